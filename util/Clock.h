@@ -1,0 +1,62 @@
+#pragma once
+// Every wait and deadline of the program goes through one Clock, so that
+// tests can run whole matches on virtual time.
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+
+namespace tsukimado {
+
+struct LocalDate {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;    // 1 to 31
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Blocks the calling thread for ms milliseconds (nothing for ms <= 0).
+    virtual void SleepMs(int ms) = 0;
+    // Monotonic milliseconds since an arbitrary origin.
+    virtual std::int64_t NowMs() = 0;
+    // The clock's second count, used for deadlines of whole seconds.
+    virtual std::int64_t Seconds() { return NowMs() / 1000; }
+    // Wall-clock time, for score records and the generator's seed.
+    virtual std::time_t WallTime() = 0;
+    virtual LocalDate Today() = 0;
+};
+
+// The process's real clock.
+Clock& SystemClock();
+
+// The clock every part of the program uses; SystemClock() unless a test
+// installs another. Not owned.
+Clock& CurrentClock();
+void SetCurrentClock(Clock* clock);  // null restores the system clock
+
+// Virtual time: SleepMs advances time at once and returns.
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(LocalDate today = {2026, 6, 15}, std::time_t wall = 1781481600);
+    void SleepMs(int ms) override;
+    std::int64_t NowMs() override { return now_ms_.load(); }
+    std::time_t WallTime() override;
+    LocalDate Today() override;
+
+    void SetToday(LocalDate today);
+    void Advance(std::int64_t ms) { if (ms > 0) now_ms_ += ms; }
+    // Every SleepMs call is reported here before time advances (may be null).
+    void SetSleepObserver(void (*observer)(void* context, int ms), void* context);
+
+private:
+    std::atomic<std::int64_t> now_ms_{0};
+    std::mutex mutex_;
+    LocalDate today_;
+    std::time_t wall_origin_;
+    void (*observer_)(void*, int) = nullptr;
+    void* observer_context_ = nullptr;
+};
+
+}  // namespace tsukimado
