@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "util/FileUtil.h"
+
+using namespace tsukimado;
+
+namespace {
+
+// A fresh directory per test, removed with its contents afterwards.
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tsukimado-util-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { RemoveTree(dir_); }
+
+    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+    static void RemoveTree(const std::string& path) {
+        if (DIR* d = ::opendir(path.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                std::string name = e->d_name;
+                if (name == "." || name == "..") continue;
+                std::string child = path + "/" + name;
+                struct stat st;
+                if (::lstat(child.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                    RemoveTree(child);
+                } else {
+                    ::unlink(child.c_str());
+                }
+            }
+            ::closedir(d);
+        }
+        ::rmdir(path.c_str());
+    }
+
+    static std::vector<std::string> Entries(const std::string& path) {
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(path.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                std::string name = e->d_name;
+                if (name != "." && name != "..") names.push_back(name);
+            }
+            ::closedir(d);
+        }
+        return names;
+    }
+
+    std::string dir_;
+};
+
+using FileUtil = TempDir;
+
+}  // namespace
+
+TEST(CleanPath, FoldsQuotesSpacesAndDoubledSeparators) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  \"/home//user///games/Score.dat\"  ", "/home/user/games/Score.dat"},
+        {"\t/a/b\n", "/a/b"},
+        {"\"  padded inside  \"", "padded inside"},
+        // The quote between the separators breaks the run: the byte before
+        // the second '/' is the dropped quote.
+        {"/a/\"/b", "/a//b"},
+        {"", ""},
+        {"名前/ファイル", "名前/ファイル"},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.in;
+        EXPECT_TRUE(CleanPath(path)) << c.in;
+        EXPECT_EQ(path, c.out) << c.in;
+    }
+}
+
+TEST(CleanPath, RejectsAnEmbeddedZeroByte) {
+    std::string path("/tmp/a\0b", 8);
+    EXPECT_FALSE(CleanPath(path));
+    EXPECT_EQ(JoinPath("/tmp", std::string("x\0y", 3)), "");
+    EXPECT_FALSE(WriteWholeFile(std::string("/tmp/x\0y", 8), "a", 1));
+}
+
+TEST(PathParts, SplitPathsAtTheLastSeparator) {
+    EXPECT_EQ(JoinPath("/opt/tsukimado", "Data/Sound01.mp3"), "/opt/tsukimado/Data/Sound01.mp3");
+    EXPECT_EQ(JoinPath("/opt/tsukimado", "/Score.dat"), "/opt/tsukimado/Score.dat");
+    EXPECT_EQ(JoinPath("/opt/tsukimado/", "Score.dat"), "/opt/tsukimado/Score.dat");
+
+    EXPECT_EQ(FileNamePart("/a/b/Score.dat"), "Score.dat");
+    EXPECT_EQ(FileNamePart("Score.dat"), "Score.dat");
+    EXPECT_EQ(FileNamePart("/a/b/"), "");
+    EXPECT_EQ(FileNamePart(""), "");
+
+    EXPECT_EQ(ExtensionPart("/a/b/Sound01.mp3"), ".mp3");
+    EXPECT_EQ(ExtensionPart("/a/b/archive.tar.gz"), ".gz");
+    EXPECT_EQ(ExtensionPart("/home/user.name/games/Score"), "");
+    EXPECT_EQ(ExtensionPart("noext"), "");
+
+    EXPECT_EQ(DirectoryPart("/a/b/Score.dat"), "/a/b");
+    EXPECT_EQ(DirectoryPart("/tsukimado"), "/");
+    EXPECT_EQ(DirectoryPart("Score.dat"), "");
+}
+
+TEST(ModulePath, IsTheRunningExecutable) {
+    std::string path = ModuleFilePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_EQ(FileNamePart(path), "util_file_test");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(ModuleDirectory(), DirectoryPart(path));
+
+    EXPECT_EQ(ModuleFilePath("no-such-module.so"), "");
+    EXPECT_EQ(ModuleDirectory("no-such-module.so"), "");
+    // The C library is loaded in every process; find it by its file name.
+    std::string libc = ModuleFilePath("libc.so.6");
+    EXPECT_EQ(FileNamePart(libc), "libc.so.6");
+}
+
+TEST_F(FileUtil, LongPathNameNeedsAnExistingEntry) {
+    EXPECT_EQ(LongPathName(" " + dir_ + "//"), dir_);
+    EXPECT_EQ(LongPathName(Path("missing")), "");
+    EXPECT_EQ(LongPathName(""), "");
+}
+
+TEST_F(FileUtil, ReadsBackWhatWasWritten) {
+    std::string path = Path("bytes.bin");
+    const unsigned char data[] = {0, 1, 2, 0xFF, 0x0D, 0x0A, 0};
+    ASSERT_TRUE(WriteWholeFile(path, data, sizeof data));
+    auto bytes = ReadWholeFile(path);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, std::vector<std::uint8_t>(data, data + sizeof data));
+
+    // A second write replaces the content, shorter or not.
+    ASSERT_TRUE(WriteWholeFile(path, data, 2));
+    EXPECT_EQ(ReadWholeFile(path)->size(), 2u);
+}
+
+TEST_F(FileUtil, EmptyMissingAndDirectoryReadsAreToldApart) {
+    ASSERT_TRUE(WriteWholeFile(Path("empty"), nullptr, 0));
+    auto empty = ReadWholeFile(Path("empty"));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+
+    EXPECT_FALSE(ReadWholeFile(Path("missing")).has_value());
+    EXPECT_FALSE(ReadWholeFile(dir_).has_value());
+    EXPECT_EQ(ReadTextFile(Path("missing")), "");
+    EXPECT_EQ(ReadTextFile(dir_), "");
+}
+
+TEST_F(FileUtil, ReadFileRangeStopsAtTheEnd) {
+    const char text[] = "0123456789";
+    ASSERT_TRUE(WriteWholeFile(Path("ten"), text, 10));
+    char buffer[16];
+
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(ReadFileRange(Path("ten"), buffer, 3, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 5), "3456#");
+
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(ReadFileRange(Path("ten"), buffer, 7, 16), 3u);
+    EXPECT_EQ(std::string(buffer, 4), "789#");
+
+    EXPECT_EQ(ReadFileRange(Path("ten"), buffer, 9, 16), 1u);
+    EXPECT_EQ(ReadFileRange(Path("ten"), buffer, 10, 16), 0u);
+    EXPECT_EQ(ReadFileRange(Path("ten"), buffer, ~0ull, 16), 0u);
+    EXPECT_EQ(ReadFileRange(Path("missing"), buffer, 0, 16), 0u);
+    EXPECT_EQ(ReadFileRange(dir_, buffer, 0, 16), 0u);
+
+    ASSERT_TRUE(WriteWholeFile(Path("empty"), "", 0));
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(ReadFileRange(Path("empty"), buffer, 0, 16), 0u);
+    EXPECT_EQ(std::string(buffer, 16), std::string(16, '#'));
+}
+
+TEST_F(FileUtil, TextFilesUseCarriageReturnLineFeed) {
+    ASSERT_TRUE(WriteTextFile(Path("startup.ini"), "NoWelcome"));
+    auto bytes = ReadWholeFile(Path("startup.ini"));
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "NoWelcome");
+
+    ASSERT_TRUE(WriteTextFile(Path("lines"), "a\nb\r\nc\r"));
+    bytes = ReadWholeFile(Path("lines"));
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "a\r\nb\r\nc");
+    EXPECT_EQ(ReadTextFile(Path("lines")), "a\nb\nc");
+
+    EXPECT_FALSE(WriteTextFile(Path("null"), nullptr));
+    EXPECT_FALSE(FileExists(Path("null")));
+}
+
+TEST_F(FileUtil, WrittenFilesAreOpenToEveryUser) {
+    mode_t old = ::umask(077);
+    bool written = WriteWholeFile(Path("shared"), "x", 1);
+    ::umask(old);
+    ASSERT_TRUE(written);
+    struct stat st;
+    ASSERT_EQ(::stat(Path("shared").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+}
+
+TEST_F(FileUtil, WriteReplacesAPlantedLinkInsteadOfFollowingIt) {
+    std::string victim = Path("victim");
+    ASSERT_TRUE(WriteWholeFile(victim, "keep", 4));
+    ASSERT_EQ(::symlink(victim.c_str(), Path("Score.dat").c_str()), 0);
+
+    ASSERT_TRUE(WriteWholeFile(Path("Score.dat"), "new", 3));
+    struct stat st;
+    ASSERT_EQ(::lstat(Path("Score.dat").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(ReadTextFile(victim), "keep");
+    EXPECT_EQ(ReadTextFile(Path("Score.dat")), "new");
+}
+
+TEST_F(FileUtil, FailedWritesLeaveNothingBehind) {
+    ASSERT_EQ(::mkdir(Path("sub").c_str(), 0777), 0);
+    // A directory where the file should be stays a directory.
+    EXPECT_FALSE(WriteWholeFile(Path("sub"), "x", 1));
+    EXPECT_FALSE(WriteWholeFile(Path("no/such/dir/file"), "x", 1));
+    EXPECT_FALSE(WriteWholeFile(Path("sub/"), "x", 1));
+    EXPECT_FALSE(WriteWholeFile("", "x", 1));
+    EXPECT_FALSE(WriteWholeFile(Path("f"), nullptr, 1));
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"sub"});
+    EXPECT_TRUE(Entries(Path("sub")).empty());
+}
+
+TEST_F(FileUtil, ExistsAndDelete) {
+    EXPECT_FALSE(FileExists(Path("f")));
+    EXPECT_FALSE(DeleteFileAt(Path("f")));
+    ASSERT_TRUE(WriteWholeFile(Path("f"), "x", 1));
+    EXPECT_TRUE(FileExists("\"" + Path("f") + "\""));
+    EXPECT_TRUE(FileExists(dir_));
+    EXPECT_TRUE(DeleteFileAt(Path("f")));
+    EXPECT_FALSE(FileExists(Path("f")));
+    EXPECT_FALSE(DeleteFileAt(dir_));
+    EXPECT_FALSE(FileExists(""));
+}

@@ -1,0 +1,62 @@
+#pragma once
+// Paths beside the executable and whole-file reading and writing.
+// Paths are UTF-8 with '/' separators. Failures come back as the result
+// ("" , false, 0 or an empty optional) and are never reported otherwise.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tsukimado {
+
+// Trims white space at both ends, drops double quotes and folds a separator
+// that directly follows another. Fails (path trimmed only) for a path holding
+// a zero byte, which no file name can contain.
+bool CleanPath(std::string& path);
+
+// The cleaned path of the executable (empty module name) or of a loaded
+// shared object whose file name is moduleName; "" when there is none.
+std::string ModuleFilePath(std::string_view moduleName = {});
+// DirectoryPart of ModuleFilePath, or "".
+std::string ModuleDirectory(std::string_view moduleName = {});
+
+// "directory/name" cleaned; "" when cleaning fails. A name starting with '/'
+// gives the same path as one without it.
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+// Text after the last '/', the whole path when it has none; "" for "".
+std::string FileNamePart(std::string_view path);
+// The file name's text from its last '.', the dot included; "" without a dot.
+std::string ExtensionPart(std::string_view path);
+// Text before the last '/'; "/" for a name in the root; "" without a '/'.
+std::string DirectoryPart(std::string_view path);
+// The cleaned path without a trailing '/', when it names an existing entry
+// (names have no short forms here); "" otherwise.
+std::string LongPathName(std::string_view path);
+
+bool FileExists(std::string_view path);
+
+// The whole file; an empty vector for an empty file, nothing when the file
+// cannot be opened or read (a directory included).
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path);
+// Reads at most count bytes from offset into buffer; returns the number read,
+// 0 when the file is shorter than offset + 1 bytes or on any error.
+std::size_t ReadFileRange(std::string_view path, void* buffer, std::uint64_t offset,
+                          std::size_t count);
+// The file as text with every carriage return dropped; "" on failure.
+std::string ReadTextFile(std::string_view path);
+
+// Replaces the file atomically with the given bytes, mode 0666 whatever the
+// umask: a new file beside it (created exclusively, links not followed) is
+// written, flushed and renamed over the old one, and the directory flushed.
+// A link standing where the file should be is replaced, not followed.
+bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length);
+// Writes text with CR LF line ends (existing carriage returns dropped first);
+// false for a null text.
+bool WriteTextFile(std::string_view path, const char* text);
+
+bool DeleteFileAt(std::string_view path);
+
+}  // namespace tsukimado
