@@ -1,0 +1,264 @@
+#pragma once
+// DibImage: the one image type. A device-independent bitmap (bottom-up rows,
+// padded to 4 bytes) with its header and colour table, a palette, an optional
+// colour key with its 1-bit mask, and its own recursive lock. Every drawing
+// operation takes the lock and draws through a DibDC; BeginDraw/EndDraw keep
+// one DibDC and the lock across a group of operations.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gfx/Bitmap.h"
+#include "gfx/DeviceContext.h"
+#include "gfx/GdiObjects.h"
+#include "gfx/GdiTypes.h"
+#include "gfx/ImageLock.h"
+
+namespace tsukimado {
+
+class DibImage;
+
+// The device context through which one operation (or one BeginDraw group)
+// draws on an image.
+class DibDC : public CDC {
+public:
+    enum class Way { Own, Borrowed };
+    // Borrowed from the image's held DibDC when it has one, else its own.
+    explicit DibDC(DibImage& image);
+    DibDC(DibImage& image, Way way);
+    ~DibDC() override;
+
+    // Remembered selections: the first selection of each kind remembers what
+    // it replaced; an owning DibDC puts those back when it ends.
+    CFont* SelectFont(CFont* font);
+    CPen* SelectPen(CPen* pen);
+    CBrush* SelectBrush(CBrush* brush);
+    CBitmap* SelectBitmap(CBitmap* bitmap);
+    CGdiObject* SelectObject(CGdiObject* object);  // not remembered
+    using CDC::SelectObject;
+
+    bool OwnsHandle() const { return owns_; }
+
+private:
+    int savedState_ = 0;
+    bool owns_ = false;
+    DibDC* lender_ = nullptr;
+    CPen* previousPen_ = nullptr;
+    CBrush* previousBrush_ = nullptr;
+    CFont* previousFont_ = nullptr;
+    CBitmap* previousBitmap_ = nullptr;
+    bool penRemembered_ = false;
+    bool brushRemembered_ = false;
+    bool fontRemembered_ = false;
+    bool bitmapRemembered_ = false;
+
+    friend class DibImage;
+};
+
+// Flags of Render.
+constexpr unsigned RENDER_PLAIN = 0;
+constexpr unsigned RENDER_STRETCH = 0x8000;
+constexpr unsigned RENDER_TILE = 0x4000;
+
+// A header block with the default colour table of the depth (0: the
+// screen's). The block is 1064 bytes; size receives the used part.
+// Depths other than 0, 1, 4, 8, 16, 24, 32 fail.
+BOOL MakeBitmapInfo(int bits, std::unique_ptr<std::uint8_t[]>* block, std::size_t* size, int width, int height);
+
+// A packed DIB (header, colour table or masks, pixels) of a bitmap; empty
+// for a null handle.
+std::vector<std::uint8_t> DibFromBitmap(HBITMAP bitmap);
+// A screen-format bitmap made from a packed DIB; null when it is malformed.
+HBITMAP DdbFromPackedDib(const void* block, std::size_t size);
+
+class DibImage : public CBitmap {
+public:
+    DibImage();
+    DibImage(int bits, int width, int height, int key);               // Create
+    DibImage(const void* module, int resourceId, int key);           // LoadResourceBitmap
+    DibImage(HBITMAP handle, int key);                               // AttachBitmap
+    DibImage(const void* packedDib, std::size_t size, int key);      // AttachBitmap of a block
+    ~DibImage() override;
+
+    // --- creation and lifetime (no lock) -------------------------------
+    BOOL Create(int bits, int width, int height, int key);
+    BOOL CreateFromInfo(const BitmapInfo* info, const void* pixels, int key);
+    // The block's size bounds every read; a malformed block gives 0.
+    BOOL CreateFromPackedDib(const void* block, std::size_t size, int key);
+    BOOL LoadResourceBitmap(int id, int key);
+    BOOL LoadResourceBitmap(std::string_view name, int key);  // "#123" or "123"
+    BOOL LoadBitmapFile(std::string_view path, int key);
+    BOOL AttachBitmap(HBITMAP handle, int key);
+    BOOL AttachBitmap(const void* packedDib, std::size_t size, int key);
+    BOOL Release();
+    HBITMAP DetachBitmap();
+
+    // --- colour key -----------------------------------------------------
+    void SetColorKey(int colour);  // -1: no transparency
+    int GetColorKey() const { return colourKey_; }
+    CBitmap* GetMask() { return mask_.GetSafeHandle() ? &mask_ : nullptr; }
+    // Mask helpers, used on the 1-bit mask image.
+    void FillMaskBits();
+    void ClearMaskBit(int x, int y);
+    void BuildMask32(int colour);
+    void BuildMask24(int colour);
+    void BuildMask16(int colour);
+    void BuildMask8(int colour);
+    void BuildMask4(int colour);
+
+    // --- accessors --------------------------------------------------------
+    bool IsValid() const { return handle_ != nullptr; }
+    CBitmap* GetBitmap() { return this; }
+    int GetWidth() const { return IsValid() ? width_ : 0; }
+    int GetHeight() const { return IsValid() ? height_ : 0; }
+    std::size_t GetImageSize() const;
+    std::uint8_t* GetBits(std::size_t* size = nullptr);
+    BitmapInfo* GetInfo() { return IsValid() ? info_ : nullptr; }
+    const BitmapInfo* GetInfo() const { return IsValid() ? info_ : nullptr; }
+    std::uint8_t* GetPixelAddress(int x, int y);
+    int GetColourCount() const { return colourCount_; }
+    const std::string& GetModeText() const { return modeText_; }
+    CPalette* GetPalette() { return palette_.IsValid() ? &palette_ : nullptr; }
+    const BitmapDesc& GetBitmapDesc() const { return desc_; }
+    ImageLock& GetLock() { return lock_; }
+    DibDC* GetHeldDC() const { return heldDC_.get(); }
+
+    void SelectPaletteInto(CDC* dc);
+    COLORREF NearestColor(COLORREF colour) const;
+
+    std::vector<std::uint8_t> ToBmpImage() const;  // a whole .bmp file; empty on failure
+    BOOL SaveBmpFile(std::string_view path) const;
+    // Pixels that differ from key (-1: the colour key), as 1-pixel-high runs.
+    std::unique_ptr<CRgn> CreateRegion(int key);
+
+    // --- copying onto device contexts -------------------------------------
+    void Render(CDC* target, int x, int y, int w, int h, int sx, int sy, int sw, int sh, std::uint32_t rop,
+                unsigned flags);
+    void StretchInTiles(CDC* target, int dx, int dy, int dw, int dh, CDC* source, int sx, int sy, int sw, int sh,
+                        std::uint32_t rop);
+    void PaintTo(CDC* target, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    void PaintStretchedTo(CDC* target, int x, int y, int w, int h, int sx, int sy, int sw, int sh, std::uint32_t rop);
+    void PaintTiledTo(CDC* target, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    int DrawDib(CDC* target, int x, int y, int w, int h, int sx, int sy);
+    int DrawDibStretched(CDC* target, int x, int y, int w, int h, int sx, int sy, int sw, int sh);
+
+    // --- copying into this image (destination locked before source) --------
+    void PasteImage(DibImage* source, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    void PasteImageStretched(DibImage* source, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                             std::uint32_t rop);
+    void PasteImageTiled(DibImage* source, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    void PasteHandle(HBITMAP handle, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    void PasteHandleStretched(HBITMAP handle, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                              std::uint32_t rop);
+    void PasteHandleTiled(HBITMAP handle, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    void PasteImageFitted(DibImage* source, int x, int y, int bw, int bh, std::uint32_t rop);
+    void PasteRotated(DibImage* source, int x, int y, int w, int h, int sx, int sy, double degrees,
+                      Rect* out = nullptr);
+    void DarkenByMask(DibImage* mask, int x, int y, int w, int h, int mx, int my);
+    void BitBltFrom(CDC* source, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    int GrabScreen(int x, int y, int w, int h, int screenX, int screenY);
+
+    // --- drawing groups ---------------------------------------------------
+    void BeginDraw();
+    void EndDraw();
+
+    // --- drawing operations (each under the lock, through a DibDC) ---------
+    COLORREF SetTextColor(COLORREF c);
+    COLORREF GetTextColor();
+    COLORREF SetBkColor(COLORREF c);
+    COLORREF GetBkColor();
+    int SetBkMode(int mode);
+    int GetBkMode();
+    int SetMapMode(int mode);
+    int GetMapMode();
+    int SetPolyFillMode(int mode);
+    int GetPolyFillMode();
+
+    BOOL TextOut(int x, int y, std::string_view text);
+    BOOL TextOut(int x, int y, const char* text, int count);
+    // An empty face keeps the current font, colour -1 the current colour;
+    // the background mode becomes transparent.
+    void TextOutWithFont(int x, int y, std::string_view text, int colour, int tenths, std::string_view face);
+    void TextOutWithFont(int x, int y, const char* text, int count, int colour, int tenths, std::string_view face);
+    int DrawTextBox(std::string_view text, Rect* rect, unsigned format);
+    int DrawTextBox(const char* text, int count, Rect* rect, unsigned format);
+    int DrawTextBoxWithFont(std::string_view text, Rect* rect, unsigned format, int colour, int tenths,
+                            std::string_view face);
+    int DrawTextBoxWithFont(const char* text, int count, Rect* rect, unsigned format, int colour, int tenths,
+                            std::string_view face);
+    // Draws nothing; rect becomes the extent of the text.
+    void MeasureTextWithFont(Rect* rect, std::string_view text, int tenths, std::string_view face);
+
+    COLORREF GetPixel(int x, int y);
+    COLORREF GetPixel(Point p) { return GetPixel(p.x, p.y); }
+    COLORREF SetPixel(int x, int y, COLORREF c);
+    COLORREF SetPixel(Point p, COLORREF c) { return SetPixel(p.x, p.y, c); }
+    BOOL SetPixelV(int x, int y, COLORREF c);
+    BOOL SetPixelV(Point p, COLORREF c) { return SetPixelV(p.x, p.y, c); }
+    void FillSolidRect(int x, int y, int w, int h, COLORREF c);
+    void FillSolidRect(const Rect& r, COLORREF c);
+
+    BOOL Polygon(const Point* points, int count);
+    BOOL Polyline(const Point* points, int count);
+    BOOL PolyPolygon(const Point* points, const int* counts, int polygons);
+    BOOL Ellipse(int l, int t, int r, int b);
+    BOOL Ellipse(const Rect& rc) { return Ellipse(rc.left, rc.top, rc.right, rc.bottom); }
+    BOOL Rectangle(int l, int t, int r, int b);
+    BOOL Rectangle(const Rect& rc) { return Rectangle(rc.left, rc.top, rc.right, rc.bottom); }
+    BOOL RoundRect(int l, int t, int r, int b, int cw, int ch);
+    BOOL RoundRect(const Rect& rc, Point corner) { return RoundRect(rc.left, rc.top, rc.right, rc.bottom, corner.x, corner.y); }
+    BOOL Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
+    BOOL Chord(const Rect& rc, Point a, Point b) { return Chord(rc.left, rc.top, rc.right, rc.bottom, a.x, a.y, b.x, b.y); }
+    BOOL Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
+    BOOL Pie(const Rect& rc, Point a, Point b) { return Pie(rc.left, rc.top, rc.right, rc.bottom, a.x, a.y, b.x, b.y); }
+
+    // Draws an image with its colour key (an icon) at (x, y).
+    BOOL DrawIcon(int x, int y, DibImage* icon);
+    BOOL DrawIcon(Point p, DibImage* icon) { return DrawIcon(p.x, p.y, icon); }
+    BOOL DrawIconEx(int x, int y, DibImage* icon, int w, int h);
+
+    CGdiObject* SelectObject(CGdiObject* object);
+    CBitmap* SelectBitmap(CBitmap* bitmap);
+    CFont* SelectFont(CFont* font);
+    CBrush* SelectBrush(CBrush* brush);
+    CPen* SelectPen(CPen* pen);
+    Point MoveTo(int x, int y);
+    Point MoveTo(Point p) { return MoveTo(p.x, p.y); }
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(Point p) { return LineTo(p.x, p.y); }
+
+private:
+    void ResetFields();
+    void BuildPalette();
+    BOOL TakeBitmap(std::unique_ptr<Bitmap> bitmap);  // handle, description, width, height
+    BOOL LoadBmpBytes(const std::uint8_t* data, std::size_t size, std::string mode, bool infoInPlace, int key);
+    void PaintCommon(CDC* target, int x, int y, int w, int h, int sx, int sy, int sw, int sh, std::uint32_t rop,
+                     unsigned flags);
+    void TileBlt(CDC* target, CDC* memory, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    std::uint32_t KeyValue(int colour, int bytes);
+
+    template <typename F>
+    auto WithDC(F&& body, decltype(body(std::declval<DibDC&>())) failure);
+
+    int colourCount_ = 0;
+    int height_ = 0;
+    int width_ = 0;
+    ImageLock lock_;
+    BitmapInfo* info_ = nullptr;
+    std::unique_ptr<std::uint8_t[]> infoBlock_;  // set when info_ is owned
+    std::uint8_t* bits_ = nullptr;
+    CPalette palette_;
+    BitmapDesc desc_;
+    std::string modeText_;
+    const std::uint8_t* resourceMemory_ = nullptr;
+    int colourKey_ = -1;
+    CBitmap mask_;
+    std::unique_ptr<DibDC> heldDC_;
+
+    friend class DibDC;
+};
+
+}  // namespace tsukimado

@@ -1,0 +1,43 @@
+#pragma once
+// The recursive lock of an image. A thread that finds the image held by
+// another polls every 100 ms and then blocks on the section; the owner is
+// published atomically so that the poll reads it without the lock.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+namespace tsukimado {
+
+class ImageLock {
+public:
+    static constexpr int kPollMilliseconds = 100;
+
+    void Acquire();
+    void Release();  // by a thread that is not the owner: nothing
+
+    std::uint32_t Owner() const { return owner_.load(std::memory_order_acquire); }
+    int Depth() const;  // the owner's acquisitions; 0 when free or read by another thread
+    bool HeldByCaller() const { return Owner() == CurrentThreadId(); }
+
+    // Small process-unique number of the calling thread, never 0.
+    static std::uint32_t CurrentThreadId();
+
+private:
+    std::mutex section_;
+    std::atomic<std::uint32_t> owner_{0};
+    int depth_ = 0;
+};
+
+// Holds a lock for a scope.
+class ImageLockGuard {
+public:
+    explicit ImageLockGuard(ImageLock& lock) : lock_(lock) { lock_.Acquire(); }
+    ~ImageLockGuard() { lock_.Release(); }
+    ImageLockGuard(const ImageLockGuard&) = delete;
+    ImageLockGuard& operator=(const ImageLockGuard&) = delete;
+
+private:
+    ImageLock& lock_;
+};
+
+}  // namespace tsukimado
