@@ -19,7 +19,8 @@ int ComputerStakeUnits(GameRandom& random, int points);
 
 // --- Oicho-Kabu ---
 
-// The box a computer player stakes on: draw mod 4, whatever the cards.
+// The box a computer player stakes on: draw mod 4, whatever the cards;
+// drawn after ThinkingWaitMs and before ComputerStakeUnits.
 int ChooseBox(GameRandom& random);
 
 // The third-card rule on two cards of value v = (first + second) mod 10,

@@ -7,6 +7,8 @@
 // both as callables.
 #include <array>
 
+#include "games/Deck.h"
+
 namespace tsukimado {
 
 struct CardPoint {
@@ -40,6 +42,28 @@ inline constexpr int kDealShowMs = 300;
 inline constexpr int kDealSoundDelayMs = 100;
 inline constexpr int kDealPlacedMs = 300;
 inline constexpr int kDealSound = 10;
+
+// The three backs of the deck, drawn at the start of each deal.
+template <class Board>
+void DrawDeckStack(Board& board, const DeckPlace& deck) {
+    for (const CardPoint& at : deck.stack) {
+        if (deck.stackInverted) {
+            board.DrawCardInverted(at.x, at.y, kCardBack);
+        } else {
+            board.DrawCard(at.x, at.y, kCardBack);
+        }
+    }
+}
+
+// A card dealt face up, turned over the deck picture at the deck.
+template <class Board>
+void FlipFaceAtDeck(Board& board, const DeckPlace& deck, int rank) {
+    if (deck.faceFlipInverted) {
+        board.FlipCardInverted(deck.card.x, deck.card.y, rank, 0);
+    } else {
+        board.FlipCard(deck.card.x, deck.card.y, rank, 0);
+    }
+}
 
 // One card from the deck to its place: the deck area is saved, the card
 // shown there (its back, or its face flipped over the deck picture), the

@@ -133,6 +133,8 @@ TEST(OichoKabuDealer, EarlySettlementReadsTheLastFaceUpCard) {
     EXPECT_EQ(LastFaceUpCard(box, true), 10);
     EXPECT_EQ(LastFaceUpCard(std::span<const int>(box).first(2), false), 9);
 
+    // A dealer on 2 and 3 settles a player showing a 9 first, before drawing.
+    EXPECT_EQ(OichoKabuDealerPlayFor(2, 3), OichoKabuDealerPlay::SettleEarlyThenDraw);
     // A 9 showing: settled at once, still one draw.
     EXPECT_EQ(CountYes(kRuns, 1, [](GameRandom& r) { return SettlesEarly(r, 9); }), kRuns);
     // A 10 counts as 0: one time in ten.
