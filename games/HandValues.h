@@ -4,6 +4,7 @@
 // answers from the dealer's side:
 //   +3 dealer wins triple, +1 dealer wins, 0 drawn,
 //   -1 player wins, -2 player wins double, -3 player wins triple.
+// A hand is a span of exactly the cards held, without empty slots.
 #include <span>
 #include <string>
 #include <string_view>
