@@ -1,0 +1,169 @@
+#include "sound/PcmSound.h"
+
+#include <SDL_mixer.h>
+
+#include <climits>
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "sound/SoundDevice.h"
+#include "sound/SoundDeviceState.h"
+#include "sound/SoundLoader.h"
+
+namespace tsukimado {
+namespace {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+// The smallest voice the mixer is given; less than this stays unloaded.
+constexpr std::size_t kMinimumBytes = 4;
+
+std::optional<SDL_AudioFormat> SampleFormat(const WaveFormat& f) {
+    switch (f.wBitsPerSample) {
+        case 8: return AUDIO_U8;
+        case 16: return AUDIO_S16LSB;
+        case 32: return AUDIO_S32LSB;
+        default: return std::nullopt;
+    }
+}
+
+// The PCM converted to the device's format, rate and channels; nothing when
+// the record doesn't describe PCM that the converter takes.
+std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const PcmData& pcm, const SoundDeviceState& device) {
+    std::optional<WaveFormat> f = WaveFormat::Parse(pcm.format);
+    if (!f || f->wFormatTag != WaveFormat::kPcmTag) return std::nullopt;
+    std::optional<SDL_AudioFormat> format = SampleFormat(*f);
+    if (!format || f->nChannels == 0 || f->nChannels > 255 || f->nSamplesPerSec == 0 ||
+        f->nSamplesPerSec > INT_MAX)
+        return std::nullopt;
+    const std::size_t frame = static_cast<std::size_t>(f->nChannels) * (f->wBitsPerSample / 8);
+    if (f->nBlockAlign != frame) return std::nullopt;
+    const std::size_t bytes = pcm.samples.size() - pcm.samples.size() % frame;
+    if (bytes < kMinimumBytes) return std::nullopt;
+
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, *format, static_cast<Uint8>(f->nChannels), static_cast<int>(f->nSamplesPerSec),
+                          device.format, static_cast<Uint8>(device.channels), device.frequency) < 0)
+        return std::nullopt;
+    const std::size_t room = bytes * static_cast<std::size_t>(cvt.len_mult);
+    if (room > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
+    std::vector<std::uint8_t> buffer(room);
+    std::memcpy(buffer.data(), pcm.samples.data(), bytes);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed) {
+        if (SDL_ConvertAudio(&cvt) < 0) return std::nullopt;
+        buffer.resize(static_cast<std::size_t>(cvt.len_cvt));
+    } else {
+        buffer.resize(bytes);
+    }
+    if (buffer.size() < kMinimumBytes) return std::nullopt;
+    return buffer;
+}
+
+}  // namespace
+
+PcmSound::PcmSound(int channel) : channel_(channel) {}
+
+PcmSound::~PcmSound() { Unload(); }
+
+bool PcmSound::Load(std::string_view path) {
+    {
+        SoundDeviceState& device = SoundDeviceState::Get();
+        Lock lock(device.mutex);
+        if (!device.open || chunk_) return false;
+    }
+    PcmData pcm;
+    if (!LoadSoundFile(path, pcm)) return false;
+    return LoadPcm(std::move(pcm));
+}
+
+bool PcmSound::LoadPcm(PcmData pcm) {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    if (!device.open || chunk_ || channel_ < 0 || channel_ >= kSoundChannelCount) return false;
+    try {
+        std::optional<std::vector<std::uint8_t>> voice = ToDeviceFormat(pcm, device);
+        if (!voice) return false;
+        voice_ = std::move(*voice);
+        chunk_ = Mix_QuickLoad_RAW(voice_.data(), static_cast<Uint32>(voice_.size()));
+        if (!chunk_) {
+            voice_ = {};
+            return false;
+        }
+        pcm_ = std::move(pcm);
+        loop_ = false;
+        device.Add(this);
+        return true;
+    } catch (const std::bad_alloc&) {
+        voice_ = {};
+        return false;
+    }
+}
+
+bool PcmSound::Play(bool loop) {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    if (!device.open || !chunk_) return false;
+    loop_ = loop;
+    // Playing on the sound's own channel cuts off a start still running.
+    return Mix_PlayChannel(channel_, chunk_, loop ? -1 : 0) == channel_;
+}
+
+bool PcmSound::Stop() {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    if (!device.open || !chunk_) return false;
+    if (Mix_GetChunk(channel_) == chunk_) Mix_HaltChannel(channel_);
+    return true;
+}
+
+void PcmSound::Unload() {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    if (!device.open || !chunk_) return;
+    ReleaseLocked();
+}
+
+void PcmSound::ReleaseLocked() {
+    // Freeing the chunk halts any channel that plays it before the samples go.
+    Mix_FreeChunk(chunk_);
+    chunk_ = nullptr;
+    voice_ = {};
+    pcm_ = {};
+    loop_ = false;
+    SoundDeviceState::Get().Remove(this);
+}
+
+bool PcmSound::IsLoaded() const {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    return chunk_ != nullptr;
+}
+
+bool PcmSound::IsPlaying() const {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    return device.open && chunk_ && Mix_GetChunk(channel_) == chunk_ && Mix_Playing(channel_) != 0;
+}
+
+bool PcmSound::IsLooping() const {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    return loop_ && IsPlaying();
+}
+
+WaveFormat PcmSound::Format() const {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    return chunk_ ? pcm_.Record() : WaveFormat{};
+}
+
+std::uint32_t PcmSound::ByteCount() const {
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    return chunk_ ? pcm_.ByteCount() : 0;
+}
+
+}  // namespace tsukimado

@@ -1,0 +1,80 @@
+#include "sound/SoundSlots.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "sound/SoundDevice.h"
+#include "util/FileUtil.h"
+
+namespace tsukimado {
+namespace {
+
+static_assert(SoundSlots::kSlotCount <= kSoundChannelCount);
+
+template <std::size_t... I>
+std::array<SoundClip, sizeof...(I)> MakeClips(std::index_sequence<I...>) {
+    return {SoundClip(static_cast<int>(I))...};
+}
+
+}  // namespace
+
+SoundSlots::SoundSlots() : clips_(MakeClips(std::make_index_sequence<kSlotCount>{})) {}
+
+bool SoundSlots::HasFile(int slot) { return slot >= 1 && slot <= kSlotCount && slot != 5 && slot != 9; }
+
+std::string SoundSlots::FileName(int slot) {
+    if (!HasFile(slot)) return {};
+    char name[16];
+    std::snprintf(name, sizeof name, "Sound%02d.mp3", slot);
+    return name;
+}
+
+std::string SoundSlots::DefaultDirectory() { return JoinPath(ModuleDirectory(), "Data"); }
+
+void SoundSlots::LoadAll(std::string_view directory) {
+    if (!SoundDeviceExists()) return;
+    const std::string base = directory.empty() ? DefaultDirectory() : std::string(directory);
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        if (HasFile(slot)) Clip(slot)->Load(FileName(slot), base);
+}
+
+void SoundSlots::PlaySound(int slot, int mode) {
+    if (SoundClip* clip = Clip(slot)) clip->Play(mode);
+}
+
+void SoundSlots::StopSound(int slot) {
+    if (slot == 0) {
+        for (SoundClip& clip : clips_) clip.Stop();
+    } else if (SoundClip* clip = Clip(slot)) {
+        clip->Stop();
+    }
+}
+
+void SoundSlots::UnloadAll() {
+    for (SoundClip& clip : clips_) clip.Unload();
+}
+
+bool SoundSlots::IsLoaded(int slot) const {
+    const SoundClip* clip = Clip(slot);
+    return clip && clip->Sound().IsLoaded();
+}
+
+bool SoundSlots::IsPlaying(int slot) const {
+    const SoundClip* clip = Clip(slot);
+    return clip && clip->Sound().IsPlaying();
+}
+
+bool SoundSlots::IsLooping(int slot) const {
+    const SoundClip* clip = Clip(slot);
+    return clip && clip->Sound().IsLooping();
+}
+
+SoundClip* SoundSlots::Clip(int slot) {
+    return slot >= 1 && slot <= kSlotCount ? &clips_[static_cast<std::size_t>(slot - 1)] : nullptr;
+}
+
+const SoundClip* SoundSlots::Clip(int slot) const {
+    return slot >= 1 && slot <= kSlotCount ? &clips_[static_cast<std::size_t>(slot - 1)] : nullptr;
+}
+
+}  // namespace tsukimado
