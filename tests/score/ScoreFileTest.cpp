@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "score/ScoreFile.h"
+#include "util/Clock.h"
+#include "util/FileUtil.h"
+
+using namespace tsukimado;
+
+namespace {
+
+constexpr std::time_t kNow = 1781481600;
+
+// Tables built from (first, second) pairs, each record stamped in order.
+ScoreTable MakeTable(std::initializer_list<std::pair<int, int>> pairs) {
+    ScoreTable table;
+    int i = 0;
+    for (auto [first, second] : pairs) {
+        table.records[static_cast<std::size_t>(i)] = ScoreRecord{1000 + i, first, second};
+        ++i;
+    }
+    return table;
+}
+
+ScoreTable FullTable(int lowest) {
+    ScoreTable table;
+    for (int i = 0; i < kScoreRecordsPerTable; ++i) {
+        table.records[static_cast<std::size_t>(i)] =
+            ScoreRecord{1000 + i, lowest + kScoreRecordsPerTable - 1 - i, 0};
+    }
+    return table;
+}
+
+std::vector<int> Ranks(const ScoreTable& table, int count) {
+    auto all = RankNumbers(table);
+    return std::vector<int>(all.begin(), all.begin() + count);
+}
+
+class ScoreClock : public ::testing::Test {
+protected:
+    void SetUp() override { SetCurrentClock(&clock_); }
+    void TearDown() override { SetCurrentClock(nullptr); }
+    VirtualClock clock_{LocalDate{2026, 6, 15}, kNow};
+};
+
+class ScoreDir : public ScoreClock {
+protected:
+    void SetUp() override {
+        ScoreClock::SetUp();
+        char pattern[] = "/tmp/tsukimado-score-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        path_ = dir_ + "/Score.dat";
+    }
+    void TearDown() override {
+        if (DIR* d = ::opendir(dir_.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                std::string name = e->d_name;
+                if (name == "." || name == "..") continue;
+                std::string child = dir_ + "/" + name;
+                if (::unlink(child.c_str()) != 0) ::rmdir(child.c_str());
+            }
+            ::closedir(d);
+        }
+        ::rmdir(dir_.c_str());
+        ScoreClock::TearDown();
+    }
+    std::vector<std::uint8_t> FileBytes() const { return ReadWholeFile(path_).value_or(std::vector<std::uint8_t>{}); }
+    void WriteFile(const std::vector<std::uint8_t>& bytes) const {
+        ASSERT_TRUE(WriteWholeFile(path_, bytes.data(), bytes.size()));
+    }
+
+    std::string dir_;
+    std::string path_;
+};
+
+}  // namespace
+
+TEST(ScoreImage, IsTheLittleEndianFileLayout) {
+    std::vector<std::uint8_t> bytes(kScoreFileBytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    ScoreImage image = ScoreImage::FromBytes(bytes);
+
+    const ScoreRecord& kingo0 = image.Table(2)->records[0];
+    auto at = [&](std::size_t o) {
+        return static_cast<std::int32_t>(bytes[o] | bytes[o + 1] << 8 | bytes[o + 2] << 16 |
+                                         static_cast<std::uint32_t>(bytes[o + 3]) << 24);
+    };
+    EXPECT_EQ(kingo0.time, at(12000));
+    EXPECT_EQ(kingo0.first, at(12004));
+    EXPECT_EQ(kingo0.second, at(12008));
+    EXPECT_EQ(image.Table(3)->records[999].second, at(36000 - 4));
+    EXPECT_EQ(image.reserved[0], bytes[36000]);
+
+    auto back = image.ToBytes();
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), bytes.begin()));
+
+    EXPECT_EQ(image.Table(0), nullptr);
+    EXPECT_EQ(image.Table(4), nullptr);
+    EXPECT_EQ(ScoreUnitWord(1), "文");
+    EXPECT_EQ(ScoreUnitWord(2), "点");
+    EXPECT_EQ(ScoreUnitWord(3), "貫");
+    EXPECT_EQ(ScoreUnitWord(0), "");
+}
+
+TEST(ScoreImage, ShortAndLongImagesReadOnlyWhatFits) {
+    std::vector<std::uint8_t> shortBytes(13, 0x01);
+    ScoreImage image = ScoreImage::FromBytes(shortBytes);
+    EXPECT_EQ(image.Table(1)->records[0], (ScoreRecord{0x01010101, 0x01010101, 0x01010101}));
+    EXPECT_EQ(image.Table(1)->records[1], (ScoreRecord{1, 0, 0}));
+    EXPECT_FALSE(image.Table(1)->records[2].Used());
+
+    std::vector<std::uint8_t> longBytes(kScoreFileBytes + 500, 0xFF);
+    image = ScoreImage::FromBytes(longBytes);
+    EXPECT_EQ(image.Table(3)->records[999], (ScoreRecord{-1, -1, -1}));
+    EXPECT_EQ(image.ToBytes().size(), kScoreFileBytes);
+}
+
+TEST_F(ScoreClock, InsertScoreFollowsThePlacingRule) {
+    struct Case {
+        const char* what;
+        ScoreTable table;
+        int won, first, second;
+        int index;
+    } cases[] = {
+        {"empty table", ScoreTable{}, 1, 120, 0, 0},
+        {"win ahead of an equal score", MakeTable({{800, 0}, {500, 0}, {300, 0}}), 1, 500, 0, 1},
+        {"loss by its leader's score", MakeTable({{800, 0}, {500, 0}, {300, 0}}), 0, 0, 500, 1},
+        {"loss ahead of an equal loss", MakeTable({{800, 0}, {0, 500}, {300, 0}}), 0, 0, 500, 1},
+        {"below everything goes last", MakeTable({{800, 0}, {500, 0}}), 1, 100, 0, 2},
+        {"zero goes first by the third condition", MakeTable({{800, 0}, {0, 500}}), 1, 0, 0, 0},
+        {"zero loss goes first too", MakeTable({{800, 0}}), 0, 0, 0, 0},
+        {"negative values", MakeTable({{-5, 0}, {0, -10}}), 1, -7, 0, 2},
+        {"negative loss below both", MakeTable({{-5, 0}, {-9, 0}}), 0, -8, -6, 2},
+        {"negative stored pair", MakeTable({{-9, -9}}), 1, -8, 0, 0},
+        {"out of order records", MakeTable({{100, 0}, {900, 0}}), 1, 500, 0, 0},
+        {"all 0xFF records", MakeTable({{-1, -1}, {-1, -1}}), 1, 10, 0, 0},
+        {"full and worse", FullTable(100), 1, 50, 0, -1},
+        {"full and qualifying", FullTable(100), 1, 150, 0, 949},
+    };
+    for (Case& c : cases) {
+        ScoreTable before = c.table;
+        int index = InsertScore(c.table, c.won, c.first, c.second);
+        EXPECT_EQ(index, c.index) << c.what;
+        if (index < 0) {
+            EXPECT_EQ(c.table.records, before.records) << c.what;
+            continue;
+        }
+        auto i = static_cast<std::size_t>(index);
+        EXPECT_EQ(c.table.records[i], (ScoreRecord{static_cast<std::int32_t>(kNow), c.first, c.second}))
+            << c.what;
+        // Everything before stays, everything after moves one place down.
+        for (std::size_t k = 0; k < i; ++k) EXPECT_EQ(c.table.records[k], before.records[k]) << c.what;
+        for (std::size_t k = i + 1; k < c.table.records.size(); ++k) {
+            EXPECT_EQ(c.table.records[k], before.records[k - 1]) << c.what << " at " << k;
+        }
+    }
+}
+
+TEST_F(ScoreClock, AQualifyingScoreDropsTheLastRecord) {
+    ScoreTable table = FullTable(100);
+    ScoreRecord last = table.records[999];
+    ScoreRecord beforeLast = table.records[998];
+    ASSERT_EQ(InsertScore(table, 1, 2000, 0), 0);
+    EXPECT_EQ(table.records[999], beforeLast);
+    EXPECT_EQ(std::count(table.records.begin(), table.records.end(), last), 0);
+}
+
+TEST(RankNumber, IsADenseRankingByValuePair) {
+    ScoreTable table = MakeTable({{800, 0}, {500, 0}, {500, 0}, {300, 0}});
+    EXPECT_EQ(Ranks(table, 5), (std::vector<int>{1, 2, 2, 3, 0}));
+
+    // A win and a loss with the same score share their number.
+    table = MakeTable({{800, 0}, {0, 500}, {500, 0}, {0, 300}, {300, 0}, {100, 0}, {0, 100}});
+    EXPECT_EQ(Ranks(table, 7), (std::vector<int>{1, 2, 2, 3, 3, 4, 4}));
+    EXPECT_EQ(RankNumber(table, 4), 3);
+    EXPECT_EQ(RankNumber(table, 7), 0);
+    EXPECT_EQ(RankNumber(table, -1), 0);
+    EXPECT_EQ(RankNumber(table, 1000), 0);
+
+    // The group is the last new pair, not every pair seen: a score that comes
+    // back after another takes a new number.
+    table = MakeTable({{500, 0}, {300, 0}, {500, 0}});
+    EXPECT_EQ(Ranks(table, 3), (std::vector<int>{1, 2, 3}));
+
+    // Both values of a zero score occur in any (score, 0) group, so it shares
+    // the number of the record above it.
+    table = MakeTable({{300, 0}, {0, 0}, {0, 0}});
+    EXPECT_EQ(Ranks(table, 3), (std::vector<int>{1, 1, 1}));
+
+    EXPECT_EQ(Ranks(ScoreTable{}, 2), (std::vector<int>{0, 0}));
+    EXPECT_EQ(RankNumbers(FullTable(1))[999], 1000);
+}
+
+TEST_F(ScoreClock, InsertedRecordsMatchTheExamples) {
+    ScoreTable table = MakeTable({{800, 0}, {500, 0}, {300, 0}});
+    ASSERT_EQ(InsertScore(table, 1, 500, 0), 1);
+    EXPECT_EQ(Ranks(table, 4), (std::vector<int>{1, 2, 2, 3}));
+    ASSERT_EQ(InsertScore(table, 0, 0, 500), 1);
+    EXPECT_EQ(table.records[1].second, 500);
+    EXPECT_EQ(RankNumber(table, 1), RankNumber(table, 2));
+}
+
+TEST_F(ScoreDir, FirstMatchMakesTheWholeFile) {
+    ScoreOutcome outcome = RecordMatchScore(dir_, 2, 1, 340, 0);
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_EQ(outcome.table.records[0], (ScoreRecord{static_cast<std::int32_t>(kNow), 340, 0}));
+
+    auto bytes = FileBytes();
+    ASSERT_EQ(bytes.size(), kScoreFileBytes);
+    ScoreImage image = ScoreImage::FromBytes(bytes);
+    EXPECT_EQ(image.Table(2)->records, outcome.table.records);
+    EXPECT_FALSE(image.Table(2)->records[1].Used());
+    std::vector<std::uint8_t> zeros(12000, 0);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 12000, zeros.begin()));
+    EXPECT_TRUE(std::equal(bytes.begin() + 24000, bytes.end(), std::vector<std::uint8_t>(24000, 0).begin()));
+
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+}
+
+TEST_F(ScoreDir, OtherTablesAndTheReservedBlockAreKeptAsRead) {
+    std::vector<std::uint8_t> bytes(kScoreFileBytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 251 + 1);
+    ScoreImage original = ScoreImage::FromBytes(bytes);
+    WriteFile(bytes);
+
+    ScoreOutcome outcome = RecordMatchScore(dir_, 1, 1, 0x7FFFFFFF, 0);
+    ASSERT_EQ(outcome.index, 0);
+    auto after = FileBytes();
+    ASSERT_EQ(after.size(), kScoreFileBytes);
+    EXPECT_TRUE(std::equal(after.begin() + 12000, after.end(), bytes.begin() + 12000));
+    ScoreImage image = ScoreImage::FromBytes(after);
+    EXPECT_EQ(image.Table(1)->records[1], original.Table(1)->records[0]);
+}
+
+TEST_F(ScoreDir, ShortAndLongFilesAreRewrittenAtFullSize) {
+    for (std::size_t size : {std::size_t{0}, std::size_t{5}, std::size_t{12}, kScoreFileBytes + 1000}) {
+        std::vector<std::uint8_t> bytes(size, 0);
+        if (size >= 12) bytes[0] = 9, bytes[4] = 200;  // one record (time 9, 200 points)
+        WriteFile(bytes);
+        ScoreOutcome outcome = RecordMatchScore(dir_, 1, 1, 100, 0);
+        auto after = FileBytes();
+        ASSERT_EQ(after.size(), kScoreFileBytes) << size;
+        ScoreImage image = ScoreImage::FromBytes(after);
+        if (size >= 12) {
+            EXPECT_EQ(outcome.index, 1) << size;
+            EXPECT_EQ(image.Table(1)->records[0], (ScoreRecord{9, 200, 0}));
+        } else {
+            // A cut-off first record reads as its bytes and zeros: time 0 is empty.
+            EXPECT_EQ(outcome.index, 0) << size;
+        }
+    }
+}
+
+TEST_F(ScoreDir, AnUnplacedRecordWritesNothing) {
+    ScoreImage image;
+    *image.Table(3) = FullTable(100);
+    ASSERT_TRUE(WriteScoreImage(path_, image));
+    struct stat before;
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+
+    ScoreOutcome outcome = RecordMatchScore(dir_, 3, 0, 0, 10);
+    EXPECT_EQ(outcome.index, -1);
+    EXPECT_EQ(outcome.table.records, image.Table(3)->records);
+    struct stat after;
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // a write would have replaced the file
+}
+
+TEST_F(ScoreDir, WithoutAUsableFileTheRankingComesFromMemory) {
+    // No directory: nothing read or stored.
+    ScoreOutcome outcome = RecordMatchScore("", 1, 1, 300, 0);
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_EQ(outcome.table.records[0].first, 300);
+
+    // A directory where the file should be.
+    ASSERT_EQ(::mkdir(path_.c_str(), 0777), 0);
+    outcome = RecordMatchScore(dir_, 1, 1, 300, 0);
+    EXPECT_EQ(outcome.index, 0);
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    // A directory that does not exist.
+    outcome = RecordMatchScore(dir_ + "/missing", 2, 0, 0, 90);
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_FALSE(FileExists(dir_ + "/missing"));
+
+    // A game number outside 1 to 3 places nothing.
+    EXPECT_EQ(RecordMatchScore(dir_, 4, 1, 300, 0).index, -1);
+}
+
+TEST_F(ScoreDir, APlantedLinkIsReplacedNotFollowed) {
+    std::string victim = dir_ + "/victim";
+    ASSERT_TRUE(WriteWholeFile(victim, "keep", 4));
+    ASSERT_EQ(::symlink(victim.c_str(), path_.c_str()), 0);
+    ScoreOutcome outcome = RecordMatchScore(dir_, 1, 1, 10, 0);
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_EQ(ReadTextFile(victim), "keep");
+    EXPECT_EQ(FileBytes().size(), kScoreFileBytes);
+}
+
+namespace {
+
+// Inserts 200 distinct wins; base keeps the two writers' scores apart.
+void InsertMany(const std::string& dir, int base) {
+    for (int i = 0; i < 200; ++i) RecordMatchScore(dir, 1, 1, base + i, 0);
+}
+
+void ExpectAllFourHundred(const std::vector<std::uint8_t>& bytes) {
+    ASSERT_EQ(bytes.size(), kScoreFileBytes);
+    ScoreImage image = ScoreImage::FromBytes(bytes);
+    std::multiset<int> scores;
+    for (const ScoreRecord& r : image.Table(1)->records) {
+        if (r.Used()) scores.insert(r.first);
+    }
+    std::multiset<int> expected;
+    for (int i = 0; i < 200; ++i) {
+        expected.insert(1000 + i);
+        expected.insert(5000 + i);
+    }
+    EXPECT_EQ(scores, expected);
+    const auto& records = image.Table(1)->records;
+    EXPECT_TRUE(std::is_sorted(records.begin(), records.begin() + 400,
+                               [](const ScoreRecord& a, const ScoreRecord& b) { return a.first > b.first; }));
+}
+
+}  // namespace
+
+TEST_F(ScoreDir, TwoProcessesInsertingTogetherLoseNoRecord) {
+    pid_t children[2];
+    for (int k = 0; k < 2; ++k) {
+        children[k] = ::fork();
+        ASSERT_GE(children[k], 0);
+        if (children[k] == 0) {
+            InsertMany(dir_, k == 0 ? 1000 : 5000);
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ExpectAllFourHundred(FileBytes());
+}

@@ -1,0 +1,63 @@
+#include "util/FileLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "util/FileUtil.h"
+
+namespace tsukimado {
+namespace {
+
+// A link is never followed: a planted one is replaced by the next write.
+int OpenOrCreate(const std::string& path) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0 || errno != ENOENT) return fd;
+        fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::fchmod(fd, 0666);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;  // someone else created it: open that one
+    }
+    return -1;
+}
+
+bool StillNamed(int fd, const std::string& path) {
+    struct stat held, named;
+    if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0) return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+FileLock::FileLock(std::string_view path) {
+    std::string cleaned(path);
+    if (!CleanPath(cleaned) || cleaned.empty()) return;
+    // Each round that finds the file replaced means another writer finished;
+    // the bound only guards against a path that changes forever.
+    for (int round = 0; round < 1000; ++round) {
+        int fd = OpenOrCreate(cleaned);
+        if (fd < 0) return;
+        int r;
+        do {
+            r = ::flock(fd, LOCK_EX);
+        } while (r != 0 && errno == EINTR);
+        if (r == 0 && StillNamed(fd, cleaned)) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+        if (r != 0) return;
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+}
+
+}  // namespace tsukimado
