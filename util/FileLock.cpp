@@ -15,8 +15,15 @@ namespace {
 // A link is never followed: a planted one is replaced by the next write.
 int OpenOrCreate(const std::string& path) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0 || errno != ENOENT) return fd;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            // Nothing but a regular file is locked; a FIFO would block its readers.
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+            ::close(fd);
+            return -1;
+        }
+        if (errno != ENOENT) return -1;
         fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::fchmod(fd, 0666);

@@ -50,14 +50,17 @@ private:
     int fd_;
 };
 
+// Only regular files are read: opening a FIFO planted in a shared directory
+// would block, and a device could be endless. O_NONBLOCK keeps the open
+// itself from waiting; it changes nothing for a regular file.
 int OpenForReading(const std::string& path) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return -1;
     }

@@ -39,7 +39,8 @@ std::string LongPathName(std::string_view path);
 bool FileExists(std::string_view path);
 
 // The whole file; an empty vector for an empty file, nothing when the file
-// cannot be opened or read (a directory included).
+// cannot be opened or read. Only regular files are read: a directory, FIFO
+// or device reads as nothing (ReadFileRange and ReadTextFile likewise).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path);
 // Reads at most count bytes from offset into buffer; returns the number read,
 // 0 when the file is shorter than offset + 1 bytes or on any error.

@@ -312,6 +312,16 @@ TEST_F(ScoreDir, APlantedLinkIsReplacedNotFollowed) {
     EXPECT_EQ(FileBytes().size(), kScoreFileBytes);
 }
 
+TEST_F(ScoreDir, APlantedFifoNeitherBlocksNorStays) {
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0666), 0);
+    ScoreOutcome outcome = RecordMatchScore(dir_, 1, 1, 10, 0);
+    EXPECT_EQ(outcome.index, 0);
+    struct stat st;
+    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(FileBytes().size(), kScoreFileBytes);
+}
+
 namespace {
 
 // Inserts 200 distinct wins; base keeps the two writers' scores apart.

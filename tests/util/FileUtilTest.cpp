@@ -153,6 +153,12 @@ TEST_F(FileUtil, EmptyMissingAndDirectoryReadsAreToldApart) {
     EXPECT_TRUE(empty->empty());
 
     EXPECT_FALSE(ReadWholeFile(Path("missing")).has_value());
+    // Neither a FIFO without a writer nor an endless device holds the reader.
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);
+    EXPECT_FALSE(ReadWholeFile(Path("fifo")).has_value());
+    char buffer[4];
+    EXPECT_EQ(ReadFileRange(Path("fifo"), buffer, 0, sizeof buffer), 0u);
+    EXPECT_FALSE(ReadWholeFile("/dev/zero").has_value());
     EXPECT_FALSE(ReadWholeFile(dir_).has_value());
     EXPECT_EQ(ReadTextFile(Path("missing")), "");
     EXPECT_EQ(ReadTextFile(dir_), "");
