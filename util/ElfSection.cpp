@@ -1,5 +1,6 @@
 #include "util/ElfSection.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/FileUtil.h"
@@ -9,15 +10,15 @@ namespace {
 
 constexpr std::uint32_t kNoBits = 8;               // SHT_NOBITS
 constexpr std::uint32_t kExtendedIndex = 0xFFFF;   // SHN_XINDEX
-constexpr std::uint64_t kMaxHeaderBytes = 64u << 20;
-constexpr std::uint64_t kMaxNameTable = 16u << 20;
+constexpr std::uint64_t kMaxHeaderBytes = 4u << 20;   // 65536 headers of 64 bytes
+constexpr std::uint64_t kMaxNameTable = 1u << 20;
 
-std::optional<std::vector<std::uint8_t>> ReadExactly(std::string_view path, std::uint64_t offset,
+std::optional<std::vector<std::uint8_t>> ReadExactly(const RangeReader& read, std::uint64_t offset,
                                                      std::uint64_t size) {
     if (size > SIZE_MAX) return std::nullopt;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (size == 0) return bytes;
-    if (ReadFileRange(path, bytes.data(), offset, bytes.size()) != bytes.size()) {
+    if (read(offset, bytes.data(), bytes.size()) != bytes.size()) {
         return std::nullopt;
     }
     return bytes;
@@ -69,11 +70,11 @@ Section SectionAt(const std::uint8_t* p, const Layout& l, const Fields& f) {
 
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> ReadElfSection(std::string_view path,
+std::optional<std::vector<std::uint8_t>> ReadElfSection(const RangeReader& read,
                                                         std::string_view name,
                                                         std::size_t maxSize) {
     std::uint8_t header[64] = {};
-    std::size_t got = ReadFileRange(path, header, 0, sizeof header);
+    std::size_t got = read(0, header, sizeof header);
     if (got < 16 || std::memcmp(header, "\x7F" "ELF", 4) != 0) return std::nullopt;
     if (header[6] != 1) return std::nullopt;  // EI_VERSION
     const Layout* layout = header[4] == 1 ? &kElf32 : header[4] == 2 ? &kElf64 : nullptr;
@@ -90,7 +91,7 @@ std::optional<std::vector<std::uint8_t>> ReadElfSection(std::string_view path,
 
     // Section 0 carries the real count and name-table index when they do
     // not fit the header's 16-bit fields.
-    auto first = ReadExactly(path, shoff, entrySize);
+    auto first = ReadExactly(read, shoff, entrySize);
     if (!first) return std::nullopt;
     Section zero = SectionAt(first->data(), l, f);
     if (count == 0) count = zero.size;
@@ -98,14 +99,14 @@ std::optional<std::vector<std::uint8_t>> ReadElfSection(std::string_view path,
     if (count == 0 || count > kMaxHeaderBytes / entrySize || nameIndex >= count) {
         return std::nullopt;
     }
-    auto table = ReadExactly(path, shoff, count * entrySize);
+    auto table = ReadExactly(read, shoff, count * entrySize);
     if (!table) return std::nullopt;
 
     Section names = SectionAt(table->data() + nameIndex * entrySize, l, f);
     if (names.type == kNoBits || names.size == 0 || names.size > kMaxNameTable) {
         return std::nullopt;
     }
-    auto nameBytes = ReadExactly(path, names.offset, names.size);
+    auto nameBytes = ReadExactly(read, names.offset, names.size);
     if (!nameBytes) return std::nullopt;
 
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -116,9 +117,32 @@ std::optional<std::vector<std::uint8_t>> ReadElfSection(std::string_view path,
         std::size_t length = strnlen(text, room);
         if (length == room || std::string_view(text, length) != name) continue;
         if (s.type == kNoBits || s.size > maxSize) return std::nullopt;
-        return ReadExactly(path, s.offset, s.size);
+        return ReadExactly(read, s.offset, s.size);
     }
     return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadElfSection(std::string_view path,
+                                                        std::string_view name,
+                                                        std::size_t maxSize) {
+    return ReadElfSection(
+        [path](std::uint64_t offset, void* buffer, std::size_t count) {
+            return ReadFileRange(path, buffer, offset, count);
+        },
+        name, maxSize);
+}
+
+std::optional<std::vector<std::uint8_t>> ReadElfSection(std::span<const std::uint8_t> bytes,
+                                                        std::string_view name,
+                                                        std::size_t maxSize) {
+    return ReadElfSection(
+        [bytes](std::uint64_t offset, void* buffer, std::size_t count) -> std::size_t {
+            if (offset >= bytes.size()) return 0;
+            std::size_t n = std::min<std::uint64_t>(count, bytes.size() - offset);
+            std::memcpy(buffer, bytes.data() + offset, n);
+            return n;
+        },
+        name, maxSize);
 }
 
 }  // namespace tsukimado

@@ -279,18 +279,24 @@ TEST_F(VersionFiles, BadFilesFailAndLeaveTheNumbers) {
     EXPECT_TRUE(n.Untouched());
 }
 
-TEST_F(VersionFiles, SectionHeadersCorruptedByteByByteNeverCrash) {
+TEST(ElfSection, EveryCorruptedByteGivesTheSectionOrNothing) {
     ElfFile elf;
-    elf.sections = {{".text", Bytes(8, 1)}, {kVersionSectionName, BlockWithFileVersion("1")}};
+    Bytes block = BlockWithFileVersion("1");
+    elf.sections = {{".text", Bytes(8, 1)}, {kVersionSectionName, block}};
     Bytes good = elf.Build();
+    ASSERT_EQ(ReadElfSection(std::span<const std::uint8_t>(good), kVersionSectionName, kMaxVersionBlock),
+              block);
     for (std::size_t i = 0; i < good.size(); ++i) {
-        Bytes b = good;
-        b[i] ^= 0xFF;
-        std::string path = Write("flip", b);
-        // Either the block is found intact or the read fails; both are fine.
-        auto section = ReadElfSection(path, kVersionSectionName, kMaxVersionBlock);
-        if (section) {
-            EXPECT_LE(section->size(), kMaxVersionBlock);
+        for (std::uint8_t mask : {0x01, 0x80, 0xFF}) {
+            Bytes b = good;
+            b[i] ^= mask;
+            auto section = ReadElfSection(std::span<const std::uint8_t>(b), kVersionSectionName,
+                                          kMaxVersionBlock);
+            if (section) {
+                EXPECT_LE(section->size(), kMaxVersionBlock);
+            }
         }
     }
+    // A section larger than the limit is refused rather than read.
+    EXPECT_FALSE(ReadElfSection(std::span<const std::uint8_t>(good), kVersionSectionName, 4));
 }
