@@ -1,0 +1,309 @@
+#include "tools/soundgen/Pieces.h"
+
+#include "tools/soundgen/Loop.h"
+#include "tools/soundgen/Score.h"
+
+namespace tsukimado::soundgen {
+
+namespace {
+
+// Scales. The title sits in a koto tuning with half steps (A B C E F), the
+// deal music and the festive pieces in the bright yo scale (D E G A B), the
+// losing phrase in the in scale (A Bb D E F).
+const Scale kKotoA{220.0, {0, 2, 3, 7, 8}};
+const Scale kYoD{146.83, {0, 2, 5, 7, 9}};
+const Scale kInA{220.0, {0, 1, 5, 7, 8}};
+
+// Instruments.
+StringVoice Koto() {
+    StringVoice v;
+    v.t60 = 2.6;
+    v.brightness = 0.16;
+    v.pluckPosition = 0.11;
+    v.attackCutoff = 6500;
+    v.pickNoise = 0.10;
+    v.release = 0.10;
+    return v;
+}
+
+StringVoice LowKoto() {
+    StringVoice v = Koto();
+    v.t60 = 3.2;
+    v.brightness = 0.30;
+    v.pluckPosition = 0.2;
+    v.attackCutoff = 2800;
+    v.pickNoise = 0.04;
+    return v;
+}
+
+StringVoice Shamisen() {
+    StringVoice v;
+    v.t60 = 0.9;
+    v.brightness = 0.07;
+    v.pluckPosition = 0.07;
+    v.attackCutoff = 9000;
+    v.pickNoise = 0.16;
+    v.release = 0.07;
+    v.bodyHz = 190;
+    return v;
+}
+
+DrumVoice Taiko() {
+    DrumVoice v;
+    v.hz = 62;
+    v.drop = 1.3;
+    v.dropTime = 0.05;
+    v.decay = 0.8;
+    v.noise = 0.30;
+    v.noiseCutoff = 700;
+    v.noiseTime = 0.02;
+    return v;
+}
+
+DrumVoice HandDrum() {
+    DrumVoice v;
+    v.hz = 215;
+    v.drop = 1.22;
+    v.dropTime = 0.09;
+    v.decay = 0.38;
+    v.noise = 0.18;
+    v.noiseCutoff = 3200;
+    v.noiseTime = 0.006;
+    v.modes = 4;
+    return v;
+}
+
+// A small struck gong (the festival's chanchiki): bright and short.
+Samples Kane(double velocity, Rng& rng) {
+    return Ring(1480, {{1.0, 1.0, 0.22}, {1.52, 0.6, 0.16}, {2.41, 0.45, 0.11}, {3.33, 0.3, 0.07}}, velocity, 6.0,
+                rng);
+}
+
+// A small temple bowl, the rin: long and soft.
+Samples Rin(double hz, double velocity, Rng& rng) {
+    return Ring(hz, {{1.0, 1.0, 3.2}, {2.71, 0.45, 1.6}, {5.15, 0.22, 0.8}, {8.21, 0.1, 0.45}}, velocity, 0.7, rng);
+}
+
+// The taiko's rim: a dry wooden tick.
+Samples Rim(double velocity, Rng& rng) {
+    Samples s = Burst(1500, 5000, 0.0005, 0.025, velocity * 0.5, rng);
+    Samples k = Knock(980, 0.035, velocity * 0.4);
+    for (std::size_t i = 0; i < k.size() && i < s.size(); ++i) s[i] += k[i];
+    return s;
+}
+
+Track NewLoop(double bpm, int beats, double* secondsPerBeat) {
+    std::size_t length = LoopLength(beats * 60.0 / bpm);
+    *secondsPerBeat = static_cast<double>(length) / kRate / beats;
+    return Track(length, true);
+}
+
+// Everything in a loop starts this long after the seam, clear of the codec's gap.
+constexpr double kLead = 0.09;
+
+// Slot 2: the title, a calm koto piece of eight bars.
+Track TitleTune() {
+    double spb = 0;
+    Track t = NewLoop(64, 32, &spb);
+    Arranger a(t, spb, kLead, 202);
+    const char* melody[] = {
+        "5/1 6/1 7/2",           "6/1 5/0.5 6/0.5 3/2",   "5/1 6/1 7/1 8/1",         "9/1.5 8/0.5 7/2",
+        "8/1 10/1! 9/1 8/1",     "7/1 8/0.5 7/0.5 6/2",   "5/1 6/1 7/1 6/0.5 5/0.5", "4/1 3/2.8_ r/0.2",
+    };
+    const char* answer[] = {
+        "r/2.5 10/0.5 12/1_", "r/3 8/1_", "r/4", "r/2 12/0.5 10/0.5 9/1_",
+        "r/4",                "r/2.5 11/0.5 10/1_", "r/3 10/0.5 8/0.5_", "r/1 8/2.6_ r/0.4",
+    };
+    const char* low[] = {
+        "-5/1 -2/1 0/1 -2/1",
+        "-2/1 1/1 3/1 1/1",
+        "-5/1 -2/1 0/1 2/1",
+        "-1/1 2/1 4/1 2/1",
+        "-3/0.5 0/0.5 2/0.5 3/0.5 2/0.5 0/0.5 -3/1",
+        "-2/0.5 1/0.5 3/0.5 1/0.5 -2/0.5 1/0.5 3/1",
+        "-1/1 2/1 -5/1 0/1",
+        "-2/2 1/1.8_ r/0.2",
+    };
+    for (int bar = 0; bar < 8; ++bar) {
+        a.Play(Phrase(melody[bar], 0.75), 4.0 * bar, kKotoA, Koto(), 1.0f, 0.8);
+        a.Play(Phrase(answer[bar], 0.45), 4.0 * bar, kKotoA, Koto(), 0.8f, 0.4);
+        a.Play(Phrase(low[bar], 0.5), 4.0 * bar, kKotoA, LowKoto(), 0.7f, 0.3);
+    }
+    a.Place(Rin(880, 0.35, a.Random()), 0, 0.5f);
+    a.Place(Rin(659.3, 0.3, a.Random()), 16, 0.5f);
+    t.Reverb(0.35, 0.82);
+    t.Normalise(0.55f);
+    return t;
+}
+
+// Slot 1: under every deal, shamisen over koto in three-four time, lighter than the title.
+Track DealTune() {
+    double spb = 0;
+    Track t = NewLoop(76, 36, &spb);
+    Arranger a(t, spb, kLead, 101);
+    const char* melody[] = {
+        "8/1 7/1 8/1",   "10/2 9/1",         "8/1 7/0.5 6/0.5 5/1",     "6/3",
+        "7/1 8/1 9/1",   "10/1.5 11/0.5 10/1", "9/1 8/1 7/1",           "8/3",
+        "10/1 9/0.5 8/0.5 7/1", "6/1 7/1 8/1", "7/1 6/0.5 5/0.5 6/1",   "5/2.8_ r/0.2",
+    };
+    // Chord roots per bar: D G D A G D G A G A E D.
+    const char* low[] = {
+        "-5/1 -2/1 0/1", "-3/1 0/1 2/1",  "-5/1 -2/1 0/1", "-2/1 1/1 3/1",
+        "-3/1 0/1 2/1",  "-5/1 -2/1 0/1", "-3/1 0/1 2/1",  "-2/1 1/1 3/1",
+        "-3/1 0/1 2/1",  "-2/1 1/1 3/1",  "-4/1 -1/1 1/1", "-5/2.8_ r/0.2",
+    };
+    const char* drum[] = {"X..", "x..", "X..", "x.x", "X..", "x..", "X..", "x.x", "X..", "x..", "X.x", "X.."};
+    for (int bar = 0; bar < 12; ++bar) {
+        a.Play(Phrase(melody[bar], 0.6), 3.0 * bar, kYoD, Shamisen(), 0.9f, 0.15);
+        a.Play(Phrase(low[bar], 0.45), 3.0 * bar, kYoD, LowKoto(), 0.75f, 0.2);
+        a.Drum(drum[bar], 3.0 * bar, 1.0, HandDrum(), 0.45f);
+    }
+    // A second koto doubles the melody an octave up in the answering half.
+    const char* high = "r/24 15/1 14/0.5 13/0.5 12/1 11/1 12/1 13/1 12/1 11/0.5 10/0.5 11/1 10/2.8_ r/0.2";
+    a.Play(Phrase(high, 0.3), 0, kYoD, Koto(), 0.6f, 0.3);
+    t.Reverb(0.3, 0.78);
+    t.Normalise(0.5f);
+    return t;
+}
+
+// Slot 3: a short festive loop while the first dealer is drawn.
+Track MatchOpening() {
+    double spb = 0;
+    Track t = NewLoop(116, 16, &spb);
+    Arranger a(t, spb, kLead, 303);
+    const char* riff[] = {
+        "5/0.5 7/0.5 8/1 7/0.5 8/0.5 10/1", "9/0.5 8/0.5 7/1 5/2",
+        "5/0.5 7/0.5 8/1 10/0.5 11/0.5 12/1", "10/0.5 9/0.5 8/0.5 7/0.5 5/1.8_ r/0.2",
+    };
+    const char* taiko[] = {"X..xX...", "X..xX.x.", "X..xX...", "X.x.X..."};
+    for (int bar = 0; bar < 4; ++bar) {
+        a.Play(Phrase(riff[bar], 0.7), 4.0 * bar, kYoD, Shamisen(), 0.8f, 0.1);
+        a.Drum(taiko[bar], 4.0 * bar, 0.5, Taiko(), 1.0f);
+        for (int beat : {1, 3}) a.Place(Kane(0.35, a.Random()), 4.0 * bar + beat, 0.5f);
+    }
+    a.Place(Rim(0.8, a.Random()), 15.0, 0.6f);
+    t.Reverb(0.25, 0.75);
+    t.Normalise(0.55f);
+    return t;
+}
+
+Track OneShot(double seconds) { return Track(static_cast<std::size_t>(seconds * kRate), false); }
+
+void Finish(Track& t, float peak) {
+    t.Normalise(peak);
+    t.TrimSilence(0.0005f);
+}
+
+// Slot 13: a won match. Taiko roll, a rising koto run, a ringing chord and bells.
+Track Fanfare() {
+    Track t = OneShot(6.0);
+    const double spb = 0.5;
+    Arranger a(t, spb, 0.0, 1313);
+    a.Drum("x.x.X.X.XxXxX", 0, 0.25, Taiko(), 1.0f);
+    a.Play(Phrase("5/0.25 6/0.25 7/0.25 8/0.25 9/0.25 10/0.25 11/0.25 12/0.25 13/0.25 14/0.25", 0.7), 0.5,
+           kYoD, Koto(), 0.8f, 0.1);
+    a.Play(Phrase("5+8+10+13+15/4!", 0.85), 3.0, kYoD, Koto(), 0.8f, 0.5);
+    a.Play(Phrase("-5+0/4", 0.7), 3.0, kYoD, LowKoto(), 0.8f, 0.5);
+    a.Place(Kane(0.6, a.Random()), 3.0, 0.6f);
+    a.Place(Rin(1174.7, 0.5, a.Random()), 3.0, 0.7f);
+    t.Reverb(0.3, 0.8);
+    Finish(t, 0.7f);
+    return t;
+}
+
+// Slot 4: a lost match. A slow falling koto phrase ending low.
+Track LosingPhrase() {
+    Track t = OneShot(6.0);
+    Arranger a(t, 0.55, 0.0, 404);
+    a.Play(Phrase("10/1 9/1 8/1 7/1.5 6/0.5 5/3", 0.6), 0, kInA, Koto(), 0.9f, 0.6);
+    a.Play(Phrase("r/4.5 -5+0/3", 0.5), 0, kInA, LowKoto(), 0.8f, 0.8);
+    t.Reverb(0.4, 0.82);
+    Finish(t, 0.6f);
+    return t;
+}
+
+// Slot 6: the click of a button, soft and woody.
+Track Click() {
+    Track t = OneShot(0.12);
+    Rng rng(606);
+    t.Add(Knock(1650, 0.018, 0.8), 0);
+    t.Add(Knock(3300, 0.008, 0.3), 0);
+    t.Add(Burst(2000, 7000, 0.0003, 0.004, 0.25, rng), 0);
+    Finish(t, 0.35f);
+    return t;
+}
+
+// Slot 10: a card laid on the table, a short paper snap.
+Track CardSnap() {
+    Track t = OneShot(0.25);
+    Rng rng(1010);
+    t.Add(Burst(1400, 6500, 0.0004, 0.035, 1.0, rng), 0);
+    t.Add(Burst(2500, 8000, 0.0002, 0.012, 0.4, rng), static_cast<std::int64_t>(0.009 * kRate));
+    t.Add(Knock(140, 0.045, 0.6), 0);
+    t.Add(Knock(420, 0.02, 0.25), 0);
+    Finish(t, 0.6f);
+    return t;
+}
+
+// Slot 7: a short bright call, two koto strings and a touch of bell.
+Track Chime() {
+    Track t = OneShot(2.0);
+    Arranger a(t, 0.25, 0.0, 707);
+    a.Play(Phrase("8/1 10/2", 0.7), 0, kYoD, Koto(), 1.0f, 0.6);
+    a.Place(Rin(1760, 0.25, a.Random()), 1, 0.4f);
+    t.Reverb(0.25, 0.75);
+    Finish(t, 0.55f);
+    return t;
+}
+
+// Slot 8: coins, two small clinks.
+Track Coins() {
+    Track t = OneShot(0.8);
+    Rng rng(808);
+    std::vector<Partial> coin{{1.0, 1.0, 0.28}, {1.47, 0.7, 0.22}, {2.09, 0.5, 0.15}, {2.63, 0.35, 0.1}};
+    t.Add(Ring(3100, coin, 0.8, 11, rng), 0);
+    t.Add(Ring(3350, coin, 0.55, 9, rng), static_cast<std::int64_t>(0.075 * kRate));
+    t.Add(Burst(3000, 9000, 0.0002, 0.004, 0.3, rng), 0);
+    Finish(t, 0.5f);
+    return t;
+}
+
+// Slot 11: one stroke of the hand drum.
+Track HandDrumStroke() {
+    Track t = OneShot(1.0);
+    Rng rng(1111);
+    t.Add(Strike(HandDrum(), 1.0, rng), 0);
+    Finish(t, 0.6f);
+    return t;
+}
+
+// Slot 12: the rin, a soft bell.
+Track Bell() {
+    Track t = OneShot(3.5);
+    Rng rng(1212);
+    t.Add(Rin(1318.5, 0.8, rng), 0);
+    t.Reverb(0.2, 0.75);
+    Finish(t, 0.5f);
+    return t;
+}
+
+}  // namespace
+
+const std::vector<Effect>& Effects() {
+    static const std::vector<Effect> effects{
+        {1, "deal music (loop)", DealTune},
+        {2, "title music (loop)", TitleTune},
+        {3, "match opening (loop)", MatchOpening},
+        {4, "lost match", LosingPhrase},
+        {6, "button click", Click},
+        {7, "chime", Chime},
+        {8, "coins", Coins},
+        {10, "card dealt", CardSnap},
+        {11, "hand drum", HandDrumStroke},
+        {12, "bell", Bell},
+        {13, "won match", Fanfare},
+    };
+    return effects;
+}
+
+}  // namespace tsukimado::soundgen

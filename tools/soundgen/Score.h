@@ -1,0 +1,54 @@
+// Writing music down: scales, phrases in a compact text form, and placing
+// their notes and drum patterns on a track.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/soundgen/Synth.h"
+
+namespace tsukimado::soundgen {
+
+// A pentatonic scale: degree 0 is the root, each five degrees an octave.
+struct Scale {
+    double rootHz;
+    std::vector<int> steps;  // semitones above the root within one octave
+    double Hz(int degree) const;
+};
+
+struct Note {
+    double beat;      // start, in beats from the phrase start
+    double beats;     // written length
+    std::vector<int> degrees;  // several for a chord, plucked as a quick strum
+    double velocity;
+    bool damped;      // stopped at its written length instead of ringing on
+};
+
+// Tokens separated by spaces: "deg/len", "deg+deg/len" for a chord, "r/len"
+// for a rest. A trailing "!" accents the note, a trailing "_" damps it.
+std::vector<Note> Phrase(const std::string& text, double velocity);
+
+class Arranger {
+public:
+    // `lead` delays everything so a loop's first note starts after its seam.
+    Arranger(Track& track, double secondsPerBeat, double lead, std::uint64_t seed);
+
+    // Plucks the phrase's notes starting at `beat`; undamped notes ring for `ring` seconds past their length.
+    void Play(const std::vector<Note>& notes, double beat, const Scale& scale, const StringVoice& voice,
+              float gain, double ring);
+    // One character per step of `stepBeats`: 'X' loud, 'x' soft, anything else a rest.
+    void Drum(const std::string& pattern, double beat, double stepBeats, const DrumVoice& voice, float gain);
+    // Places a ready sound at `beat`.
+    void Place(const Samples& sound, double beat, float gain);
+
+    Rng& Random() { return rng_; }
+    std::int64_t At(double beat) const;
+
+private:
+    Track& track_;
+    double secondsPerBeat_;
+    double lead_;
+    Rng rng_;
+};
+
+}  // namespace tsukimado::soundgen
