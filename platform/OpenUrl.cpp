@@ -1,0 +1,54 @@
+#include "platform/OpenUrl.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <thread>
+
+extern char** environ;
+
+namespace tsukimado {
+
+namespace {
+
+bool IsWebAddress(const std::string& address) {
+    auto starts = [&](const char* prefix) { return address.rfind(prefix, 0) == 0; };
+    if (!starts("http://") && !starts("https://")) return false;
+    // Control characters have no place in an address and could confuse the
+    // handlers xdg-open hands it to.
+    for (unsigned char c : address) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SpawnDetached(const char* const* argv) {
+    if (!argv || !argv[0]) return false;
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ);
+    if (rc != 0) return false;
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (...) {
+        // No thread to spare: wait here rather than leave a zombie.
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return true;
+}
+
+bool OpenUrl(const std::string& address) {
+    if (!IsWebAddress(address)) return false;
+    const char* argv[] = {"xdg-open", address.c_str(), nullptr};
+    return SpawnDetached(argv);
+}
+
+}  // namespace tsukimado

@@ -1,0 +1,108 @@
+#pragma once
+// The window system in place of the desktop interfaces the program was
+// written against: start-up, the event loop of the window thread, the
+// pointer and the cursor.
+//
+// Threads: the thread that calls InitPlatform is the window thread. Every
+// handler of every Window runs on it. From other threads only these are
+// allowed: Window::Post, Window::PostTask, Window::SetTimer/KillTimer,
+// Window::Invalidate, drawing through a Window's device context,
+// GetCursorPos and SetCursorPos.
+//
+// Coordinates: "screen" points are desktop pixels divided by the scale, so
+// that a window's client point c lies at WindowRect().left/top + c on the
+// screen whatever the scale. Client points are the window's own pixels
+// (before scaling), origin at its top left corner.
+#include <cstdint>
+#include <functional>
+
+#include "gfx/GdiTypes.h"
+
+namespace tsukimado {
+
+class Cursor;
+class Window;
+
+enum class PlatformBackend {
+    Sdl,       // real windows through SDL video
+    Headless,  // the same windows with front buffers only; input injected by tests
+};
+
+struct PlatformOptions {
+    PlatformBackend backend = PlatformBackend::Sdl;
+    int scale = 1;  // every window N times larger, pointer positions divided by N
+};
+
+// Starts the window system on the calling thread. False when SDL video
+// cannot start (no display); nothing is printed.
+bool InitPlatform(const PlatformOptions& options);
+// Ends it; windows still alive become inert.
+void ShutdownPlatform();
+bool PlatformRunning();
+bool IsHeadless();
+int PlatformScale();
+bool IsWindowThread();
+
+// Hit-test codes (OnNcHitTest).
+constexpr int HTNOWHERE = 0;
+constexpr int HTCLIENT = 1;
+constexpr int HTCAPTION = 2;   // a press drags the window
+constexpr int HTSYSMENU = 3;   // a press opens the system menu
+constexpr int HTMENU = 5;      // treated like HTSYSMENU: the caption icon
+
+// System commands (OnSysCommand; the low four bits are free for the caller).
+constexpr int SC_MOVE = 0xF010;
+constexpr int SC_MINIMIZE = 0xF020;
+constexpr int SC_MAXIMIZE = 0xF030;
+constexpr int SC_CLOSE = 0xF060;
+constexpr int SC_RESTORE = 0xF120;
+
+// Messages for Window::Post. Any other number reaches OnMessage.
+constexpr int WM_CLOSE = 0x0010;
+constexpr int WM_SYSCOMMAND = 0x0112;
+constexpr int WM_USER = 0x0400;
+
+// Key codes (OnKeyDown; letters and digits are their ASCII codes) and
+// modifier bits.
+constexpr int kKeyReturn = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyUp = 0x40000052;
+constexpr int kKeyDown = 0x40000051;
+constexpr int kKeyF4 = 0x4000003D;
+constexpr int kModShift = 1;
+constexpr int kModCtrl = 2;
+constexpr int kModAlt = 4;
+
+// Dialog results.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+// --- The event loop (window thread) ---------------------------------------
+
+// Handles everything that is due: input, posted messages and tasks, timers
+// whose time on CurrentClock() has come, paints of invalid windows and the
+// presentation of changed rectangles. With wait_ms > 0 it first waits up to
+// that long (real time) for something to arrive when nothing is due; 0 does
+// not wait. Returns true when it handled anything.
+bool PumpEvents(int wait_ms = 0);
+// Pumps (waiting as needed) until done() returns true or max_real_ms of real
+// time have passed; returns done().
+bool PumpUntil(const std::function<bool()>& done, int max_real_ms);
+
+// --- Pointer and cursor ----------------------------------------------------
+
+// The pointer's screen position. Any thread.
+Point GetCursorPos();
+// Moves the pointer (any thread). The window thread then sends a fresh mouse
+// move and cursor request to the window under the pointer, even when the
+// position did not change, so that the cursor shape is chosen again at once.
+void SetCursorPos(Point screen);
+// The cursor shown while the pointer is in our windows (window thread).
+// Null shows the arrow.
+void SetCursor(const Cursor* cursor);
+const Cursor* CurrentCursor();
+// The size of a cursor image on this system.
+Size SystemCursorSize();
+
+}  // namespace tsukimado

@@ -1,0 +1,58 @@
+#pragma once
+// Our own pop-up menu (the system menu and any other): a list of items in a
+// window of its own, tracked in a nested event loop until an item is chosen
+// or the menu is dismissed.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gfx/GdiTypes.h"
+
+namespace tsukimado {
+
+class Window;
+
+struct MenuItem {
+    std::string text;  // "&" marks the key letter; "\t" starts the right-aligned part
+    int command = 0;
+    bool enabled = true;
+    bool separator = false;
+};
+
+class PopupMenu {
+public:
+    PopupMenu();
+    ~PopupMenu();
+
+    void Append(const std::string& text, int command, bool enabled = true);
+    void AppendSeparator();
+    bool EnableItem(int command, bool enabled);  // false when no item has that command
+    const std::vector<MenuItem>& Items() const { return items_; }
+
+    // Window thread. Opens the menu with its top left corner at screen and
+    // runs a nested loop until an enabled item is chosen (its command is
+    // returned) or the menu is dismissed (0): a press outside it, Escape, or
+    // the owner losing the focus. Up/Down, Return and the key letters work
+    // as usual. The menu takes no focus from its owner.
+    int Track(Point screen, Window* owner);
+    // While Track runs: the menu's window (for tests), else null.
+    Window* TrackingWindow() const;
+    // Item index's rectangle in the menu window; empty for a bad index.
+    Rect ItemRect(int index) const;
+
+private:
+    class MenuWindow;
+    void Layout();
+
+    std::vector<MenuItem> items_;
+    std::vector<Rect> rects_;
+    int width_ = 0, height_ = 0;
+    MenuWindow* window_ = nullptr;
+};
+
+// Window thread: moves top with the pointer (which first jumps to the middle
+// of its top band) until a click or Return; Escape puts it back. The
+// system menu's move command.
+void TrackMove(Window& top);
+
+}  // namespace tsukimado

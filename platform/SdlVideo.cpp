@@ -1,0 +1,270 @@
+// The display side of the window system: SDL windows, their surfaces and
+// the translation of SDL's events into RawInput.
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/Cursor.h"
+#include "platform/WindowSystem.h"
+
+namespace tsukimado {
+
+void ReleaseAllNativeCursors();  // Cursor.cpp
+
+namespace sdl {
+
+namespace {
+
+constexpr const char* kDataKey = "tsukimado.window";
+
+Window* FromSdl(std::uint32_t sdl_id) {
+    SDL_Window* w = SDL_GetWindowFromID(sdl_id);
+    return w ? static_cast<Window*>(SDL_GetWindowData(w, kDataKey)) : nullptr;
+}
+
+int Modifiers(std::uint16_t mod) {
+    int m = 0;
+    if (mod & KMOD_SHIFT) m |= kModShift;
+    if (mod & KMOD_CTRL) m |= kModCtrl;
+    if (mod & KMOD_ALT) m |= kModAlt;
+    return m;
+}
+
+SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
+    auto* window = static_cast<Window*>(data);
+    if (!window->IsCreated() || !window->IsEnabled()) return SDL_HITTEST_NORMAL;
+    int code = WindowSystem::Get().HitTestTop(window, area->x, area->y);
+    return code == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
+}
+
+// Our window id behind an SDL event, 0 when it is not ours (any more).
+std::uint32_t OurId(std::uint32_t sdl_id) {
+    Window* w = FromSdl(sdl_id);
+    return w ? WindowSystem::IdOf(w) : 0;
+}
+
+void Handle(const SDL_Event& e, std::uint32_t wake_event) {
+    WindowSystem& sys = WindowSystem::Get();
+    RawInput in;
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        in.window = OurId(e.window.windowID);
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            in.type = RawInput::Expose;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: in.type = RawInput::Activate; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: in.type = RawInput::Deactivate; break;
+        case SDL_WINDOWEVENT_CLOSE: in.type = RawInput::Close; break;
+        case SDL_WINDOWEVENT_MINIMIZED: in.type = RawInput::Minimized; break;
+        case SDL_WINDOWEVENT_RESTORED: in.type = RawInput::Restored; break;
+        case SDL_WINDOWEVENT_MOVED:
+            in.type = RawInput::Moved;
+            in.x = e.window.data1;
+            in.y = e.window.data2;
+            break;
+        default:
+            return;
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        in.type = RawInput::Motion;
+        in.window = OurId(e.motion.windowID);
+        in.x = e.motion.x;
+        in.y = e.motion.y;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) return;
+        in.type = e.type == SDL_MOUSEBUTTONDOWN ? RawInput::ButtonDown : RawInput::ButtonUp;
+        in.window = OurId(e.button.windowID);
+        in.x = e.button.x;
+        in.y = e.button.y;
+        in.button = e.button.button == SDL_BUTTON_LEFT ? 1 : 3;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) return;
+        in.type = RawInput::Key;
+        in.window = OurId(e.key.windowID);
+        in.key = e.key.keysym.sym;
+        in.modifiers = Modifiers(e.key.keysym.mod);
+        break;
+    case SDL_QUIT: {
+        // A signal asked us to stop: close the first window the way the
+        // user would.
+        Window* first = nullptr;
+        for (Window* top : sys.TopsFrontToBack()) {
+            if (top->Kind() == WindowKind::Normal && top->IsVisible()) first = top;
+        }
+        if (!first) return;
+        in.type = RawInput::Close;
+        in.window = sys.IdOf(first);
+        break;
+    }
+    default:
+        return;  // the wake event and everything we do not use
+    }
+    if (in.window) sys.HandleInput(in);
+}
+
+}  // namespace
+
+bool Init(std::uint32_t* wake_event) {
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    std::uint32_t type = SDL_RegisterEvents(1);
+    if (type == static_cast<std::uint32_t>(-1)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    *wake_event = type;
+    SDL_StopTextInput();
+    return true;
+}
+
+Size DisplaySize() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return {};
+    return {bounds.w, bounds.h};
+}
+
+void Quit() {
+    ReleaseAllNativeCursors();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void PushWake(std::uint32_t wake_event) {
+    SDL_Event e{};
+    e.type = wake_event;
+    SDL_PushEvent(&e);
+}
+
+bool PumpEvents(int wait_ms, std::uint32_t wake_event) {
+    bool any = false;
+    SDL_Event e;
+    if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) {
+        any = true;
+        Handle(e, wake_event);
+    }
+    while (WindowSystem::Get().Running() && SDL_PollEvent(&e)) {
+        any = true;
+        Handle(e, wake_event);
+    }
+    return any;
+}
+
+void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const std::string& title) {
+    Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+    if (kind == WindowKind::Tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+    if (kind == WindowKind::PopupMenu) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+    SDL_Window* w = SDL_CreateWindow(title.c_str(), desktop.left, desktop.top, desktop.Width(), desktop.Height(), flags);
+    if (!w) return nullptr;
+    SDL_SetWindowData(w, kDataKey, window);
+    if (kind == WindowKind::Normal) SDL_SetWindowHitTest(w, HitTest, window);
+    return w;
+}
+
+void DestroyWindow(void* native) {
+    auto* w = static_cast<SDL_Window*>(native);
+    SDL_SetWindowData(w, kDataKey, nullptr);
+    SDL_DestroyWindow(w);
+}
+
+void ShowWindow(void* native, bool activate) {
+    if (!activate) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+    SDL_ShowWindow(static_cast<SDL_Window*>(native));
+    if (!activate) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+}
+
+void HideWindow(void* native) { SDL_HideWindow(static_cast<SDL_Window*>(native)); }
+void MinimizeWindow(void* native) { SDL_MinimizeWindow(static_cast<SDL_Window*>(native)); }
+void RestoreWindow(void* native) { SDL_RestoreWindow(static_cast<SDL_Window*>(native)); }
+void RaiseWindow(void* native) { SDL_RaiseWindow(static_cast<SDL_Window*>(native)); }
+void SetPosition(void* native, int x, int y) { SDL_SetWindowPosition(static_cast<SDL_Window*>(native), x, y); }
+void SetSize(void* native, int width, int height) { SDL_SetWindowSize(static_cast<SDL_Window*>(native), width, height); }
+
+Point GetPosition(void* native) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(static_cast<SDL_Window*>(native), &x, &y);
+    return {x, y};
+}
+
+void SetTitle(void* native, const std::string& title) { SDL_SetWindowTitle(static_cast<SDL_Window*>(native), title.c_str()); }
+
+void SetIcon(void* native, const Bitmap& icon, COLORREF transparent) {
+    const int w = icon.Width(), h = icon.Height();
+    if (w <= 0 || h <= 0) return;
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            COLORREF c = icon.ColourFromRaw(icon.ReadRaw(x, y)) & 0xFFFFFF;
+            argb[static_cast<std::size_t>(y) * w + x] =
+                (transparent != CLR_INVALID && c == (transparent & 0xFFFFFF))
+                    ? 0
+                    : 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
+                          (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
+        }
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(static_cast<SDL_Window*>(native), s);
+    SDL_FreeSurface(s);
+}
+
+void Present(void* native, FrontBuffer& front, const std::vector<Rect>& rects, int scale, bool full) {
+    auto* window = static_cast<SDL_Window*>(native);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    Bitmap* bitmap = front.bitmap.GetSafeHandle();
+    if (!surface || !bitmap) return;
+    const Rect shown{0, 0, surface->w / scale, surface->h / scale};
+    std::vector<Rect> parts;
+    if (full) parts.push_back(bitmap->Bounds());
+    else parts = rects;
+    const bool direct = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                        surface->format->format == SDL_PIXELFORMAT_RGB888;
+    std::vector<SDL_Rect> out;
+    std::vector<std::uint32_t> temp;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    {
+        ImageLockGuard guard(front.lock);
+        for (const Rect& part : parts) {
+            Rect r = part.Intersect(bitmap->Bounds()).Intersect(shown);
+            if (r.IsEmpty()) continue;
+            if (direct) {
+                CopyScaled(*bitmap, r, static_cast<std::uint32_t*>(surface->pixels), surface->pitch / 4, scale,
+                           r.left * scale, r.top * scale);
+            } else {
+                const int w = r.Width() * scale, h = r.Height() * scale;
+                temp.assign(static_cast<std::size_t>(w) * h, 0);
+                CopyScaled(*bitmap, r, temp.data(), w, scale, 0, 0);
+                auto* dst = static_cast<std::uint8_t*>(surface->pixels) + r.top * scale * surface->pitch +
+                            r.left * scale * surface->format->BytesPerPixel;
+                SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, temp.data(), w * 4, surface->format->format, dst,
+                                  surface->pitch);
+            }
+            out.push_back({r.left * scale, r.top * scale, r.Width() * scale, r.Height() * scale});
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!out.empty()) SDL_UpdateWindowSurfaceRects(window, out.data(), static_cast<int>(out.size()));
+}
+
+Point GlobalMouse() {
+    int x = 0, y = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    return {x, y};
+}
+
+void WarpMouse(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+
+void SetCursor(const Cursor* cursor) {
+    if (!cursor) return;
+    if (auto* c = static_cast<SDL_Cursor*>(cursor->Native())) SDL_SetCursor(c);
+}
+
+}  // namespace sdl
+}  // namespace tsukimado
