@@ -283,10 +283,7 @@ bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length
     if (!CleanPath(target) || target.empty()) return false;
     if (bytes == nullptr && length > 0) return false;
     if (target.back() == '/') return false;
-    std::size_t slash = target.rfind('/');
-    std::string directory = slash == std::string::npos ? std::string()
-                            : slash == 0               ? std::string("/")
-                                                       : target.substr(0, slash);
+    std::string directory = DirectoryPart(target);
     std::string temporary;
     int raw = -1;
     for (unsigned attempt = 0; attempt < 16 && raw < 0; ++attempt) {

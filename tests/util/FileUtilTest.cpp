@@ -239,6 +239,17 @@ TEST_F(FileUtil, FailedWritesLeaveNothingBehind) {
     EXPECT_TRUE(Entries(Path("sub")).empty());
 }
 
+TEST_F(FileUtil, RelativePathsWriteIntoTheWorkingDirectory) {
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    bool written = WriteWholeFile("relative.bin", "abc", 3);
+    ASSERT_EQ(::chdir(old), 0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(ReadTextFile(Path("relative.bin")), "abc");
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{"relative.bin"});
+}
+
 TEST_F(FileUtil, ExistsAndDelete) {
     EXPECT_FALSE(FileExists(Path("f")));
     EXPECT_FALSE(DeleteFileAt(Path("f")));
