@@ -26,12 +26,10 @@ void Put16(Bytes& b, std::uint16_t v) {
 void Put32(Bytes& b, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-void PutId(Bytes& b, const char* id) { b.insert(b.end(), id, id + 4); }
 
 // A chunk with its header; declared overrides the size field.
 Bytes Chunk(const char* id, const Bytes& body, std::optional<std::uint32_t> declared = {}) {
-    Bytes b;
-    PutId(b, id);
+    Bytes b(id, id + 4);
     Put32(b, declared.value_or(static_cast<std::uint32_t>(body.size())));
     b.insert(b.end(), body.begin(), body.end());
     if (body.size() % 2) b.push_back(0);
@@ -40,8 +38,7 @@ Bytes Chunk(const char* id, const Bytes& body, std::optional<std::uint32_t> decl
 
 Bytes Riff(const std::vector<Bytes>& chunks, const char* form = "WAVE",
            std::optional<std::uint32_t> declared = {}) {
-    Bytes body;
-    PutId(body, form);
+    Bytes body(form, form + 4);
     for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
     return Chunk("RIFF", body, declared);
 }

@@ -10,6 +10,7 @@
 
 #include "SoundTestSupport.h"
 #include "sound/PcmSound.h"
+#include "sound/SoundLoader.h"
 #include "sound/SoundDevice.h"
 #include "sound/SoundSlots.h"
 
@@ -224,6 +225,23 @@ TEST_F(SoundPlayback, OneShotEndsWhileLoopGoesOnUntilStopped) {
     EXPECT_TRUE(loop.IsLooping());
     EXPECT_TRUE(loop.Stop());
     EXPECT_FALSE(loop.IsPlaying());
+}
+
+TEST_F(SoundPlayback, ShippedEffectsLoadIntoTheirSlots) {
+    const std::string data = std::string(TSUKIMADO_SOURCE_DIR) + "/data";
+    SoundSlots slots;
+    slots.LoadAll(data);
+    for (int slot = 1; slot <= SoundSlots::kSlotCount; ++slot) {
+        ASSERT_EQ(slots.IsLoaded(slot), SoundSlots::HasFile(slot)) << slot;
+        if (!SoundSlots::HasFile(slot)) continue;
+        PcmData pcm;
+        ASSERT_TRUE(LoadSoundFile(data + "/" + SoundSlots::FileName(slot), pcm)) << slot;
+        EXPECT_EQ(pcm.Record().nChannels, 1) << slot;
+        EXPECT_EQ(pcm.Record().wBitsPerSample, 16) << slot;
+        EXPECT_GT(pcm.samples.size(), 1000u) << slot;
+        slots.PlaySound(slot, 0);
+        EXPECT_TRUE(slots.IsPlaying(slot)) << slot;
+    }
 }
 
 class SlotPlayback : public SoundPlayback {
