@@ -73,6 +73,9 @@ int PlayingSlots(const SoundSlots& slots) {
 }
 
 TEST(SoundDevice, OpensOnceAndReopensAfterRelease) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_FALSE(InitSoundDevice());
+    EXPECT_FALSE(SoundDeviceExists());
     UseDummyAudio();
     ASSERT_TRUE(InitSoundDevice());
     EXPECT_TRUE(SoundDeviceExists());
