@@ -74,6 +74,24 @@ std::vector<std::uint8_t> DibFromBitmap(HBITMAP bitmap);
 // A screen-format bitmap made from a packed DIB; null when it is malformed.
 HBITMAP DdbFromPackedDib(const void* block, std::size_t size);
 
+// One copy of a tiled fill: w x h from image position (sx, sy) to (x, y).
+struct TilePiece {
+    int x, y, w, h, sx, sy;
+    friend bool operator==(const TilePiece&, const TilePiece&) = default;
+};
+// The copies that fill w x h at (x, y) with an image, starting at image
+// position (sx, sy): a first row and column from there, then whole tiles.
+std::vector<TilePiece> TilePlan(int x, int y, int w, int h, int sx, int sy, int imageWidth, int imageHeight);
+
+// One stretched copy of StretchInTiles.
+struct StretchPiece {
+    int x, y, w, h, sx, sy, sw, sh;
+    friend bool operator==(const StretchPiece&, const StretchPiece&) = default;
+};
+// Splits a stretch so that no source piece is larger than the screen.
+std::vector<StretchPiece> StretchTilePlan(int dx, int dy, int dw, int dh, int sx, int sy, int sw, int sh,
+                                          int screenWidth, int screenHeight);
+
 class DibImage : public CBitmap {
 public:
     DibImage();
@@ -125,6 +143,10 @@ public:
     const BitmapDesc& GetBitmapDesc() const { return desc_; }
     ImageLock& GetLock() { return lock_; }
     DibDC* GetHeldDC() const { return heldDC_.get(); }
+
+    // Replaces colour-table entries of a palette image (pixels, header copy
+    // and palette alike).
+    void SetColourTable(int first, int count, const RgbQuad* entries);
 
     void SelectPaletteInto(CDC* dc);
     COLORREF NearestColor(COLORREF colour) const;
@@ -237,7 +259,7 @@ private:
     BOOL LoadBmpBytes(const std::uint8_t* data, std::size_t size, std::string mode, bool infoInPlace, int key);
     void PaintCommon(CDC* target, int x, int y, int w, int h, int sx, int sy, int sw, int sh, std::uint32_t rop,
                      unsigned flags);
-    void TileBlt(CDC* target, CDC* memory, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop);
+    void TileBlt(CDC* target, CDC* memory, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop, bool masked);
     std::uint32_t KeyValue(int colour, int bytes);
 
     template <typename F>

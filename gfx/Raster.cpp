@@ -1,0 +1,362 @@
+#include "gfx/Raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace tsukimado::raster {
+namespace {
+
+unsigned Code(std::uint32_t rop) { return (rop >> 16) & 0xFFu; }
+
+std::uint32_t PixelMask(int bits) { return bits >= 32 ? 0x00FFFFFFu : bits == 24 ? 0x00FFFFFFu : (1u << bits) - 1u; }
+
+bool SameFormat(const Bitmap& a, const Bitmap& b) {
+    if (a.Bits() != b.Bits()) return false;
+    if (a.Bits() >= 24) return true;
+    if (a.Bits() == 16) return a.RedMask() == b.RedMask() && a.GreenMask() == b.GreenMask() && a.BlueMask() == b.BlueMask();
+    return a.ColourCount() == b.ColourCount() &&
+           std::memcmp(a.Colours(), b.Colours(), static_cast<std::size_t>(a.ColourCount()) * 4) == 0;
+}
+
+bool Direct(const Bitmap& b) { return b.Bits() == 24 || b.Bits() == 32; }
+
+// Turns source raw values into destination raw values.
+class Converter {
+public:
+    Converter(const Bitmap& src, const Bitmap& dst) : src_(src), dst_(dst) {
+        if (SameFormat(src, dst) || (Direct(src) && Direct(dst))) {
+            kind_ = Kind::Identity;
+        } else if (src.Bits() <= 8) {
+            kind_ = Kind::Table;
+            for (int i = 0; i < 256; ++i) lut_[i] = dst.RawFromColour(src.ColourFromRaw(static_cast<std::uint32_t>(i)));
+        } else {
+            kind_ = Kind::General;
+        }
+    }
+    std::uint32_t operator()(std::uint32_t raw) {
+        switch (kind_) {
+            case Kind::Identity: return raw;
+            case Kind::Table: return lut_[raw & 0xFF];
+            default: break;
+        }
+        if (dst_.Bits() > 8) return dst_.RawFromColour(src_.ColourFromRaw(raw));
+        auto it = cache_.find(raw);
+        if (it != cache_.end()) return it->second;
+        std::uint32_t v = dst_.RawFromColour(src_.ColourFromRaw(raw));
+        cache_.emplace(raw, v);
+        return v;
+    }
+
+private:
+    enum class Kind { Identity, Table, General };
+    const Bitmap& src_;
+    const Bitmap& dst_;
+    Kind kind_ = Kind::General;
+    std::uint32_t lut_[256] = {};
+    std::unordered_map<std::uint32_t, std::uint32_t> cache_;
+};
+
+// The colour-to-raw map of a destination, cached for palette formats.
+class Quantiser {
+public:
+    explicit Quantiser(const Bitmap& dst) : dst_(dst) {}
+    std::uint32_t operator()(COLORREF c) {
+        if (dst_.Bits() > 8) return dst_.RawFromColour(c);
+        auto it = cache_.find(c);
+        if (it != cache_.end()) return it->second;
+        std::uint32_t v = dst_.RawFromColour(c);
+        cache_.emplace(c, v);
+        return v;
+    }
+
+private:
+    const Bitmap& dst_;
+    std::unordered_map<COLORREF, std::uint32_t> cache_;
+};
+
+template <typename Op>
+void BytewiseRow(std::uint8_t* d, const std::uint8_t* s, std::size_t n, Op op) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = op(d[i], s[i]);
+}
+
+// 24/32-bit rows in either combination, with the four common operations.
+void DirectRow(std::uint8_t* d, int dstep, const std::uint8_t* s, int sstep, int n, unsigned code) {
+    switch (code) {
+        case 0xCC:
+            if (dstep == 4 && sstep == 3) {
+                for (int i = 0; i < n; ++i, d += 4, s += 3) {
+                    d[0] = s[0];
+                    d[1] = s[1];
+                    d[2] = s[2];
+                    d[3] = 0;
+                }
+            } else {
+                for (int i = 0; i < n; ++i, d += dstep, s += sstep) {
+                    d[0] = s[0];
+                    d[1] = s[1];
+                    d[2] = s[2];
+                }
+            }
+            break;
+        case 0x88:
+            for (int i = 0; i < n; ++i, d += dstep, s += sstep) {
+                d[0] &= s[0];
+                d[1] &= s[1];
+                d[2] &= s[2];
+            }
+            break;
+        case 0xEE:
+            for (int i = 0; i < n; ++i, d += dstep, s += sstep) {
+                d[0] |= s[0];
+                d[1] |= s[1];
+                d[2] |= s[2];
+            }
+            break;
+        default:
+            for (int i = 0; i < n; ++i, d += dstep, s += sstep) {
+                d[0] ^= s[0];
+                d[1] ^= s[1];
+                d[2] ^= s[2];
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+bool UsesSource(std::uint32_t rop) {
+    unsigned c = Code(rop);
+    return ((c >> 2) & 0x33u) != (c & 0x33u);
+}
+
+bool UsesPattern(std::uint32_t rop) {
+    unsigned c = Code(rop);
+    return ((c >> 4) & 0x0Fu) != (c & 0x0Fu);
+}
+
+bool UsesDestination(std::uint32_t rop) {
+    unsigned c = Code(rop);
+    return ((c >> 1) & 0x55u) != (c & 0x55u);
+}
+
+std::uint32_t Rop3(unsigned code, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    switch (code) {
+        case 0xCC: return s;
+        case 0x88: return s & d;
+        case 0xEE: return s | d;
+        case 0x66: return s ^ d;
+        case 0x33: return ~s;
+        case 0xF0: return p;
+        case 0x55: return ~d;
+        case 0x00: return 0;
+        case 0xFF: return ~0u;
+        default: break;
+    }
+    std::uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!((code >> i) & 1u)) continue;
+        std::uint32_t m = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        r |= m;
+    }
+    return r;
+}
+
+void FillSpan(Bitmap& dst, int y, int x0, int x1, std::uint32_t raw) {
+    if (x1 <= x0) return;
+    std::uint8_t* row = dst.Row(y);
+    switch (dst.Bits()) {
+        case 8: std::memset(row + x0, static_cast<int>(raw & 0xFF), static_cast<std::size_t>(x1 - x0)); return;
+        case 24: {
+            std::uint8_t* p = row + 3 * x0;
+            const std::uint8_t b = static_cast<std::uint8_t>(raw), g = static_cast<std::uint8_t>(raw >> 8),
+                               r = static_cast<std::uint8_t>(raw >> 16);
+            for (int x = x0; x < x1; ++x, p += 3) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+            }
+            return;
+        }
+        case 32: {
+            std::uint32_t v = raw & 0x00FFFFFFu;
+            std::uint8_t* p = row + 4 * x0;
+            for (int x = x0; x < x1; ++x, p += 4) std::memcpy(p, &v, 4);
+            return;
+        }
+        default:
+            for (int x = x0; x < x1; ++x) dst.WriteRaw(x, y, raw);
+    }
+}
+
+void FillSolid(Bitmap& dst, const Rect& r, COLORREF colour) {
+    std::uint32_t raw = dst.RawFromColour(colour);
+    for (int y = r.top; y < r.bottom; ++y) FillSpan(dst, y, r.left, r.right, raw);
+}
+
+void FillRop(Bitmap& dst, const Rect& r, COLORREF pattern, std::uint32_t rop) {
+    unsigned code = Code(rop);
+    if (code == 0xF0) {
+        FillSolid(dst, r, pattern);
+        return;
+    }
+    const std::uint32_t p = dst.RawFromColour(pattern), mask = PixelMask(dst.Bits());
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) dst.WriteRaw(x, y, Rop3(code, p, 0, dst.ReadRaw(x, y)) & mask);
+}
+
+void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::uint32_t rop, COLORREF pattern) {
+    const int w = d.Width(), h = d.Height();
+    if (w <= 0 || h <= 0) return;
+    const unsigned code = Code(rop);
+    const bool same = &src == &dst;
+    // Overlapping rows inside one bitmap: walk away from the overlap.
+    const bool upward = same && d.top > sy;
+    const bool simple = code == 0xCC || code == 0x88 || code == 0xEE || code == 0x66;
+
+    auto rowIndex = [&](int i) { return upward ? h - 1 - i : i; };
+
+    if (simple && SameFormat(src, dst) && src.Bits() >= 8) {
+        const int bpp = src.Bits() / 8;
+        const std::size_t n = static_cast<std::size_t>(w) * bpp;
+        for (int i = 0; i < h; ++i) {
+            int r = rowIndex(i);
+            std::uint8_t* dp = dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * bpp;
+            const std::uint8_t* sp = src.Row(sy + r) + static_cast<std::ptrdiff_t>(sx) * bpp;
+            switch (code) {
+                case 0xCC: std::memmove(dp, sp, n); break;
+                case 0x88: BytewiseRow(dp, sp, n, [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a & b); }); break;
+                case 0xEE: BytewiseRow(dp, sp, n, [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a | b); }); break;
+                default: BytewiseRow(dp, sp, n, [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a ^ b); }); break;
+            }
+        }
+        return;
+    }
+    if (simple && Direct(src) && Direct(dst) && !same) {
+        const int ds = dst.Bits() / 8, ss = src.Bits() / 8;
+        for (int r = 0; r < h; ++r)
+            DirectRow(dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * ds, ds,
+                      src.Row(sy + r) + static_cast<std::ptrdiff_t>(sx) * ss, ss, w, code);
+        return;
+    }
+
+    Converter convert(src, dst);
+    const std::uint32_t p = UsesPattern(rop) ? dst.RawFromColour(pattern) : 0;
+    const std::uint32_t mask = PixelMask(dst.Bits());
+    std::vector<std::uint32_t> buffer(static_cast<std::size_t>(w));
+    for (int i = 0; i < h; ++i) {
+        int r = rowIndex(i);
+        for (int x = 0; x < w; ++x) buffer[x] = convert(src.ReadRaw(sx + x, sy + r));
+        const int y = d.top + r;
+        if (code == 0xCC) {
+            for (int x = 0; x < w; ++x) dst.WriteRaw(d.left + x, y, buffer[x]);
+        } else {
+            for (int x = 0; x < w; ++x)
+                dst.WriteRaw(d.left + x, y, Rop3(code, p, buffer[x], dst.ReadRaw(d.left + x, y)) & mask);
+        }
+    }
+}
+
+namespace {
+
+struct Tap {
+    int index;
+    float weight;
+};
+
+// For each destination position i in [0, dn), the source positions its
+// area covers in [s0, s0 + sn) with their overlap, clamped to [0, limit).
+std::vector<std::vector<Tap>> AreaTaps(int dn, int s0, int sn, int limit) {
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(dn));
+    const double scale = static_cast<double>(sn) / dn;
+    for (int i = 0; i < dn; ++i) {
+        double a = i * scale, b = (i + 1) * scale;
+        int k0 = static_cast<int>(std::floor(a)), k1 = static_cast<int>(std::ceil(b));
+        for (int k = k0; k < k1; ++k) {
+            double lo = std::max(a, static_cast<double>(k)), hi = std::min(b, static_cast<double>(k + 1));
+            if (hi <= lo) continue;
+            int idx = std::clamp(s0 + k, 0, limit - 1);
+            taps[i].push_back({idx, static_cast<float>((hi - lo) / scale)});
+        }
+    }
+    return taps;
+}
+
+}  // namespace
+
+void Stretch(Bitmap& dst, const Rect& d, const Rect& visible, const Bitmap& src, const Rect& s, std::uint32_t rop,
+             COLORREF pattern, bool halftone) {
+    Rect v = visible.Intersect(d);
+    if (v.IsEmpty() || s.IsEmpty()) return;
+    const unsigned code = Code(rop);
+    const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
+    const std::uint32_t p = UsesPattern(rop) ? dst.RawFromColour(pattern) : 0;
+    const std::uint32_t mask = PixelMask(dst.Bits());
+    auto put = [&](int x, int y, std::uint32_t raw) {
+        if (code == 0xCC) dst.WriteRaw(x, y, raw);
+        else dst.WriteRaw(x, y, Rop3(code, p, raw, dst.ReadRaw(x, y)) & mask);
+    };
+
+    if (!halftone) {
+        Converter convert(src, dst);
+        std::vector<int> cols(static_cast<std::size_t>(v.Width()));
+        for (int x = v.left; x < v.right; ++x)
+            cols[x - v.left] = std::clamp(s.left + static_cast<int>(static_cast<long long>(x - d.left) * sw / dw), 0,
+                                          src.Width() - 1);
+        for (int y = v.top; y < v.bottom; ++y) {
+            int syy = std::clamp(s.top + static_cast<int>(static_cast<long long>(y - d.top) * sh / dh), 0, src.Height() - 1);
+            for (int x = v.left; x < v.right; ++x) put(x, y, convert(src.ReadRaw(cols[x - v.left], syy)));
+        }
+        return;
+    }
+
+    auto xt = AreaTaps(dw, s.left, sw, src.Width());
+    auto yt = AreaTaps(dh, s.top, sh, src.Height());
+    // Colours of the needed source columns, per source row.
+    int c0 = src.Width(), c1 = 0;
+    for (int x = v.left; x < v.right; ++x)
+        for (const Tap& t : xt[x - d.left]) {
+            c0 = std::min(c0, t.index);
+            c1 = std::max(c1, t.index + 1);
+        }
+    std::vector<float> rowColours(static_cast<std::size_t>(c1 - c0) * 3);
+    std::vector<float> acc(static_cast<std::size_t>(v.Width()) * 3);
+    std::vector<std::uint32_t> lut;
+    if (src.Bits() <= 8) {
+        lut.resize(256);
+        for (int i = 0; i < 256; ++i) lut[i] = src.ColourFromRaw(static_cast<std::uint32_t>(i));
+    }
+    Quantiser quantise(dst);
+    for (int y = v.top; y < v.bottom; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.0f);
+        for (const Tap& ty : yt[y - d.top]) {
+            for (int k = c0; k < c1; ++k) {
+                std::uint32_t raw = src.ReadRaw(k, ty.index);
+                COLORREF c = lut.empty() ? src.ColourFromRaw(raw) : lut[raw & 0xFF];
+                float* rc = &rowColours[static_cast<std::size_t>(k - c0) * 3];
+                rc[0] = static_cast<float>(GetRValue(c));
+                rc[1] = static_cast<float>(GetGValue(c));
+                rc[2] = static_cast<float>(GetBValue(c));
+            }
+            for (int x = v.left; x < v.right; ++x) {
+                float* a = &acc[static_cast<std::size_t>(x - v.left) * 3];
+                for (const Tap& tx : xt[x - d.left]) {
+                    const float w = tx.weight * ty.weight;
+                    const float* rc = &rowColours[static_cast<std::size_t>(tx.index - c0) * 3];
+                    a[0] += w * rc[0];
+                    a[1] += w * rc[1];
+                    a[2] += w * rc[2];
+                }
+            }
+        }
+        for (int x = v.left; x < v.right; ++x) {
+            const float* a = &acc[static_cast<std::size_t>(x - v.left) * 3];
+            auto ch = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
+            put(x, y, quantise(Rgb(ch(a[0]), ch(a[1]), ch(a[2]))));
+        }
+    }
+}
+
+}  // namespace tsukimado::raster
