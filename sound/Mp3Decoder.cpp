@@ -38,7 +38,7 @@ std::optional<PcmData> DecodeMp3(std::span<const std::uint8_t> bytes) {
         hip_set_debugf(hip.get(), Quiet);
 
         std::vector<short> left(kFrameRoom), right(kFrameRoom);
-        std::vector<std::int16_t> pcm;
+        PcmData out;
         mp3data_struct info{};
         // The decoder keeps its own copy of what it was given; it never
         // writes to the input.
@@ -50,9 +50,11 @@ std::optional<PcmData> DecodeMp3(std::span<const std::uint8_t> bytes) {
         auto step = [&](std::size_t len) {
             int n = hip_decode1_headers(hip.get(), input + offset, len, left.data(), right.data(), &info);
             offset += len;
-            if (n > 0) {
-                std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), kFrameRoom);
-                pcm.insert(pcm.end(), left.begin(), left.begin() + static_cast<std::ptrdiff_t>(count));
+            const std::size_t count = n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), kFrameRoom) : 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const auto v = static_cast<std::uint16_t>(left[i]);
+                out.samples.push_back(static_cast<std::uint8_t>(v));
+                out.samples.push_back(static_cast<std::uint8_t>(v >> 8));
             }
             return n;
         };
@@ -74,14 +76,7 @@ std::optional<PcmData> DecodeMp3(std::span<const std::uint8_t> bytes) {
         const std::uint32_t rate = info.header_parsed && info.samplerate > 0
                                        ? static_cast<std::uint32_t>(info.samplerate)
                                        : 0;
-        PcmData out;
         out.format = WaveFormat::Pcm16(1, rate).Serialize();
-        out.samples.resize(pcm.size() * 2);
-        for (std::size_t i = 0; i < pcm.size(); ++i) {
-            const auto v = static_cast<std::uint16_t>(pcm[i]);
-            out.samples[2 * i] = static_cast<std::uint8_t>(v);
-            out.samples[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
-        }
         return out;
     } catch (const std::bad_alloc&) {
         return std::nullopt;
