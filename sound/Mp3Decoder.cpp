@@ -64,9 +64,10 @@ std::optional<PcmData> DecodeMp3(std::span<const std::uint8_t> bytes) {
             while (n > 0) n = step(0);
             if (n < 0) return std::nullopt;
         }
-        // Drain. After skipping a stream's tag frame the decoder asks for
-        // more input although frames are still buffered, so the end is two
-        // calls in a row that return nothing.
+        // Drain. The decoder asks for more input after it parses the first
+        // header and after it skips a tag frame, although frames are still
+        // buffered; so the end is two calls in a row that return nothing. (A
+        // single call on the whole file therefore returns no samples.)
         for (int idle = 0; idle < 2;) {
             int n = step(0);
             if (n < 0) return std::nullopt;
