@@ -23,6 +23,7 @@ StringVoice Koto() {
     v.attackCutoff = 6500;
     v.pickNoise = 0.10;
     v.release = 0.10;
+    v.wood = 0.5;
     return v;
 }
 
@@ -45,6 +46,7 @@ StringVoice Shamisen() {
     v.pickNoise = 0.16;
     v.release = 0.07;
     v.bodyHz = 190;
+    v.buzz = 0.6;
     return v;
 }
 

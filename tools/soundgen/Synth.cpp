@@ -106,6 +106,18 @@ Samples Pluck(const StringVoice& v, double hz, double length, double velocity, R
         out[n] = static_cast<float>(y);
     }
 
+    // The body colours the string: a long wooden box resonates in a few broad bands.
+    if (v.wood > 0) {
+        Biquad low = Biquad::BandPass(190, 3), mid = Biquad::BandPass(460, 3), high = Biquad::BandPass(1150, 2.5);
+        for (float& s : out)
+            s += static_cast<float>(v.wood * (low.Run(s) + 0.6 * mid.Run(s) + 0.35 * high.Run(s)));
+    }
+    // A bridge that lets the string graze it adds a bright buzz that follows the string's own decay.
+    if (v.buzz > 0) {
+        Biquad edge = Biquad::HighPass(1800, 0.7);
+        for (float& s : out) s += static_cast<float>(v.buzz * edge.Run(std::max(0.0f, s)));
+    }
+
     // Plectrum click and, for a skin-bodied lute, the thump of the skin.
     std::size_t clickLength = Seconds(0.004);
     Biquad click = Biquad::HighPass(2500, 0.7);
@@ -211,31 +223,31 @@ void Track::Add(const Samples& sound, std::int64_t at, float gain) {
 }
 
 void Track::Reverb(double wet, double room) {
-    // A small Schroeder room: four damped combs in parallel, two allpasses in series.
-    static const int kComb[] = {1557, 1617, 1491, 1422};
-    static const int kPass[] = {225, 556};
+    // A small room after Schroeder and Moorer: damped combs in parallel, allpasses in series.
+    static const int kComb[] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
+    static const int kPass[] = {556, 441, 341, 225};
+    constexpr int kCombs = 8, kPasses = 4;
     const std::size_t length = data_.size();
     // A loop is run three times so that the reverb reaches its steady state; the last pass is kept.
     const int passes = loop_ ? 3 : 1;
-    std::vector<Samples> combs;
+    std::vector<Samples> combs, alls;
     for (int c : kComb) combs.emplace_back(static_cast<std::size_t>(c), 0.0f);
-    std::vector<Samples> alls;
     for (int a : kPass) alls.emplace_back(static_cast<std::size_t>(a), 0.0f);
-    std::size_t ci[4] = {0, 0, 0, 0}, ai[2] = {0, 0};
-    double low[4] = {0, 0, 0, 0};
+    std::size_t ci[kCombs] = {}, ai[kPasses] = {};
+    double low[kCombs] = {};
     const double damp = 0.35;
     Samples out(length);
     for (int pass = 0; pass < passes; ++pass) {
         for (std::size_t n = 0; n < length; ++n) {
-            double in = data_[n] * 0.25, sum = 0;
-            for (int c = 0; c < 4; ++c) {
+            double in = data_[n] * 0.15, sum = 0;
+            for (int c = 0; c < kCombs; ++c) {
                 float y = combs[c][ci[c]];
                 low[c] = y * (1 - damp) + low[c] * damp;
                 combs[c][ci[c]] = static_cast<float>(in + low[c] * room);
                 ci[c] = (ci[c] + 1) % combs[c].size();
                 sum += y;
             }
-            for (int a = 0; a < 2; ++a) {
+            for (int a = 0; a < kPasses; ++a) {
                 float b = alls[a][ai[a]];
                 double y = -sum + b;
                 alls[a][ai[a]] = static_cast<float>(sum + b * 0.5);

@@ -45,6 +45,8 @@ struct StringVoice {
     double pickNoise = 0.08;    // level of the plectrum's click
     double release = 0.12;      // ring time once the note is damped, seconds
     double bodyHz = 0;          // skin thump under the attack (shamisen), 0 for none
+    double wood = 0;            // level of the wooden body's resonances (koto)
+    double buzz = 0;            // level of the buzzing bridge (the shamisen's sawari)
 };
 
 // `length` is the held time in seconds; the note is damped after it.
