@@ -325,13 +325,23 @@ void WindowSystem::MovePointerNow(Point screen) {
 }
 
 bool WindowSystem::DrainQueue() {
-    std::deque<Item> items;
+    // One item at a time: a handler may run a nested loop (a modal dialog, a
+    // menu), which must see the items queued behind the one it came from.
+    // Items queued while draining wait for the next round.
+    std::size_t count;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        items.swap(queue_);
+        count = queue_.size();
     }
-    for (Item& item : items) {
-        if (!Running()) break;
+    std::size_t handled = 0;
+    for (; handled < count && Running(); ++handled) {
+        Item item;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (queue_.empty()) break;
+            item = std::move(queue_.front());
+            queue_.pop_front();
+        }
         switch (item.kind) {
         case Item::Input:
             HandleInput(item.input);
@@ -352,7 +362,7 @@ bool WindowSystem::DrainQueue() {
         }
         }
     }
-    return !items.empty();
+    return handled > 0;
 }
 
 bool WindowSystem::FireTimers() {
