@@ -1,0 +1,570 @@
+#include "board/Board.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "board/GameScript.h"
+#include "board/TitleScript.h"
+#include "platform/Cursor.h"
+#include "gfx/Screen.h"
+#include "platform/Platform.h"
+#include "platform/Window.h"
+#include "util/Clock.h"
+#include "util/GameRandom.h"
+
+namespace tsukimado {
+
+namespace {
+
+constexpr std::array<COLORREF, 16> kDefaultColours = {
+    Rgb(0, 0, 0),       Rgb(128, 0, 255),   Rgb(240, 0, 0),    Rgb(240, 192, 0),
+    Rgb(255, 204, 128), Rgb(128, 112, 0),   Rgb(240, 224, 0),  Rgb(64, 144, 240),
+    Rgb(255, 255, 255), Rgb(0, 128, 0),     Rgb(160, 0, 0),    Rgb(240, 160, 192),
+    Rgb(0, 160, 0),     Rgb(48, 80, 80),    Rgb(160, 128, 0),  Rgb(128, 64, 0),
+};
+
+constexpr Point kMarkerPositions[4] = {{472, 85}, {554, 85}, {472, 112}, {554, 112}};
+constexpr int kMarkerSize = 13;
+
+// The grid panel's frame and its source bitmap.
+constexpr int kPanelBitmap = 135;
+constexpr int kPanelX = 471, kPanelY = 143, kPanelWidth = 158, kPanelHeight = 194;
+constexpr int kPanelColumn = 165;  // first column of the panel in the bitmap
+
+constexpr int kFlipWidths[9] = {46, 44, 40, 36, 30, 23, 16, 8, 2};
+
+std::atomic<RankingScreen> g_ranking{nullptr};
+
+// Threads that did not end at shut-down, with their scripts: left to the end
+// of the process, still reachable.
+void Abandon(std::unique_ptr<GameThread> thread, std::unique_ptr<GameScript> script) {
+    static std::mutex mutex;
+    static auto* abandoned = new std::vector<std::pair<std::unique_ptr<GameThread>, std::unique_ptr<GameScript>>>;
+    std::lock_guard<std::mutex> lock(mutex);
+    abandoned->emplace_back(std::move(thread), std::move(script));
+}
+
+bool ValidColour(int index) { return index >= 0 && index < 16; }
+
+int PositiveMod(int a, int b) {
+    int r = a % b;
+    return r < 0 ? r + b : r;
+}
+
+// Cuts cells of (w, h) from source at (x0 + step * k, y0) into images.
+template <std::size_t N>
+void CutCells(DibImage& source, std::array<DibImage, N>& images, int x0, int y0, int step, int w, int h,
+              int key) {
+    if (!source.IsValid()) return;
+    for (std::size_t k = 0; k < N; ++k) {
+        DibImage& image = images[k];
+        if (!image.Create(24, w, h, -1)) continue;
+        image.PasteImage(&source, 0, 0, w, h, x0 + step * static_cast<int>(k), y0, SRCCOPY);
+        if (key != -1) image.SetColorKey(key);
+    }
+}
+
+}  // namespace
+
+int BlinkSlotOf(int bit) {
+    for (int s = 0; s < 6; ++s)
+        if (kBlinkBits[s] == bit) return s;
+    return -1;
+}
+
+void SetRankingScreen(RankingScreen screen) { g_ranking.store(screen, std::memory_order_release); }
+
+Board::Board() = default;
+
+Board::~Board() {
+    // A script whose thread was abandoned still refers to this Board; both
+    // are left to the end of the process.
+    if (thread_ && !thread_->Ended()) Abandon(std::move(thread_), std::move(script_));
+}
+
+// --- window thread ---------------------------------------------------------
+
+void Board::Initialise(Window* window, BoardConfig config) {
+    SharedRandom().Seed(static_cast<std::uint32_t>(CurrentClock().WallTime()));
+    window_ = window;
+    choosing_.store(false);
+    hold_.store(false);
+    abort_.store(false);
+    ui_thread_ = std::this_thread::get_id();
+    LoadCursors();
+    buttons_.RemoveAll();
+    sounds_ = config.sounds ? std::move(config.sounds) : MakeSlotSounds();
+    make_script_ = std::move(config.script);
+    sounds_->LoadAll();
+    // Point sizes scaled so that the fonts keep 14 and 12 pixels at any dpi.
+    large_font_.CreatePointFont(MulDiv(105, 96, kScreenDpi), "ＭＳ 明朝");
+    small_font_.CreatePointFont(MulDiv(90, 96, kScreenDpi), "ＭＳ 明朝");
+    CutImages();
+    surface_.Create(24, kBoardWidth, kBoardHeight, -1);
+    saved_.Clear();
+    texture_.LoadResourceBitmap(200, -1);
+    colours_ = kDefaultColours;
+    for (int i = 0; i < 16; ++i) pens_[i].CreatePen(PS_SOLID, 1, colours_[i]);
+    for (auto& slot : blink_) slot.index.store(-1);
+    script_.reset();
+    thread_.reset();
+    active_.store(true, std::memory_order_release);
+    if (window_) window_->SetTimer(kBlinkTimer, kBlinkPeriodMs);
+}
+
+void Board::CutImages() {
+    DibImage cards;
+    cards.LoadResourceBitmap(181, -1);
+    CutCells(cards, cards_, 0, 0, kCardWidth, kCardWidth, kCardHeight, -1);
+    CutCells(cards, inverted_cards_, 0, kCardHeight, kCardWidth, kCardWidth, kCardHeight, -1);
+
+    DibImage strip;
+    strip.LoadResourceBitmap(182, -1);
+    CutCells(strip, blink_images_, 96, 0, 32, 32, 32, kMagenta);
+    CutCells(strip, coins_, 288, 0, 32, 32, 32, kMagenta);
+
+    DibImage chips, arrows, labels;
+    chips.LoadResourceBitmap(184, -1);
+    CutCells(chips, chip_bars_, 0, 0, 32, 32, 11, kMagenta);
+    arrows.LoadResourceBitmap(185, -1);
+    CutCells(arrows, arrows_, 0, 0, 47, 47, 35, kMagenta);
+    labels.LoadResourceBitmap(186, -1);
+    CutCells(labels, call_labels_, 0, 0, 40, 40, 22, kMagenta);
+
+    marker_.LoadResourceBitmap(183, kMagenta);
+    for (auto& slot : blink_) slot.background.Create(24, kBlinkSize, kBlinkSize, -1);
+}
+
+void Board::StartGameThread() {
+    if (thread_) return;
+    thread_ = std::make_unique<GameThread>([this] { ThreadProcedure(); }, [this] { sounds_->UnloadAll(); });
+    if (make_script_)
+        script_ = make_script_(this);
+    else
+        script_ = std::make_unique<TitleScript>(this);
+    thread_->Resume();
+}
+
+void Board::ThreadProcedure() {
+    if (script_) script_->Run();
+}
+
+void Board::ShutDown() {
+    active_.store(false, std::memory_order_release);
+    if (sounds_) sounds_->UnloadAll();
+    Clock& clock = CurrentClock();
+    clock.SleepMs(1000);
+    if (thread_) {
+        RequestAbort();
+        for (int i = 0; i < 50 && !thread_->Ended(); ++i) {
+            clock.SleepMs(100);
+            // A brief real wait as well, so that a thread on virtual time
+            // gets the chance to reach its next abort point.
+            thread_->AwaitEnd(1);
+        }
+        if (thread_->Ended()) {
+            thread_.reset();
+        } else {
+            Abandon(std::move(thread_), std::move(script_));
+            return;
+        }
+    }
+    if (script_) {
+        script_->OnStop();
+        script_.reset();
+    }
+}
+
+void Board::Paint(CDC& dc) {
+    if (!IsActive() || !window_ || !window_->IsVisible()) return;
+    surface_.PaintTo(&dc, 0, 0, kBoardWidth, kBoardHeight, 0, 0, SRCCOPY);
+}
+
+void Board::Click(Point client) {
+    if (!IsActive()) return;
+    ButtonInfo info;
+    if (buttons_.Find(client.x, client.y, &info) < 0) return;
+    pressed_.Publish(info);
+    sounds_->Play(6, 0);
+}
+
+void Board::Timer(int id) {
+    if (!IsActive() || id != kBlinkTimer) return;
+    std::lock_guard<std::mutex> lock(blink_mutex_);
+    bool any = false;
+    const int phase = blink_phase_.load(std::memory_order_acquire);
+    for (int s = 0; s < 6; ++s) {
+        BlinkSlot& slot = blink_[s];
+        if (slot.index.load(std::memory_order_acquire) == -1) continue;
+        any = true;
+        const int x = slot.x.load(std::memory_order_relaxed);
+        const int y = slot.y.load(std::memory_order_relaxed);
+        DibImage& image = phase == 1 ? blink_images_[s] : slot.background;
+        surface_.PasteImage(&image, x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
+        ShowRect(x, y, kBlinkSize, kBlinkSize);
+    }
+    if (any) blink_phase_.store(phase ^ 1, std::memory_order_release);
+}
+
+void Board::MouseMove() { SharedRandom().Next(); }
+
+// --- shared helpers ----------------------------------------------------------
+
+void Board::SetGameMode(int mode, int subPage) {
+    game_mode_.store(mode, std::memory_order_release);
+    game_sub_page_.store(subPage, std::memory_order_release);
+}
+
+std::unique_ptr<CDC> Board::WindowDC() { return window_ ? window_->GetDC() : nullptr; }
+
+void Board::ShowRect(int x, int y, int w, int h) {
+    Rect r = Rect{x, y, x + w, y + h}.Intersect({0, 0, kBoardWidth, kBoardHeight});
+    if (r.IsEmpty()) return;
+    std::unique_ptr<CDC> dc = WindowDC();
+    if (!dc) return;
+    surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
+}
+
+COLORREF Board::Colour(int index) const { return ValidColour(index) ? colours_[index] : 0; }
+
+int Board::BlinkSlotIndex(int slot) const {
+    return slot >= 0 && slot < 6 ? blink_[slot].index.load(std::memory_order_acquire) : -1;
+}
+
+void Board::AbortCheck() {
+    if (!abort_.load(std::memory_order_acquire) || std::this_thread::get_id() == ui_thread_) return;
+    abort_.store(false, std::memory_order_release);
+    throw GameThreadAbort{};
+}
+
+// --- drawing commands ---------------------------------------------------------
+
+void Board::DrawShape(int x1, int y1, int x2, int y2, int colour, int shape) {
+    if (!ValidColour(colour) || shape < 0 || shape > 2) return;
+    surface_.BeginDraw();
+    if (DibDC* dc = surface_.GetHeldDC()) DrawShapeOn(*dc, x1, y1, x2, y2, colour, shape);
+    surface_.EndDraw();
+    if (std::unique_ptr<CDC> dc = WindowDC()) DrawShapeOn(*dc, x1, y1, x2, y2, colour, shape);
+}
+
+void Board::DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape) {
+    if (shape == 2) {
+        if (x2 > x1 && y2 > y1) dc.FillSolidRect(x1, y1, x2 - x1, y2 - y1, colours_[colour]);
+        return;
+    }
+    CPen* old = dc.SelectObject(&pens_[colour]);
+    dc.MoveTo(x1, y1);
+    if (shape == 0) {
+        dc.LineTo(x2, y2);
+    } else {
+        dc.LineTo(x2, y1);
+        dc.LineTo(x2, y2);
+        dc.LineTo(x1, y2);
+        dc.LineTo(x1, y1);
+    }
+    dc.SelectObject(old);
+}
+
+void Board::DrawShapeWH(int x, int y, int w, int h, int colour, int shape) {
+    DrawShape(x, y, x + w, y + h, colour, shape);
+}
+
+void Board::DrawBitmap(int id, int x, int y, int w, int h, int sx, int sy, int colourKey) {
+    DibImage image;
+    image.LoadResourceBitmap(id, colourKey);
+    DrawImage(image, x, y, w, h, sx, sy);
+}
+
+void Board::DrawImage(DibImage& image, int x, int y, int w, int h, int sx, int sy) {
+    if (image.IsValid()) surface_.PasteImage(&image, x, y, w, h, sx, sy, SRCCOPY);
+    // Zero sizes show everything right of x and below y.
+    ShowRect(x, y, w ? w : kBoardWidth - x, h ? h : kBoardHeight - y);
+}
+
+void Board::SetBackground(int id) {
+    texture_.Release();
+    texture_.LoadResourceBitmap(id, -1);
+}
+
+bool Board::TileBackground(int x1, int y1, int x2, int y2) {
+    if (!texture_.IsValid() || x2 <= x1 || y2 <= y1) return false;
+    const int tw = texture_.GetWidth(), th = texture_.GetHeight();
+    surface_.PasteImageTiled(&texture_, x1, y1, x2 - x1, y2 - y1, PositiveMod(x1, tw), PositiveMod(y1, th),
+                             SRCCOPY);
+    return true;
+}
+
+void Board::RestoreBackground(int x1, int y1, int x2, int y2) {
+    if (TileBackground(x1, y1, x2, y2) && !IsHeld()) ShowRect(x1, y1, x2 - x1, y2 - y1);
+}
+
+void Board::RestoreBackgroundWH(int x, int y, int w, int h) { RestoreBackground(x, y, x + w, y + h); }
+
+int Board::SaveArea(int x, int y, int w, int h) { return saved_.Push(surface_, x, y, w, h); }
+
+void Board::RestoreArea() {
+    SavedAreaStack::Entry entry;
+    if (!saved_.Pop(&entry)) return;
+    const Rect& r = entry.rect;
+    if (entry.image) surface_.PasteImage(entry.image.get(), r.left, r.top, r.Width(), r.Height(), 0, 0, SRCCOPY);
+    ShowRect(r.left, r.top, r.Width(), r.Height());
+}
+
+void Board::DropSavedAreas() { saved_.Clear(); }
+
+void Board::HoldScreen() { hold_.store(true, std::memory_order_release); }
+
+void Board::ReleaseScreen(int left, int top, int right, int bottom) {
+    hold_.store(false, std::memory_order_release);
+    ShowRect(left, top, right - left, bottom - top);
+}
+
+void Board::DrawCardFrom(DibImage* set, int x, int y, int index) {
+    AbortCheck();
+    if (index == 0)
+        TileBackground(x, y, x + kCardWidth, y + kCardHeight);
+    else if (index >= 1 && index <= 11 && set[index].IsValid())
+        surface_.PasteImage(&set[index], x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+    if (!IsHeld()) ShowRect(x, y, kCardWidth, kCardHeight);
+}
+
+void Board::DrawCard(int x, int y, int index) { DrawCardFrom(cards_.data(), x, y, index); }
+
+void Board::DrawCardInverted(int x, int y, int index) { DrawCardFrom(inverted_cards_.data(), x, y, index); }
+
+void Board::Flip(DibImage* set, int x, int y, int index, int clear) {
+    DibImage backdrop, frame;
+    backdrop.Create(24, kCardWidth, kCardHeight, -1);
+    frame.Create(24, kCardWidth, kCardHeight, -1);
+    if (clear) TileBackground(x, y, x + kCardWidth, y + kCardHeight);
+    backdrop.PasteImage(&surface_, 0, 0, kCardWidth, kCardHeight, x, y, SRCCOPY);
+    DibImage* face = index >= 1 && index <= 11 && set[index].IsValid() ? &set[index] : nullptr;
+    DibImage* back = set[11].IsValid() ? &set[11] : nullptr;
+    std::unique_ptr<CDC> dc = WindowDC();
+    auto frameOf = [&](DibImage* card, int d) {
+        frame.PasteImage(&backdrop, 0, 0, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+        if (card) frame.PasteImageStretched(card, (kCardWidth - d) / 2, 0, d, kCardHeight, 0, 0, kCardWidth,
+                                            kCardHeight, SRCCOPY);
+        if (dc) frame.PaintTo(dc.get(), x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+        Wait(20);
+    };
+    for (int d : kFlipWidths) frameOf(back, d);
+    for (int k = 7; k >= 0; --k) frameOf(face, kFlipWidths[k]);
+    frameOf(face, kCardWidth);
+    if (face) surface_.PasteImage(face, x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+    ShowRect(x, y, kCardWidth, kCardHeight);
+}
+
+void Board::FlipCard(int x, int y, int index, int clear) { Flip(cards_.data(), x, y, index, clear); }
+
+void Board::FlipCardInverted(int x, int y, int index, int clear) {
+    Flip(inverted_cards_.data(), x, y, index, clear);
+}
+
+void Board::PasteAndShow(DibImage& image, int x, int y, int w, int h) {
+    if (image.IsValid()) surface_.PasteImage(&image, x, y, w, h, 0, 0, SRCCOPY);
+    ShowRect(x, y, w, h);
+}
+
+void Board::DrawPlayerMark(int x, int y, int index) {
+    if (index >= 0 && index < 4) PasteAndShow(coins_[index], x, y, 32, 32);
+}
+
+void Board::DrawChipBar(int x, int y, int index) {
+    if (index >= 0 && index < 2) PasteAndShow(chip_bars_[index], x, y, 32, 11);
+}
+
+void Board::DrawArrowButton(int x, int y, int index) {
+    if (index >= 0 && index < 2) PasteAndShow(arrows_[index], x, y, 47, 35);
+}
+
+void Board::DrawCallLabel(int x, int y, int index) {
+    if (index >= 0 && index < 2) PasteAndShow(call_labels_[index], x, y, 40, 22);
+}
+
+void Board::ShowPositionMarker(int position) {
+    for (int i = 0; i < 4; ++i) {
+        const Point p = kMarkerPositions[i];
+        if (i == position && marker_.IsValid())
+            surface_.PasteImage(&marker_, p.x, p.y, kMarkerSize, kMarkerSize, 0, 0, SRCCOPY);
+        else if (i != position)
+            surface_.FillSolidRect(p.x, p.y, kMarkerSize, kMarkerSize, 0);
+        ShowRect(p.x, p.y, kMarkerSize, kMarkerSize);
+    }
+}
+
+void Board::SlidePanelOut() {
+    DibImage panel;
+    panel.LoadResourceBitmap(kPanelBitmap, -1);
+    std::unique_ptr<CDC> dc = WindowDC();
+    for (int n = kPanelColumn; n >= 5; n -= 8) {
+        Wait(10);
+        if (dc && panel.IsValid()) panel.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, n, 0, SRCCOPY);
+    }
+    if (!panel.IsValid()) return;
+    if (dc) panel.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, 0, 0, SRCCOPY);
+    surface_.PasteImage(&panel, kPanelX, kPanelY, kPanelWidth, kPanelHeight, 0, 0, SRCCOPY);
+}
+
+void Board::SlidePanelIn() {
+    DibImage panel;
+    panel.LoadResourceBitmap(kPanelBitmap, -1);
+    std::unique_ptr<CDC> dc = WindowDC();
+    for (int n = 621, a = 8; n >= 477; n -= 8, a += 8) {
+        Wait(10);
+        if (dc && panel.IsValid()) panel.PaintTo(dc.get(), n, kPanelY, a, kPanelHeight, kPanelColumn, 0, SRCCOPY);
+    }
+    if (!panel.IsValid()) return;
+    if (dc) panel.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanelColumn, 0, SRCCOPY);
+    surface_.PasteImage(&panel, kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanelColumn, 0, SRCCOPY);
+}
+
+void Board::WipeScreen() {
+    SetBackground(176);
+    std::unique_ptr<CDC> dc = WindowDC();
+    Clock& clock = CurrentClock();
+    const int th = texture_.GetHeight();
+    for (int i = 0, j = kBoardHeight - 1; i <= kBoardHeight; i += 2, j -= 2) {
+        if (dc && texture_.IsValid()) {
+            for (int row : {i, j})
+                if (row >= 0 && row < kBoardHeight)
+                    texture_.PaintTiledTo(dc.get(), 0, row, kBoardWidth - 1, 1, 0, PositiveMod(row, th), SRCCOPY);
+        }
+        // A plain sleep: the wipe is no abort point.
+        clock.SleepMs(5);
+    }
+    StopSound(0);
+}
+
+void Board::Text(CFont& font, int x, int y, std::string_view text, int colour, bool small) {
+    if (!ValidColour(colour)) return;
+    if (BoardListener* listener = listener_.load(std::memory_order_acquire))
+        listener->OnDrawText(x, y, text, colour, small);
+    const COLORREF c = colours_[colour];
+    surface_.BeginDraw();
+    surface_.SelectFont(&font);
+    surface_.SetBkMode(TRANSPARENT);
+    surface_.SetTextColor(c);
+    surface_.TextOut(x, y, text);
+    surface_.EndDraw();
+    if (std::unique_ptr<CDC> dc = WindowDC()) {
+        dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(c);
+        dc->TextOut(x, y, text);
+    }
+}
+
+void Board::DrawText(int x, int y, std::string_view text, int colour) { Text(large_font_, x, y, text, colour, false); }
+
+void Board::DrawSmallText(int x, int y, std::string_view text, int colour) {
+    Text(small_font_, x, y, text, colour, true);
+}
+
+// --- buttons and waits -----------------------------------------------------------
+
+int Board::AddButton(int x, int y, int w, int h, int value, int kind) {
+    return buttons_.Add(x, y, w, h, value, kind);
+}
+
+int Board::AddCardButton(int x, int y, int value, int index) {
+    DrawCard(x, y, index ? index : value);
+    if (value == 0) return -1;
+    return AddButton(x, y, kCardWidth, kCardHeight, value, kCardButtonKind);
+}
+
+void Board::RemoveCardButtons(int value) {
+    if (value != 0)
+        buttons_.RemoveByValue(value);
+    else
+        buttons_.RemoveByKind(kCardButtonKind);
+}
+
+void Board::AddBlinkButton(int x, int y, int bit) {
+    const int s = BlinkSlotOf(bit);
+    if (s < 0) return;
+    std::lock_guard<std::mutex> lock(blink_mutex_);
+    BlinkSlot& slot = blink_[s];
+    slot.background.PasteImage(&surface_, 0, 0, kBlinkSize, kBlinkSize, x, y, SRCCOPY);
+    if (blink_images_[s].IsValid())
+        surface_.PasteImage(&blink_images_[s], x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
+    ShowRect(x, y, kBlinkSize, kBlinkSize);
+    slot.x.store(x, std::memory_order_relaxed);
+    slot.y.store(y, std::memory_order_relaxed);
+    slot.index.store(AddButton(x, y, kBlinkSize, kBlinkSize, bit, BlinkKindOf(bit)), std::memory_order_release);
+    blink_phase_.store(1, std::memory_order_release);
+    if (window_) window_->SetTimer(kBlinkTimer, kBlinkPeriodMs);
+}
+
+void Board::RemoveBlinkButtons(int bits) {
+    std::lock_guard<std::mutex> lock(blink_mutex_);
+    for (int s = 0; s < 6; ++s) {
+        BlinkSlot& slot = blink_[s];
+        if (slot.index.load(std::memory_order_acquire) == -1 || !(kBlinkBits[s] & bits)) continue;
+        if (window_) window_->KillTimer(kBlinkTimer);
+        const int x = slot.x.load(std::memory_order_relaxed);
+        const int y = slot.y.load(std::memory_order_relaxed);
+        surface_.PasteImage(&slot.background, x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
+        ShowRect(x, y, kBlinkSize, kBlinkSize);
+        slot.index.store(-1, std::memory_order_release);
+        buttons_.RemoveByValue(kBlinkBits[s]);
+    }
+}
+
+void Board::RemoveAllButtons() { buttons_.RemoveAll(); }
+
+void Board::RemoveButtonsByValue(int value) { buttons_.RemoveByValue(value); }
+
+void Board::RemoveButtonsByKind(int kind) { buttons_.RemoveByKind(kind); }
+
+void Board::Nudge() { SetCursorPos(GetCursorPos()); }
+
+int Board::WaitChoice(int mask, int timeoutMs) {
+    choosing_.store(true, std::memory_order_release);
+    Nudge();
+    pressed_.Clear();
+    if (BoardListener* listener = listener_.load(std::memory_order_acquire))
+        listener->OnWaitChoiceStarted(mask, timeoutMs);
+    for (;;) {
+        SharedRandom().Next();
+        Wait(100);
+        ButtonInfo info = pressed_.Read();
+        if (info.kind & mask) {
+            choosing_.store(false, std::memory_order_release);
+            Nudge();
+            return info.value;
+        }
+        if (timeoutMs != 0) {
+            if (timeoutMs <= 100) {
+                choosing_.store(false, std::memory_order_release);
+                Nudge();
+                return 0;
+            }
+            timeoutMs -= 100;
+        }
+    }
+}
+
+void Board::Wait(int ms) {
+    Clock& clock = CurrentClock();
+    while (ms > 0) {
+        AbortCheck();
+        const int slice = std::min(ms, 100);
+        clock.SleepMs(slice);
+        ms -= slice;
+    }
+}
+
+void Board::PlaySound(int slot, int mode) {
+    if (sounds_) sounds_->Play(slot, mode);
+}
+
+void Board::StopSound(int slot) {
+    if (sounds_) sounds_->Stop(slot);
+}
+
+void Board::ShowRanking(int won, int first, int second, int game) {
+    if (RankingScreen screen = g_ranking.load(std::memory_order_acquire)) screen(*this, won, first, second, game);
+}
+
+}  // namespace tsukimado

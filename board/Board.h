@@ -1,0 +1,240 @@
+#pragma once
+// The model of the 640x400 play area. It keeps the one authoritative picture
+// (the Surface), the image sets, fonts and colours the scripts draw with, the
+// buttons and the last click, the blinking buttons, and the two threads'
+// shared flags. Scripts call its commands on GameThread (through
+// GameScript); each drawing command changes the Surface and copies the
+// changed rectangle to the BoardWindow at once. The window thread calls
+// Initialise, StartGameThread, ShutDown and the handlers (Paint, Click,
+// Timer, MouseMove, ChooseCursor).
+#include <array>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "board/BoardSounds.h"
+#include "board/ButtonTable.h"
+#include "board/GameThread.h"
+#include "board/SavedAreaStack.h"
+#include "gfx/DibImage.h"
+#include "gfx/GdiObjects.h"
+#include "gfx/GdiTypes.h"
+
+namespace tsukimado {
+
+class Board;
+class Cursor;
+class GameScript;
+class Window;
+
+// Sizes of the play area and of the images the commands draw.
+constexpr int kBoardWidth = 640;
+constexpr int kBoardHeight = 400;
+constexpr int kCardWidth = 47;
+constexpr int kCardHeight = 79;
+constexpr int kBlinkSize = 32;
+constexpr int kBlinkTimer = 1;
+constexpr int kBlinkPeriodMs = 500;
+constexpr COLORREF kMagenta = 0xFF00FF;
+
+// Kinds of the buttons the Board itself registers.
+constexpr int kCardButtonKind = 512;
+constexpr int kBlinkKindBit = 0x800;
+
+// The six blinking buttons: slot order, value bits and kinds.
+constexpr std::array<int, 6> kBlinkBits = {0x8000, 0x4000, 0x2000, 0x1000, 0x20000, 0x10000};
+constexpr int BlinkKindOf(int bit) { return bit | kBlinkKindBit; }
+// Slot of a bit, or -1 for anything else.
+int BlinkSlotOf(int bit);
+
+// Hooks for the test harness; called on GameThread.
+class BoardListener {
+public:
+    virtual ~BoardListener() = default;
+    // After WaitChoice has cleared the pressed record, before its first slice.
+    virtual void OnWaitChoiceStarted(int mask, int timeoutMs) {}
+    // Each DrawText (small: DrawSmallText) with a valid colour, as drawn.
+    virtual void OnDrawText(int x, int y, std::string_view text, int colour, bool small) {}
+};
+
+// The ranking screen of the end of a match (installed by score/); without
+// one ShowRanking does nothing.
+using RankingScreen = void (*)(Board& board, int won, int first, int second, int game);
+void SetRankingScreen(RankingScreen screen);
+
+struct BoardConfig {
+    // Null: the real sound slots from Data beside the executable.
+    std::unique_ptr<BoardSounds> sounds;
+    // Makes the script GameThread runs; null: the title screen.
+    std::function<std::unique_ptr<GameScript>(Board*)> script;
+};
+
+class Board {
+public:
+    Board();
+    ~Board();
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
+
+    // --- window thread ---------------------------------------------------
+    void Initialise(Window* window, BoardConfig config = {});
+    void StartGameThread();
+    // Inactive at once, sounds unloaded, a pause of 1000 ms, then the abort
+    // request and at most 50 checks 100 ms apart for GameThread's end. A
+    // thread that has not ended is abandoned with its script.
+    void ShutDown();
+    void Paint(CDC& dc);
+    void Click(Point client);
+    void Timer(int id);
+    void MouseMove();
+    // The cursor for the pointer over `under` with that hit-test code; false
+    // (leave it to the system) only while inactive.
+    bool ChooseCursor(const Window& under, int hitCode);
+
+    // --- commands (GameThread) -------------------------------------------
+    void DrawShape(int x1, int y1, int x2, int y2, int colour, int shape);
+    void DrawShapeWH(int x, int y, int w, int h, int colour, int shape);
+    void DrawBitmap(int id, int x, int y, int w, int h, int sx, int sy, int colourKey);
+    void DrawImage(DibImage& image, int x, int y, int w, int h, int sx, int sy);
+    void SetBackground(int id);
+    void RestoreBackground(int x1, int y1, int x2, int y2);
+    void RestoreBackgroundWH(int x, int y, int w, int h);
+    int SaveArea(int x, int y, int w, int h);
+    void RestoreArea();
+    void DropSavedAreas();
+    void HoldScreen();
+    void ReleaseScreen(int left, int top, int right, int bottom);
+    void DrawCard(int x, int y, int index);
+    void DrawCardInverted(int x, int y, int index);
+    void FlipCard(int x, int y, int index, int clear);
+    void FlipCardInverted(int x, int y, int index, int clear);
+    void DrawPlayerMark(int x, int y, int index);
+    void DrawChipBar(int x, int y, int index);
+    void DrawArrowButton(int x, int y, int index);
+    void DrawCallLabel(int x, int y, int index);
+    void ShowPositionMarker(int position);
+    void SlidePanelOut();
+    void SlidePanelIn();
+    void WipeScreen();
+    void DrawText(int x, int y, std::string_view text, int colour);
+    void DrawSmallText(int x, int y, std::string_view text, int colour);
+
+    int AddButton(int x, int y, int w, int h, int value, int kind);
+    int AddCardButton(int x, int y, int value, int index);
+    void RemoveCardButtons(int value);
+    void AddBlinkButton(int x, int y, int bit);
+    void RemoveBlinkButtons(int bits);
+    void RemoveAllButtons();
+    void RemoveButtonsByValue(int value);
+    void RemoveButtonsByKind(int kind);
+    int WaitChoice(int mask, int timeoutMs);
+    void Wait(int ms);
+
+    void PlaySound(int slot, int mode);
+    void StopSound(int slot);
+    void ShowRanking(int won, int first, int second, int game);
+
+    // --- state -------------------------------------------------------------
+    bool IsActive() const { return active_.load(std::memory_order_acquire); }
+    bool IsChoosing() const { return choosing_.load(std::memory_order_acquire); }
+    bool IsHeld() const { return hold_.load(std::memory_order_acquire); }
+    bool AbortRequested() const { return abort_.load(std::memory_order_acquire); }
+    int GameMode() const { return game_mode_.load(std::memory_order_acquire); }
+    int GameSubPage() const { return game_sub_page_.load(std::memory_order_acquire); }
+    void SetGameMode(int mode, int subPage);
+
+    // The one picture of the play area, 640x400 at 24 bits.
+    DibImage& Surface() { return surface_; }
+    // A device context of the BoardWindow (null without one). Any thread.
+    std::unique_ptr<CDC> WindowDC();
+    // Copies a Surface rectangle to the window (nothing when empty).
+    void ShowRect(int x, int y, int w, int h);
+    CFont& LargeFont() { return large_font_; }
+    CFont& SmallFont() { return small_font_; }
+    // Colour of a colour-table index; black for one outside 0 to 15.
+    COLORREF Colour(int index) const;
+    const ButtonTable& Buttons() const { return buttons_; }
+    ButtonInfo Pressed() const { return pressed_.Read(); }
+    int BlinkSlotIndex(int slot) const;
+    int BlinkPhase() const { return blink_phase_.load(std::memory_order_acquire); }
+    int SavedDepth() const { return saved_.Depth(); }
+    Window* BoardWindow() const { return window_; }
+    const Cursor* HandCursor() const { return hand_cursor_; }
+    GameThread* Thread() const { return thread_.get(); }
+    GameScript* Script() const { return script_.get(); }
+    // Replaces the script factory of the configuration (before StartGameThread).
+    void SetScriptFactory(std::function<std::unique_ptr<GameScript>(Board*)> factory) {
+        make_script_ = std::move(factory);
+    }
+    void SetListener(BoardListener* listener) { listener_.store(listener, std::memory_order_release); }
+
+    // Asks GameThread to end at its next abort point (shut-down step 4).
+    void RequestAbort() { abort_.store(true, std::memory_order_release); }
+    // Ends the calling script (GameThreadAbort) when an abort is requested
+    // and the caller is not the window thread.
+    void AbortCheck();
+
+private:
+    struct BlinkSlot {
+        std::atomic<int> index{-1};
+        std::atomic<int> x{0}, y{0};  // where the button shows
+        DibImage background;          // what lies under it
+    };
+
+    void LoadCursors();
+    void CutImages();
+    bool TileBackground(int x1, int y1, int x2, int y2);  // Surface only
+    void DrawCardFrom(DibImage* set, int x, int y, int index);
+    void Flip(DibImage* set, int x, int y, int index, int clear);
+    void PasteAndShow(DibImage& image, int x, int y, int w, int h);
+    void Text(CFont& font, int x, int y, std::string_view text, int colour, bool small);
+    void DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape);
+    void Nudge();
+    void ThreadProcedure();
+
+    Window* window_ = nullptr;
+    std::atomic<bool> active_{false};
+    std::atomic<bool> choosing_{false};
+    std::atomic<bool> abort_{false};
+    std::atomic<bool> hold_{false};
+    const Cursor* hand_cursor_ = nullptr;
+    std::unique_ptr<Cursor> own_hand_cursor_;
+
+    std::array<DibImage, 12> cards_;
+    std::array<DibImage, 12> inverted_cards_;
+    std::array<DibImage, 4> coins_;
+    std::array<DibImage, 2> chip_bars_;
+    std::array<DibImage, 2> arrows_;
+    DibImage marker_;
+    std::array<DibImage, 2> call_labels_;
+    std::array<DibImage, 6> blink_images_;
+
+    DibImage surface_;
+    SavedAreaStack saved_;
+    CFont large_font_;
+    CFont small_font_;
+    std::thread::id ui_thread_;
+    std::unique_ptr<GameScript> script_;
+    std::unique_ptr<GameThread> thread_;
+    std::array<COLORREF, 16> colours_{};
+    std::array<CPen, 16> pens_;
+    DibImage texture_;
+    ButtonTable buttons_;
+    SharedButton pressed_;
+    std::array<BlinkSlot, 6> blink_;
+    std::atomic<int> blink_phase_{0};
+    // Serialises the blink tick against adding and removing blinking buttons,
+    // so that a tick never draws a button that has just been taken away.
+    std::mutex blink_mutex_;
+    std::atomic<int> game_mode_{10};
+    std::atomic<int> game_sub_page_{0};
+    std::unique_ptr<BoardSounds> sounds_;
+    std::function<std::unique_ptr<GameScript>(Board*)> make_script_;
+    std::atomic<BoardListener*> listener_{nullptr};
+};
+
+}  // namespace tsukimado

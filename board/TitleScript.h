@@ -1,0 +1,41 @@
+#pragma once
+// The title screen: the logo and game menu, the invitation, the
+// confirmation with the red A and B buttons, then the chosen game, and back
+// to the title, for as long as GameThread runs. On 1 to 7 January it shows
+// the New Year picture once, on the first selection.
+#include <atomic>
+
+#include "board/GameScript.h"
+
+namespace tsukimado {
+
+// Set at start; cleared by the title screen once the New Year picture is not
+// needed or has been taken down. The main window's start-up timer waits for it.
+std::atomic<bool>& NewYearPicturePending();
+
+namespace title_text {
+inline constexpr const char* kInvitation1 = "　どうぞ御選び下さい、　";
+inline constexpr const char* kInvitation2 = "　お相手致しましょう。　";
+inline constexpr const char* kConfirmOichoKabu = "おいちょかぶ を始めますが、";
+inline constexpr const char* kConfirmKingo = "きんご を始めますが、";
+inline constexpr const char* kConfirmSashikomi = "指込 を始めますが、";
+inline constexpr const char* kConfirm2 = "　　良ろしいですか。　　　";
+inline constexpr const char* kAnswerLine = "真。　　 　為。";
+inline constexpr const char* kCopyright = "［　Copyright (C) 2026 雅楽堂　］";
+}  // namespace title_text
+
+class TitleScript : public GameScript {
+public:
+    using GameScript::GameScript;
+    // Returns only by the end of the thread (an abort or a failure).
+    void Run() override;
+
+private:
+    void DrawTitle();
+    // The invitation and the menu buttons; returns the game chosen and confirmed.
+    int Select(bool& newYear);
+    void ShowNewYearPicture();
+    void SetMode(int mode);
+};
+
+}  // namespace tsukimado

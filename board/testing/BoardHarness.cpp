@@ -1,0 +1,384 @@
+#include "board/testing/BoardHarness.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+
+#include "board/GameThread.h"
+#include "board/TitleScript.h"
+#include "gfx/DibImage.h"
+#include "platform/Headless.h"
+#include "platform/Platform.h"
+#include "res/EmbeddedResources.h"
+#include "util/GameRandom.h"
+
+extern char** environ;
+
+namespace tsukimado::testing {
+
+// --- ScriptedPlayer ------------------------------------------------------------
+
+Point ScriptedPlayer::Centre(const ButtonInfo& button) {
+    // The hit area is left..right-1 by top..bottom-1.
+    return {button.rect.left + (button.rect.right - button.rect.left - 1) / 2,
+            button.rect.top + (button.rect.bottom - button.rect.top - 1) / 2};
+}
+
+PlayerAction ScriptedPlayer::OnValue(const WaitInfo& wait, int value, bool right) {
+    for (const ButtonInfo& b : wait.buttons)
+        if (b.value == value) return PlayerAction::At(Centre(b), right);
+    return PlayerAction::None();
+}
+
+PlayerAction ScriptedPlayer::FirstAccepted(const WaitInfo& wait) {
+    for (const ButtonInfo& b : wait.buttons)
+        if (b.kind & wait.mask) return PlayerAction::At(Centre(b));
+    return PlayerAction::None();
+}
+
+ScriptedPlayer& ScriptedPlayer::Click(int mask, int value, bool right) {
+    return When(mask, [value, right](const WaitInfo& wait) { return OnValue(wait, value, right); });
+}
+
+ScriptedPlayer& ScriptedPlayer::When(int mask, std::function<PlayerAction(const WaitInfo&)> action) {
+    queue_.push_back({mask, std::move(action)});
+    return *this;
+}
+
+ScriptedPlayer& ScriptedPlayer::Skip(int mask) {
+    return When(mask, [](const WaitInfo&) { return PlayerAction::None(); });
+}
+
+PlayerAction ScriptedPlayer::Answer(const WaitInfo& wait) {
+    waits_.push_back(wait);
+    if (!queue_.empty() && (queue_.front().mask == 0 || (queue_.front().mask & wait.mask))) {
+        auto action = std::move(queue_.front().action);
+        queue_.erase(queue_.begin());
+        return action(wait);
+    }
+    return policy_ ? policy_(wait) : PlayerAction::None();
+}
+
+// --- lock step --------------------------------------------------------------------
+
+struct BoardHarness::Step {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool pending = false;  // GameThread waits for the window thread
+    bool served = false;   // its clicks are delivered
+    std::vector<PlayerClick> clicks;
+    bool ended = false;    // the script has ended
+    bool shutting = false;
+};
+
+// Like the main window: cursor requests go to the Board.
+class BoardHarness::Host : public Window {
+public:
+    explicit Host(Board& board) : board_(board) {}
+
+protected:
+    bool OnSetCursor(Window& under, int hitCode) override { return board_.ChooseCursor(under, hitCode); }
+
+private:
+    Board& board_;
+};
+
+namespace {
+
+// Tells the harness when the script has ended, however it ends.
+class WatchedScript : public GameScript {
+public:
+    WatchedScript(Board* board, std::unique_ptr<GameScript> inner, std::atomic<std::thread::id>* id,
+                  std::function<void()> ended)
+        : GameScript(board), inner_(std::move(inner)), id_(id), ended_(std::move(ended)) {}
+    void Run() override {
+        id_->store(std::this_thread::get_id());
+        struct Guard {
+            std::function<void()>& ended;
+            ~Guard() { ended(); }
+        } guard{ended_};
+        if (inner_) inner_->Run();
+    }
+    void OnStop() override {
+        if (inner_) inner_->OnStop();
+    }
+
+private:
+    std::unique_ptr<GameScript> inner_;
+    std::atomic<std::thread::id>* id_;
+    std::function<void()> ended_;
+};
+
+class BodyScript : public GameScript {
+public:
+    BodyScript(Board* board, std::function<void(GameScript&)> body, std::string* failure)
+        : GameScript(board), body_(std::move(body)), failure_(failure) {}
+    void Run() override {
+        try {
+            body_(*this);
+        } catch (const GameThreadAbort&) {
+            throw;
+        } catch (const std::exception& e) {
+            *failure_ = e.what();
+            throw;
+        } catch (...) {
+            *failure_ = "unknown failure";
+            throw;
+        }
+    }
+
+private:
+    std::function<void(GameScript&)> body_;
+    std::string* failure_;
+};
+
+}  // namespace
+
+BoardHarness::BoardHarness(HarnessOptions options)
+    : clock_(options.today), host_(std::make_unique<Host>(board_)), window_(&board_), step_(std::make_unique<Step>()) {
+    SetCurrentClock(&clock_);
+    RegisterEmbeddedResources();
+    PlatformOptions platform;
+    platform.backend = PlatformBackend::Headless;
+    platform.scale = options.scale;
+    InitPlatform(platform);
+    host_->CreateTopLevel({kHostOrigin.x, kHostOrigin.y, kHostOrigin.x + 644, kHostOrigin.y + 426});
+    host_->Show();
+    window_.CreateChild(*host_, {kBoardOffset.x, kBoardOffset.y, kBoardOffset.x + kBoardWidth,
+                                 kBoardOffset.y + kBoardHeight});
+    auto sounds = std::make_unique<RecordingSounds>();
+    sounds_ = sounds.get();
+    BoardConfig config;
+    config.sounds = std::move(sounds);
+    board_.Initialise(&window_, std::move(config));
+    SharedRandom().Seed(options.seed);
+    board_.SetListener(this);
+    clock_.SetSleepObserver(&BoardHarness::SleepObserver, this);
+    Pump();
+}
+
+BoardHarness::~BoardHarness() {
+    if (!shut_down_) ShutDown();
+    clock_.SetSleepObserver(nullptr, nullptr);
+    board_.SetListener(nullptr);
+    window_.Destroy();
+    host_->Destroy();
+    ShutdownPlatform();
+    SetCurrentClock(nullptr);
+}
+
+Window& BoardHarness::host() { return *host_; }
+
+void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(Board*)> factory) {
+    Step* step = step_.get();
+    std::atomic<std::thread::id>* id = &game_thread_;
+    auto ended = [step] {
+        std::lock_guard<std::mutex> lock(step->mutex);
+        step->ended = true;
+        step->cv.notify_all();
+    };
+    board_.SetScriptFactory([factory, ended, id](Board* board) -> std::unique_ptr<GameScript> {
+        std::unique_ptr<GameScript> inner = factory ? factory(board) : nullptr;
+        if (!factory) inner = std::make_unique<TitleScript>(board);
+        return std::make_unique<WatchedScript>(board, std::move(inner), id, ended);
+    });
+    board_.StartGameThread();
+}
+
+bool BoardHarness::RunScript(std::function<void(GameScript&)> body, std::int64_t maxVirtualMs) {
+    std::string* failure = &failure_;
+    Start([body, failure](Board* board) { return std::make_unique<BodyScript>(board, body, failure); });
+    return RunToEnd(maxVirtualMs);
+}
+
+bool BoardHarness::ThreadEnded() const {
+    std::lock_guard<std::mutex> lock(step_->mutex);
+    return step_->ended;
+}
+
+bool BoardHarness::RunUntil(const std::function<bool()>& done, std::int64_t maxVirtualMs) {
+    const std::int64_t start = clock_.NowMs();
+    for (;;) {
+        if (done()) return true;
+        if (clock_.NowMs() - start > maxVirtualMs) return false;
+        GameThread* thread = board_.Thread();
+        if (!thread) return done();
+        std::unique_lock<std::mutex> lock(step_->mutex);
+        while (!step_->cv.wait_for(lock, std::chrono::milliseconds(200),
+                                   [&] { return step_->pending || step_->ended; })) {
+            if (thread->Ended()) break;  // ended outside the watched script
+        }
+        if (!step_->pending) {
+            // Ended: let the thread finish and show what it left.
+            lock.unlock();
+            thread->AwaitEnd(10'000);
+            Pump();
+            return done();
+        }
+        if (!step_->served) {
+            std::vector<PlayerClick> clicks = std::move(step_->clicks);
+            step_->clicks.clear();
+            step_->served = true;
+            lock.unlock();
+            for (const PlayerClick& c : clicks) Click(c.point, c.right);
+            Pump();
+            if (done()) return true;  // GameThread stays at this step
+            lock.lock();
+        }
+        step_->pending = false;
+        step_->served = false;
+        step_->cv.notify_all();
+    }
+}
+
+bool BoardHarness::RunUntilWaits(int n, std::int64_t maxVirtualMs) {
+    const int target = waits_started_ + n;
+    return RunUntil([this, target] { return waits_started_ >= target; }, maxVirtualMs);
+}
+
+bool BoardHarness::RunToEnd(std::int64_t maxVirtualMs) {
+    return RunUntil([this] { return ThreadEnded(); }, maxVirtualMs);
+}
+
+void BoardHarness::ShutDown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    {
+        std::lock_guard<std::mutex> lock(step_->mutex);
+        step_->shutting = true;
+    }
+    board_.ShutDown();
+    Pump();
+}
+
+void BoardHarness::OnWaitChoiceStarted(int mask, int timeoutMs) {
+    WaitInfo wait;
+    wait.mask = mask;
+    wait.timeoutMs = timeoutMs;
+    wait.startMs = clock_.NowMs();
+    for (int i = 0; i < ButtonTable::kSize; ++i) {
+        ButtonInfo info = board_.Buttons().Get(i);
+        if (info.kind != 0) wait.buttons.push_back(info);
+    }
+    wait.number = static_cast<int>(player_.Waits().size());
+    PlayerAction action = player_.Answer(wait);
+    ++waits_started_;
+    Handshake(std::move(action.clicks));
+}
+
+void BoardHarness::SleepObserver(void* self, int ms) { static_cast<BoardHarness*>(self)->OnSleep(ms); }
+
+void BoardHarness::OnDrawText(int x, int y, std::string_view text, int colour, bool small) {
+    texts_.push_back({x, y, std::string(text), colour, small});
+}
+
+void BoardHarness::OnSleep(int ms) {
+    if (std::this_thread::get_id() == game_thread_.load()) {
+        sleeps_.push_back(ms);
+        Handshake({});
+        return;
+    }
+    // The window thread sleeps only while shutting down; once the abort is
+    // requested each of its polls lets GameThread take one step.
+    std::lock_guard<std::mutex> lock(step_->mutex);
+    if (step_->shutting && board_.AbortRequested() && step_->pending) {
+        step_->pending = false;
+        step_->served = false;
+        step_->cv.notify_all();
+    }
+}
+
+void BoardHarness::Handshake(std::vector<PlayerClick> clicks) {
+    // While shutting down, GameThread stays here (as if asleep) until the
+    // window thread's polls after the abort request let it go.
+    std::unique_lock<std::mutex> lock(step_->mutex);
+    step_->pending = true;
+    step_->served = false;
+    step_->clicks = std::move(clicks);
+    step_->cv.notify_all();
+    step_->cv.wait(lock, [&] { return !step_->pending; });
+}
+
+// --- window thread helpers -------------------------------------------------------
+
+void BoardHarness::Pump() {
+    for (int i = 0; i < 100 && PumpEvents(0); ++i) {
+    }
+}
+
+Point BoardHarness::BoardToScreen(Point board) const {
+    return {kHostOrigin.x + kBoardOffset.x + board.x, kHostOrigin.y + kBoardOffset.y + board.y};
+}
+
+void BoardHarness::Click(Point board, bool right) {
+    headless::Click(window_, board, right ? headless::kRight : headless::kLeft);
+    Pump();
+}
+
+void BoardHarness::MovePointer(Point board) {
+    headless::MouseMove(window_, board);
+    Pump();
+}
+
+std::vector<COLORREF> BoardHarness::SurfacePicture(const Rect& r) {
+    std::vector<COLORREF> out;
+    DibImage& surface = board_.Surface();
+    ImageLockGuard guard(surface.GetLock());
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint8_t* p = surface.GetPixelAddress(x, y);
+            out.push_back(p ? Rgb(p[2], p[1], p[0]) : CLR_INVALID);
+        }
+    return out;
+}
+
+std::vector<COLORREF> BoardHarness::WindowPicture(const Rect& r) {
+    std::vector<COLORREF> out;
+    HBITMAP front = window_.FrontBufferBitmap();
+    ImageLock* lock = window_.FrontBufferLock();
+    if (!front || !lock) return out;
+    ImageLockGuard guard(*lock);
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const int fx = x + kBoardOffset.x, fy = y + kBoardOffset.y;
+            const bool inside = x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight;
+            out.push_back(inside ? front->ColourFromRaw(front->ReadRaw(fx, fy)) : CLR_INVALID);
+        }
+    return out;
+}
+
+bool BoardHarness::SaveWindowBmp(const std::string& path) {
+    std::vector<COLORREF> picture = WindowPicture({0, 0, kBoardWidth, kBoardHeight});
+    if (picture.empty()) return false;
+    DibImage image;
+    if (!image.Create(24, kBoardWidth, kBoardHeight, -1)) return false;
+    for (int y = 0; y < kBoardHeight; ++y)
+        for (int x = 0; x < kBoardWidth; ++x) {
+            std::uint8_t* p = image.GetPixelAddress(x, y);
+            const COLORREF c = picture[static_cast<std::size_t>(y) * kBoardWidth + x];
+            p[0] = static_cast<std::uint8_t>(GetBValue(c));
+            p[1] = static_cast<std::uint8_t>(GetGValue(c));
+            p[2] = static_cast<std::uint8_t>(GetRValue(c));
+        }
+    return image.SaveBmpFile(path);
+}
+
+bool BoardHarness::SaveWindowPng(const std::string& path) {
+    const std::string bmp = path + ".bmp";
+    if (!SaveWindowBmp(bmp)) return false;
+    std::string program = "convert";
+    std::vector<char*> argv = {program.data(), const_cast<char*>(bmp.c_str()), const_cast<char*>(path.c_str()),
+                               nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "convert", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::remove(bmp.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace tsukimado::testing
