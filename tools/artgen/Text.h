@@ -1,0 +1,42 @@
+#pragma once
+// Text as coverage masks, rendered by the project's own font engine (gfx)
+// with the IPA faces; the art then paints, outlines or brushes the masks.
+#include <string>
+#include <string_view>
+
+#include "tools/artgen/Canvas.h"
+
+namespace tsukimado::art {
+
+inline constexpr const char* kMincho = "ＭＳ 明朝";
+inline constexpr const char* kGothic = "ＭＳ ゴシック";
+
+struct FontSpec {
+    int pixels = 14;            // em height
+    const char* face = kMincho;
+    int weight = 400;
+};
+
+// One line of text, its cell tight around the glyph cell: width is the
+// advance, height the line height of the face.
+Mask TextMask(std::string_view utf8, const FontSpec& font);
+int TextWidth(std::string_view utf8, const FontSpec& font);
+
+// Text centred on (cx, cy) by its inked bounds, into a mask of w x h.
+Mask CentredText(int w, int h, float cx, float cy, std::string_view utf8, const FontSpec& font);
+// Characters stacked top to bottom, each centred on the column cx, starting at top.
+Mask VerticalText(int w, int h, float cx, float top, float step, std::string_view utf8, const FontSpec& font);
+
+// Bold by dilation (the IPA faces have no bold style).
+Mask Emboldened(const Mask& m, float radius);
+
+}  // namespace tsukimado::art
+
+namespace tsukimado::art {
+
+// One character in a brush-written look: the Mincho glyph, thickened,
+// slightly warped, with dry-brush streaks along the strokes and ragged ends.
+// Returns a mask of size x size with the glyph centred.
+Mask BrushGlyph(std::string_view utf8char, int size, std::uint32_t seed, float weight = 1.0f);
+
+}  // namespace tsukimado::art

@@ -1,0 +1,44 @@
+// artgen: paints every bitmap, cursor and the icon of the program and writes
+// them under the given res/ folder. With --contact-sheet FILE it also writes
+// one 24-bit .bmp that shows every picture with its number.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/artgen/Art.h"
+#include "tools/artgen/ContactSheet.h"
+
+using namespace tsukimado::art;
+
+int main(int argc, char** argv) {
+    std::string res, sheet;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) {
+            sheet = argv[++i];
+        } else {
+            res = argv[i];
+        }
+    }
+    if (res.empty()) {
+        std::fprintf(stderr, "usage: artgen RES_DIR [--contact-sheet FILE.bmp]\n");
+        return 2;
+    }
+    AssetSink out(res);
+    PaintCards(out);
+    PaintCloths(out);
+    PaintTable(out);
+    PaintTitle(out);
+    PaintControls(out);
+    PaintRanking(out);
+    PaintGuide(out);
+    PaintCaption(out);
+    if (!out.Ok()) {
+        std::fprintf(stderr, "artgen: writing under %s failed\n", res.c_str());
+        return 1;
+    }
+    if (!sheet.empty() && !SaveCanvasBmp(sheet, ContactSheet(out.Written()))) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", sheet.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#!/bin/sh
+# Rebuilds every bitmap, cursor and the icon under res/ from the generator.
+#   tools/artgen/make_art.sh                      write res/
+#   tools/artgen/make_art.sh --contact-sheet F    also write the contact sheet F (.png)
+# BUILD_DIR chooses the build folder (default: build-art beside the repository).
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${BUILD_DIR:-$root/../build-art}
+sheet=""
+if [ "${1:-}" = "--contact-sheet" ]; then
+  sheet=${2:?"--contact-sheet needs a file name"}
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target artgen -j8 >/dev/null
+mkdir -p "$root/res/bitmaps" "$root/res/cursors" "$root/res/icons"
+if [ -n "$sheet" ]; then
+  tmp=$(mktemp --suffix=.bmp)
+  "$build/tools/artgen/artgen" "$root/res" --contact-sheet "$tmp"
+  convert "$tmp" "$sheet"
+  rm -f "$tmp"
+  echo "contact sheet: $sheet"
+else
+  "$build/tools/artgen/artgen" "$root/res"
+fi
