@@ -261,6 +261,18 @@ void Track::Reverb(double wet, double room) {
 }
 
 void Track::Normalise(float peak) {
+    // First take out the slow offset a drum stroke leaves, with a gentle
+    // high-pass; a loop is filtered twice round so the filter is settled.
+    const double k = std::exp(-2 * kPi * 15.0 / kRate);
+    double x1 = 0, y1 = 0;
+    for (int pass = loop_ ? 0 : 1; pass < 2; ++pass) {
+        for (float& s : data_) {
+            double y = k * (y1 + s - x1);
+            x1 = s;
+            y1 = y;
+            if (pass == 1) s = static_cast<float>(y);
+        }
+    }
     float top = 0;
     for (float s : data_) top = std::max(top, std::fabs(s));
     if (top <= 0) return;

@@ -87,7 +87,7 @@ public:
     Track(std::size_t length, bool loop) : loop_(loop), data_(length, 0.0f) {}
     void Add(const Samples& sound, std::int64_t at, float gain = 1.0f);
     void Reverb(double wet, double room);
-    void Normalise(float peak);
+    void Normalise(float peak);  // also removes any offset from zero
     void TrimSilence(float floor);
     const Samples& Data() const { return data_; }
     bool Loops() const { return loop_; }

@@ -38,7 +38,7 @@ bool WriteWav(const std::string& path, const Samples& samples) {
     out += "data";
     Put32(out, dataBytes);
     for (float s : samples) {
-        long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
+        long v = std::isfinite(s) ? std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f) : 0;
         Put16(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -7,7 +7,7 @@
 
 namespace tsukimado::soundgen {
 
-// Clips to [-1, 1] and rounds to 16 bits. False when the file can't be written.
+// Clips to [-1, 1] and rounds to 16 bits (anything not finite is silence). False when the file can't be written.
 bool WriteWav(const std::string& path, const Samples& samples);
 
 }  // namespace tsukimado::soundgen

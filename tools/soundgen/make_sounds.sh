@@ -1,13 +1,14 @@
 #!/bin/sh
 # Regenerates data/Sound*.mp3 from nothing but code:
 #   tools/soundgen/make_sounds.sh [WORKDIR]
-# Builds soundgen and soundcheck (CMake, in WORKDIR/build), synthesises every
-# effect as 16-bit 44100 Hz mono WAVE into WORKDIR, encodes each with lame at
-# a fixed 80 kbit/s without the tag frame (nothing in the game reads it), and
-# prints soundcheck's report of every file as the game's loader decodes it.
-# The same code gives the same files on every run. With a WORKDIR the WAVE
-# files, the decoded files and their spectrograms (sox) stay there; without
-# one a temporary folder is used and removed.
+# Compiles soundgen (plain C++, no dependencies), synthesises every effect as
+# 16-bit 44100 Hz mono WAVE into WORKDIR, and encodes each with lame at a
+# fixed 80 kbit/s without the tag frame (nothing in the game reads it). The
+# same code gives the same files on every run. Then soundcheck (built with
+# CMake in WORKDIR/build, as it uses the game's own loader) reports every file
+# as the game decodes it: length, level and the loop seam. With a WORKDIR the
+# WAVE files, the decoded files and their spectrograms (sox) stay there;
+# without one a temporary folder is used and removed.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -19,18 +20,28 @@ else
   work=$(mktemp -d)
   keep=0
 fi
-cmake -S "$root" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$work/build" --target soundgen soundcheck -j"$(nproc)" >/dev/null
-tools="$work/build/tools/soundgen"
-"$tools/soundgen" "$work"
+${CXX:-c++} -std=c++20 -O2 -I"$root" -o "$work/soundgen" "$here/main.cpp" "$here/Synth.cpp" \
+  "$here/Score.cpp" "$here/Loop.cpp" "$here/Pieces.cpp" "$here/WavFile.cpp"
+"$work/soundgen" "$work"
 for wav in "$work"/Sound??.wav; do
-  name=$(basename "$wav" .wav)
-  lame --quiet -t -b 80 -m m "$wav" "$root/data/$name.mp3"
+  lame --quiet -t -b 80 -m m "$wav" "$root/data/$(basename "$wav" .wav).mp3"
+done
+
+check=""
+if cmake -S "$root" -B "$work/build" -DCMAKE_BUILD_TYPE=Release >/dev/null 2>&1 &&
+   cmake --build "$work/build" --target soundcheck -j"$(nproc)" >/dev/null 2>&1; then
+  check="$work/build/tools/soundgen/soundcheck"
+else
+  echo "make_sounds: soundcheck did not build; the files are made but not checked" >&2
+fi
+for mp3 in "$root"/data/Sound??.mp3; do
+  name=$(basename "$mp3" .mp3)
+  [ -n "$check" ] || break
   if [ $keep -eq 1 ]; then
-    "$tools/soundcheck" "$root/data/$name.mp3" "$work/$name.decoded.wav"
+    "$check" "$mp3" "$work/$name.decoded.wav"
     sox "$work/$name.decoded.wav" -n spectrogram -x 1200 -y 257 -t "$name" -o "$work/$name.png"
   else
-    "$tools/soundcheck" "$root/data/$name.mp3"
+    "$check" "$mp3"
   fi
 done
 du -ch "$root"/data/Sound*.mp3 | tail -1
