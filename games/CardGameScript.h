@@ -1,0 +1,165 @@
+#pragma once
+// The match frame the three card games share: the start of a match, the
+// first-dealer lot, the deal loop, the scoreboard, stakes, the settlement of
+// one player with its notice, the end of a deal and of the match, and the
+// drawing of a card dealt from the deck. A game derives from it, supplies
+// its deal and the three per-player hooks of a settlement, and lets Run()
+// drive the match.
+//
+//     class KingoScript : public CardGameScript {
+//     public:
+//         explicit KingoScript(Board* b) : CardGameScript(b, kKingoGame) {}
+//     protected:
+//         void PlayDeal() override;                        // step 4 of the loop
+//         HandComparison CompareHand(int player) override; // CompareKingo(...)
+//         void RevealHand(int player) override;            // seat face up
+//         void ClearStakeMarks(int player) override;       // chips go
+//     };
+#include <functional>
+#include <string_view>
+
+#include "board/GameScript.h"
+#include "games/DealFromDeck.h"
+#include "games/HandValues.h"
+#include "games/MatchState.h"
+
+namespace tsukimado {
+
+class GameRandom;
+
+// What the frame needs to know of a game: its number (the score table and
+// the ranking) and the title line of the side panel.
+struct CardGame {
+    int number;
+    std::string_view title;
+};
+inline constexpr CardGame kOichoKabuGame{1, "おいちょかぶ"};
+inline constexpr CardGame kKingoGame{2, "　 きんご"};
+inline constexpr CardGame kSashikomiGame{3, "　  指込"};
+
+// The copyright line under the title.
+inline constexpr std::string_view kCopyrightLine = "(C) 2026 月窓 tsukimado";
+
+// Colour indices of the Board's colour table that the frame uses.
+inline constexpr int kBlack = 0;
+inline constexpr int kRed = 2;
+inline constexpr int kGold = 3;
+inline constexpr int kCream = 4;
+inline constexpr int kWhite = 8;
+inline constexpr int kFrameColour = 13;
+
+// Shape codes of DrawShape.
+inline constexpr int kShapeLine = 0;
+inline constexpr int kShapeFrame = 1;
+inline constexpr int kShapeFill = 2;
+
+// The side panel's text area that settlements and notices clear.
+inline constexpr int kTextAreaLeft = 471, kTextAreaTop = 147, kTextAreaRight = 626, kTextAreaBottom = 333;
+
+// Blinking-button bits and the kind bit every blinking button carries.
+inline constexpr int kButtonA = 0x8000;
+inline constexpr int kButtonB = 0x4000;
+inline constexpr int kButtonNext = 0x2000;  // the self-advancing "次へ"
+inline constexpr int kButtonD = 0x1000;
+inline constexpr int kButtonC = 0x20000;
+inline constexpr int kButtonE = 0x10000;
+inline constexpr int kAllBlinkButtons = 0xff000;
+inline constexpr int kBlinkKind = 0x800;
+
+// How long a notice between computer players stays without a click.
+inline constexpr int kSelfAdvanceMs = 3000;
+// Seconds the human may raise a stake.
+inline constexpr int kRaiseOfferSeconds = 10;
+
+class CardGameScript : public GameScript {
+public:
+    CardGameScript(Board* board, CardGame game);
+
+    // The whole match: its start, the deal loop until the human is
+    // bankrupt or twelve deals are played, then FinishMatch.
+    void Run() override;
+
+    const MatchState& State() const { return state_; }
+    const CardGame& Game() const { return game_; }
+
+protected:
+    // --- what the game supplies ------------------------------------------
+    // Step 4 of the deal loop. The frame has already reset the deal's
+    // MatchState fields (settled, stakes, dealer's non-losses); the game
+    // empties its hands, takes its first cards and plays the deal.
+    virtual void PlayDeal() = 0;
+    // The comparison of the player's hand with the dealer's.
+    virtual HandComparison CompareHand(int player) = 0;
+    // Shows the player's cards for its settlement.
+    virtual void RevealHand(int player) = 0;
+    // Restores the background over the player's coin, chips and labels.
+    virtual void ClearStakeMarks(int player) = 0;
+
+    // --- the frame's steps (the game calls them where its deal says) ------
+    // Cloth, music, the table, title, scores; then the first-dealer lot.
+    void StartMatch();
+    void ChooseFirstDealer();
+    // The four cards of the deal's rank in the side panel.
+    void ShowDealCards();
+    void DrawScoreboard();
+    // The settlement of one player: comparison, reveal, points, notice, the
+    // "次へ" wait (3 s by itself when the human is not involved), marks.
+    void Settle(int player);
+    // Bankruptcies, the run and the passing of the deal.
+    void EndOfDeal();
+    // The result to the ranking screen; the screen wiped.
+    void FinishMatch();
+
+    // --- stakes ------------------------------------------------------------
+    // A computer player's pause before it acts: Wait((draw mod 10) x 100).
+    void ComputerThinks();
+    // A computer player's units ((draw mod 3) + 1, cut to its points),
+    // stored and returned.
+    int TakeComputerStake(int player);
+    // Both, for the games that choose nothing in between.
+    int StakeComputerPlayer(int player);
+    // The human's starting stake of one unit, stored.
+    void TakeHumanStake();
+    // The chips of units at (x, y): chip 0 for the first, chip 1 six pixels
+    // higher for each further unit. Nothing for 0 units.
+    void DrawStakeMarks(int x, int y, int units);
+
+    // The human's raise offer. Runs while another unit is allowed and the
+    // clock's second count has not passed its value at the first step + 10.
+    // Each step shows what blinks and waits (e.g. WaitChoice(0x800, 500))
+    // and tells what the answer meant; onRaise draws the chips of the new
+    // stake. The human's units are in State().stakeUnits[0].
+    enum class RaiseAnswer { Nothing, Raise, Done };
+    void OfferRaise(const std::function<RaiseAnswer()>& step, const std::function<void(int units)>& onRaise);
+
+    // "次へ" at (530, 284) with its blinking button: A, waited for without a
+    // limit when the human must answer; the self-advancing one (3 s) else.
+    void WaitForNext(bool humanAnswers);
+    // Clears the side panel's text area to black.
+    void ClearTextArea();
+
+    // --- dealing -------------------------------------------------------------
+    // Where the deck lies for this deal's dealer.
+    const DeckPlace& CurrentDeck() const { return DeckPlaceFor(state_.HumanDeals()); }
+    void DrawCurrentDeckStack();
+    // One card from the deck to the table: the deck area saved, showAtDeck
+    // (a back, or a face flipped over the deck), 300 ms, the deck restored,
+    // the deal sound, 100 ms, drawAtDestination, 300 ms.
+    void DealCard(const std::function<void()>& showAtDeck, const std::function<void()>& drawAtDestination);
+    // The usual things shown at the deck: a back drawn with DrawCard or
+    // DrawCardInverted, or a face flipped with FlipCard or FlipCardInverted.
+    void ShowBackAtDeck(bool inverted);
+    void FlipFaceAtDeck(int rank, bool inverted);
+
+    MatchState& Match() { return state_; }
+    GameRandom& Random();
+
+private:
+    void DealLoop();
+    void ShowBankruptcy(int player, bool& panelOut);
+
+    CardGame game_;
+    MatchState state_;
+};
+
+}  // namespace tsukimado

@@ -1,0 +1,150 @@
+#include "games/MatchState.h"
+
+#include <cstdlib>
+
+#include "util/ShiftJis.h"
+
+namespace tsukimado {
+
+namespace {
+
+constexpr std::array<std::string_view, kPlayerCount> kNames = {"貴方", "銀次", "お京さん", "弥平"};
+
+constexpr std::array<std::string_view, kDealsPerMatch> kDealTitles = {
+    "　一戦目　　", "　二戦目　　", "　三戦目　　", "　四戦目　　", "　五戦目　　", "　六戦目　　",
+    "　七戦目　　", "　八戦目　　", "　九戦目　　", "　十戦目　　", "　十一戦目　", "　最終戦　　",
+};
+
+constexpr std::array<std::string_view, 10> kFullWidthDigits = {"０", "１", "２", "３", "４",
+                                                               "５", "６", "７", "８", "９"};
+
+}  // namespace
+
+std::string_view PlayerName(int player) {
+    return player >= 0 && player < kPlayerCount ? kNames[player] : std::string_view{};
+}
+
+std::string_view DealTitle(int deal) {
+    return deal >= 0 && deal < kDealsPerMatch ? kDealTitles[deal] : std::string_view{};
+}
+
+std::string PaddedPlayerName(int player) { return AlignRightShiftJis(PlayerName(player), 6); }
+
+std::string FullWidthNumber(int value) {
+    std::string text;
+    // Through long long so that the lowest int has a magnitude too.
+    long long magnitude = value;
+    if (magnitude < 0) {
+        text = "－";
+        magnitude = -magnitude;
+    }
+    std::string digits = std::to_string(magnitude);
+    for (char c : digits) text += kFullWidthDigits[c - '0'];
+    return text;
+}
+
+int FirstDealerOf(const std::array<int, kPlayerCount>& drawn) {
+    int dealer = 0;
+    for (int p = 1; p < kPlayerCount; ++p) {
+        if (drawn[p] < drawn[dealer]) dealer = p;
+    }
+    return dealer;
+}
+
+void MatchState::StartMatch() {
+    deal = 0;
+    deck.Fill();
+    deck.SetPosition(0);
+    runLength = 0;
+    dealerNonLosses = 0;
+    points.fill(kStartingPoints);
+    bankrupt.fill(0);
+    settled.fill(0);
+    stakeUnits.fill(0);
+    lots.fill(0);
+}
+
+void MatchState::StartDeal() {
+    settled.fill(0);
+    stakeUnits.fill(0);
+    dealerNonLosses = 0;
+}
+
+int MatchState::AmountOf(int player, int result) const {
+    return std::abs(result) * stakeUnits[player] * kPointsPerUnit;
+}
+
+int MatchState::Settle(int player, int result) {
+    settled[player] = 1;
+    const int amount = AmountOf(player, result);
+    if (result > 0) {
+        points[dealer] += amount;
+        points[player] -= amount;
+    } else if (result < 0) {
+        points[dealer] -= amount;
+        points[player] += amount;
+    }
+    if (result >= 0) ++dealerNonLosses;
+    return amount;
+}
+
+int MatchState::NextNewBankrupt(int from) const {
+    for (int p = from < 0 ? 0 : from; p < kPlayerCount; ++p) {
+        if (!bankrupt[p] && points[p] <= 0) return p;
+    }
+    return -1;
+}
+
+bool MatchState::CountRunAndCheckPass() {
+    ++runLength;
+    return bankrupt[dealer] || dealerNonLosses == 0 || runLength >= kMaxDealerRun;
+}
+
+int MatchState::PassDeal() {
+    runLength = 0;
+    int steps = 0;
+    do {
+        dealer = (dealer + 1) % kPlayerCount;
+        ++steps;
+    } while (bankrupt[dealer] && steps < kPlayerCount);
+    return dealer;
+}
+
+int MatchState::Leader() const {
+    int leader = 0;
+    for (int p = 1; p < kPlayerCount; ++p) {
+        if (points[p] > points[leader]) leader = p;
+    }
+    return leader;
+}
+
+std::array<NoticeLine, 5> SettlementNotice(int result, int amount, int player, std::string_view dealerHand,
+                                           std::string_view playerHand) {
+    constexpr int x = 477;
+    const std::string name = AlignRightShiftJis(PlayerName(player), 4);
+    const std::string padded = PaddedPlayerName(player);
+    const std::string points = std::to_string(amount);
+    const std::string dealer(dealerHand);
+    const std::string hand(playerHand);
+    if (result > 0) {
+        return {{{x, 165, "　 胴前の勝ちです 　", 3},
+                 {x, 195, "　　胴前　＋" + points + "点　　", 4},
+                 {x, 210, dealer, 8},
+                 {x, 240, "　　" + name + "　－" + points + "点", 4},
+                 {x, 255, hand, 8}}};
+    }
+    if (result < 0) {
+        return {{{x, 165, "　" + padded + "の勝ちです 　", 3},
+                 {x, 195, "　　胴前　－" + points + "点　　", 4},
+                 {x, 210, dealer, 8},
+                 {x, 240, "　　" + name + "　＋" + points + "点", 4},
+                 {x, 257, hand, 8}}};
+    }
+    return {{{x, 165, "　　引き分けです　　", 3},
+             {x, 195, "　　　　胴前　　　　", 4},
+             {x, 212, dealer, 8},
+             {x, 240, "　　　" + padded, 4},
+             {x, 257, hand, 8}}};
+}
+
+}  // namespace tsukimado
