@@ -87,6 +87,11 @@ void Handle(const SDL_Event& e, std::uint32_t wake_event) {
         if (e.key.repeat) return;
         in.type = RawInput::Key;
         in.window = OurId(e.key.windowID);
+        if (!in.window) {
+            // SDL knows no keyboard focus (the X server's focus follows the
+            // pointer): the key belongs to the window under the pointer.
+            if (SDL_Window* under = SDL_GetMouseFocus()) in.window = OurId(SDL_GetWindowID(under));
+        }
         in.key = e.key.keysym.sym;
         in.modifiers = Modifiers(e.key.keysym.mod);
         break;
@@ -175,15 +180,27 @@ void DestroyWindow(void* native) {
 }
 
 void ShowWindow(void* native, bool activate) {
-    if (!activate) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
-    SDL_ShowWindow(static_cast<SDL_Window*>(native));
-    if (!activate) SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+    auto* w = static_cast<SDL_Window*>(native);
+    if (!activate) {
+        SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
+        SDL_ShowWindow(w);
+        SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "0");
+        return;
+    }
+    SDL_ShowWindow(w);
+    RaiseWindow(native);
 }
 
 void HideWindow(void* native) { SDL_HideWindow(static_cast<SDL_Window*>(native)); }
 void MinimizeWindow(void* native) { SDL_MinimizeWindow(static_cast<SDL_Window*>(native)); }
 void RestoreWindow(void* native) { SDL_RestoreWindow(static_cast<SDL_Window*>(native)); }
-void RaiseWindow(void* native) { SDL_RaiseWindow(static_cast<SDL_Window*>(native)); }
+void RaiseWindow(void* native) {
+    auto* w = static_cast<SDL_Window*>(native);
+    SDL_RaiseWindow(w);
+    // Without a window manager nobody else gives the focus, and keys
+    // (Alt+F4 among them) would reach no window.
+    if (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) SDL_SetWindowInputFocus(w);
+}
 void SetPosition(void* native, int x, int y) { SDL_SetWindowPosition(static_cast<SDL_Window*>(native), x, y); }
 void SetSize(void* native, int width, int height) { SDL_SetWindowSize(static_cast<SDL_Window*>(native), width, height); }
 
@@ -215,10 +232,10 @@ void SetIcon(void* native, const Bitmap& icon, COLORREF transparent) {
     SDL_FreeSurface(s);
 }
 
-void Present(void* native, FrontBuffer& front, const std::vector<Rect>& rects, int scale, bool full) {
+void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects, int scale, bool full) {
     auto* window = static_cast<SDL_Window*>(native);
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    Bitmap* bitmap = front.bitmap.GetSafeHandle();
+    Bitmap* bitmap = front.Pixels();
     if (!surface || !bitmap) return;
     const Rect shown{0, 0, surface->w / scale, surface->h / scale};
     std::vector<Rect> parts;

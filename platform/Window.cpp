@@ -19,7 +19,7 @@ Window::~Window() { Destroy(); }
 bool Window::CreateTopLevel(const Rect& rect, WindowKind kind, Window* owner, const std::string& title) {
     WindowSystem& sys = Sys();
     if (!sys.OnWindowThread() || IsCreated() || rect.IsEmpty()) return false;
-    auto front = std::make_shared<FrontBuffer>();
+    auto front = std::make_shared<PictureBuffer>();
     if (!front->Create(rect.Width(), rect.Height(), sys.Headless(), sys.Scale())) return false;
     const int scale = sys.Scale();
     if (!sys.Headless()) {
@@ -177,7 +177,7 @@ void Window::SetSize(int width, int height) {
         parent_->Invalidate(old.Union(RectInParent()));
         return;
     }
-    auto front = std::make_shared<FrontBuffer>();
+    auto front = std::make_shared<PictureBuffer>();
     if (!front->Create(width, height, Sys().Headless(), Sys().Scale())) return;
     {
         std::lock_guard<std::mutex> lock(geometry_mutex_);
@@ -295,7 +295,7 @@ void Window::Invalidate(const Rect& client) {
 }
 
 std::unique_ptr<CDC> Window::GetDC() {
-    std::shared_ptr<FrontBuffer> front;
+    std::shared_ptr<PictureBuffer> front;
     {
         std::lock_guard<std::mutex> lock(geometry_mutex_);
         front = front_;
@@ -312,26 +312,21 @@ std::unique_ptr<CDC> Window::GetDC() {
     }
     // clip is now in the top-level window's coordinates.
     auto dc = std::make_unique<CDC>();
-    std::weak_ptr<FrontBuffer> weak = front;
+    std::weak_ptr<PictureBuffer> weak = front;
     auto damage = [weak](const Rect& r) {
         if (auto f = weak.lock()) f->AddDamage(r);
     };
-    if (!dc->CreateForTarget(&front->bitmap, {ox, oy}, clip, damage, &front->lock)) return nullptr;
+    if (!dc->CreateForTarget(&front->image, {ox, oy}, clip, damage, &front->lock)) return nullptr;
     return dc;
 }
 
-HBITMAP Window::FrontBufferBitmap() const {
+DibImage* Window::FrontBuffer() const {
     std::lock_guard<std::mutex> lock(geometry_mutex_);
-    return front_ ? front_->bitmap.GetSafeHandle() : nullptr;
-}
-
-ImageLock* Window::FrontBufferLock() const {
-    std::lock_guard<std::mutex> lock(geometry_mutex_);
-    return front_ ? &front_->lock : nullptr;
+    return front_ ? &front_->image : nullptr;
 }
 
 COLORREF Window::FrontBufferPixel(int x, int y) const {
-    std::shared_ptr<FrontBuffer> front;
+    std::shared_ptr<PictureBuffer> front;
     {
         std::lock_guard<std::mutex> lock(geometry_mutex_);
         front = front_;
@@ -339,7 +334,7 @@ COLORREF Window::FrontBufferPixel(int x, int y) const {
     if (!front || !ClientRect().Contains(x, y)) return CLR_INVALID;
     int ox = 0, oy = 0;
     AbsoluteOffset(&ox, &oy);
-    Bitmap* bitmap = front->bitmap.GetSafeHandle();
+    Bitmap* bitmap = front->Pixels();
     if (!bitmap || !bitmap->Bounds().Contains(x + ox, y + oy)) return CLR_INVALID;
     ImageLockGuard guard(front->lock);
     return bitmap->ColourFromRaw(bitmap->ReadRaw(x + ox, y + oy));

@@ -26,8 +26,9 @@
 
 namespace tsukimado {
 
+class DibImage;
 class PopupMenu;
-struct FrontBuffer;
+struct PictureBuffer;
 
 enum class WindowKind {
     Normal,     // an ordinary top-level window (main window, guide, dialogs)
@@ -103,9 +104,10 @@ public:
     // A device context over the front buffer for this window (any thread);
     // null when the window does not exist.
     std::unique_ptr<CDC> GetDC();
-    // The top-level window's picture and its lock, for reading it back.
-    HBITMAP FrontBufferBitmap() const;
-    ImageLock* FrontBufferLock() const;
+    // The top-level window's picture (for reading it back, or saving it with
+    // SaveBmpFile); it changes when the window's size does. Null when the
+    // window does not exist.
+    DibImage* FrontBuffer() const;
     // A pixel of the front buffer in this window's client coordinates
     // (CLR_INVALID outside); takes the lock.
     COLORREF FrontBufferPixel(int x, int y) const;
@@ -180,7 +182,7 @@ private:
     std::vector<Window*> children_;
     mutable std::mutex geometry_mutex_;  // rect_ and front_, read by GetDC on any thread
     Rect rect_;  // top-level: screen; child: parent's client coordinates
-    std::shared_ptr<FrontBuffer> front_;  // top-level's buffer (children share it)
+    std::shared_ptr<PictureBuffer> front_;  // top-level's buffer (children share it)
     bool visible_ = false;
     bool minimized_ = false;
     bool enabled_ = true;

@@ -32,9 +32,9 @@ constexpr std::size_t kMaxDamageRects = 8;
 
 // --- FrontBuffer -------------------------------------------------------------
 
-bool FrontBuffer::Create(int width, int height, bool headless, int scale) {
+bool PictureBuffer::Create(int width, int height, bool headless, int scale) {
     if (width <= 0 || height <= 0) return false;
-    if (!bitmap.CreateBitmap(width, height, 32)) return false;
+    if (!image.Create(32, width, height, -1)) return false;
     if (headless) {
         screen_width = width * scale;
         screen.assign(static_cast<std::size_t>(screen_width) * static_cast<std::size_t>(height * scale), 0);
@@ -42,7 +42,7 @@ bool FrontBuffer::Create(int width, int height, bool headless, int scale) {
     return true;
 }
 
-void FrontBuffer::AddDamage(const Rect& rect) {
+void PictureBuffer::AddDamage(const Rect& rect) {
     if (rect.IsEmpty()) return;
     {
         std::lock_guard<std::mutex> lock(damage_mutex);
@@ -64,7 +64,7 @@ void FrontBuffer::AddDamage(const Rect& rect) {
     WindowSystem::Get().Wake();
 }
 
-std::vector<Rect> FrontBuffer::TakeDamage() {
+std::vector<Rect> PictureBuffer::TakeDamage() {
     std::lock_guard<std::mutex> lock(damage_mutex);
     std::vector<Rect> out;
     out.swap(damage);
@@ -441,7 +441,7 @@ bool WindowSystem::PaintInvalid() {
 bool WindowSystem::PresentAll() {
     bool any = false;
     for (Window* top : std::vector<Window*>(tops_)) {
-        std::shared_ptr<FrontBuffer> front;
+        std::shared_ptr<PictureBuffer> front;
         {
             std::lock_guard<std::mutex> lock(top->geometry_mutex_);
             front = top->front_;
@@ -454,7 +454,7 @@ bool WindowSystem::PresentAll() {
         if (headless_) {
             ImageLockGuard guard(front->lock);
             for (const Rect& r : rects) {
-                CopyScaled(*front->bitmap.GetSafeHandle(), r, front->screen.data(), front->screen_width, scale_,
+                CopyScaled(*front->Pixels(), r, front->screen.data(), front->screen_width, scale_,
                            r.left * scale_, r.top * scale_);
             }
         } else if (top->native_) {
@@ -720,7 +720,7 @@ void WindowSystem::SetCursor(const Cursor* cursor) {
 }
 
 COLORREF WindowSystem::HeadlessScreenPixel(const Window& top, int x, int y) const {
-    std::shared_ptr<FrontBuffer> front;
+    std::shared_ptr<PictureBuffer> front;
     {
         std::lock_guard<std::mutex> lock(top.geometry_mutex_);
         front = top.front_;
@@ -729,7 +729,7 @@ COLORREF WindowSystem::HeadlessScreenPixel(const Window& top, int x, int y) cons
     const std::size_t index = static_cast<std::size_t>(y) * front->screen_width + x;
     if (index >= front->screen.size()) return CLR_INVALID;
     ImageLockGuard guard(front->lock);
-    return front->bitmap.GetSafeHandle()->ColourFromRaw(front->screen[index]);
+    return front->Pixels()->ColourFromRaw(front->screen[index]);
 }
 
 // --- Platform.h ------------------------------------------------------------------

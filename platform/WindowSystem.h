@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "gfx/DeviceContext.h"
+#include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/ImageLock.h"
 #include "platform/Platform.h"
@@ -21,20 +22,21 @@
 
 namespace tsukimado {
 
-// The picture of a top-level window: a 32-bit bitmap under its lock, the
-// rectangles changed since the last presentation and, headless, the copy
-// the "screen" shows (scaled).
-struct FrontBuffer {
-    CBitmap bitmap;
-    ImageLock lock;
+// The picture of a top-level window: a 32-bit image (drawn under its own
+// lock), the rectangles changed since the last presentation and, headless,
+// the copy the "screen" shows (scaled).
+struct PictureBuffer {
+    DibImage image;
+    ImageLock& lock = image.GetLock();
     std::mutex damage_mutex;
     std::vector<Rect> damage;  // in buffer coordinates
     std::vector<std::uint32_t> screen;  // headless: width*scale x height*scale
     int screen_width = 0;
 
     bool Create(int width, int height, bool headless, int scale);
-    int Width() const { return bitmap.GetSafeHandle() ? bitmap.GetSafeHandle()->Width() : 0; }
-    int Height() const { return bitmap.GetSafeHandle() ? bitmap.GetSafeHandle()->Height() : 0; }
+    Bitmap* Pixels() const { return image.GetSafeHandle(); }
+    int Width() const { return Pixels() ? Pixels()->Width() : 0; }
+    int Height() const { return Pixels() ? Pixels()->Height() : 0; }
     // Any thread: notes a changed rectangle and wakes the window thread.
     void AddDamage(const Rect& rect);
     std::vector<Rect> TakeDamage();
@@ -189,7 +191,7 @@ void SetSize(void* native, int width, int height);
 Point GetPosition(void* native);
 void SetTitle(void* native, const std::string& title);
 void SetIcon(void* native, const Bitmap& icon, COLORREF transparent);
-void Present(void* native, FrontBuffer& front, const std::vector<Rect>& rects, int scale, bool full);
+void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects, int scale, bool full);
 Point GlobalMouse();
 void WarpMouse(int x, int y);
 void SetCursor(const Cursor* cursor);

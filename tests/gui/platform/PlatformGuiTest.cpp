@@ -1,0 +1,226 @@
+// Real windows under Xvfb (tests/gui/with_x.sh): what is drawn reaches the
+// screen, xdotool's clicks reach the right handler with the right client
+// coordinates (also at scale 2), Alt+F4 reaches the close handler, and with
+// a window manager a window moves by its caption.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/Window.h"
+
+extern char** environ;
+
+namespace tsukimado {
+namespace {
+
+using ::testing::Contains;
+
+// Runs a program (no shell) and returns its exit status; its standard output
+// goes to *out when given.
+int Run(std::vector<std::string> args, std::string* out = nullptr) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipefd[2] = {-1, -1};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (out) {
+        if (pipe(pipefd) != 0) return -1;
+        posix_spawn_file_actions_adddup2(&actions, pipefd[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    }
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (out) {
+        close(pipefd[1]);
+        if (rc == 0) {
+            char buffer[4096];
+            ssize_t n;
+            while ((n = read(pipefd[0], buffer, sizeof buffer)) > 0) out->append(buffer, static_cast<std::size_t>(n));
+        }
+        close(pipefd[0]);
+    }
+    if (rc != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Xdo(std::vector<std::string> args) {
+    args.insert(args.begin(), "xdotool");
+    return Run(args) == 0 ? "ok" : "xdotool failed";
+}
+
+// The colour of one screen pixel as "#RRGGBB", read with ImageMagick.
+std::string ScreenColour(int x, int y) {
+    std::string out;
+    Run({"import", "-window", "root", "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y), "-depth", "8",
+         "txt:-"},
+        &out);
+    // "# ImageMagick pixel enumeration: ...\n0,0: (255,0,0)  #FF0000  red"
+    auto line = out.find('\n');
+    auto hash = line == std::string::npos ? line : out.find('#', line);
+    return hash == std::string::npos ? out : out.substr(hash, 7);
+}
+
+class Recorder : public Window {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    bool caption_band = false;  // y < 24 drags the window
+
+protected:
+    void Note(const char* what, Point p) {
+        log->push_back(name + ":" + what + " " + std::to_string(p.x) + "," + std::to_string(p.y));
+    }
+    void OnLButtonDown(Point p) override { Note("LDown", p); }
+    void OnLButtonUp(Point p) override { Note("LUp", p); }
+    void OnRButtonUp(Point p) override { Note("RUp", p); }
+    void OnClose() override { log->push_back(name + ":Close"); }
+    int OnNcHitTest(Point screen) override {
+        if (caption_band && ScreenToClient(screen).y < 24) return HTCAPTION;
+        return Window::OnNcHitTest(screen);
+    }
+};
+
+class RealWindow : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        scale = GetParam();
+        ASSERT_TRUE(InitPlatform({PlatformBackend::Sdl, scale})) << "no display";
+        top.log = child.log = &log;
+        top.name = "top";
+        child.name = "child";
+        ASSERT_TRUE(top.CreateTopLevel({60, 40, 260, 190}, WindowKind::Normal, nullptr, "platform-gui-test"));
+        ASSERT_TRUE(child.CreateChild(top, {20, 30, 120, 110}));
+        top.Show();
+        PumpUntil([] { return false; }, 300);
+    }
+    void TearDown() override {
+        top.Destroy();
+        ShutdownPlatform();
+    }
+    // Desktop pixel of a client point of top (the middle of its N x N block).
+    Point Desktop(Point client) const {
+        Rect r = top.WindowRect();
+        return {(r.left + client.x) * scale + scale / 2, (r.top + client.y) * scale + scale / 2};
+    }
+    void Click(Point client, const char* button = "1") {
+        Point d = Desktop(client);
+        ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
+        ASSERT_EQ(Xdo({"click", button}), "ok");
+    }
+    bool Logged(const std::string& entry) {
+        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 5000);
+    }
+
+    int scale = 1;
+    std::vector<std::string> log;
+    Recorder top, child;
+};
+
+TEST_P(RealWindow, DrawingReachesTheScreen) {
+    auto dc = child.GetDC();
+    ASSERT_TRUE(dc);
+    dc->FillSolidRect(0, 0, 100, 80, Rgb(255, 0, 0));
+    dc->FillSolidRect(10, 10, 5, 5, Rgb(0, 0, 255));
+    dc.reset();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(ScreenColour(Desktop({20 + 1, 30 + 1}).x, Desktop({21, 31}).y), "#FF0000");
+    EXPECT_EQ(ScreenColour(Desktop({20 + 12, 30 + 12}).x, Desktop({32, 42}).y), "#0000FF");
+    EXPECT_EQ(ScreenColour(Desktop({19, 29}).x, Desktop({19, 29}).y), "#000000");
+}
+
+TEST_P(RealWindow, ClicksReachTheHandlerUnderThePointerInClientCoordinates) {
+    Click({20 + 7, 30 + 9});
+    EXPECT_TRUE(Logged("child:LUp 7,9"));
+    EXPECT_THAT(log, Contains("child:LDown 7,9"));
+    Click({150, 120}, "3");
+    EXPECT_TRUE(Logged("top:RUp 150,120"));
+}
+
+TEST_P(RealWindow, AltF4ReachesTheCloseHandler) {
+    // Without a window manager X11 hands Alt+F4 to the window as a key.
+    Point d = Desktop({100, 20});
+    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(Xdo({"key", "alt+F4"}), "ok");
+    EXPECT_TRUE(Logged("top:Close"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scale, RealWindow, ::testing::Values(1, 2));
+
+class WindowManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(InitPlatform({PlatformBackend::Sdl, 1}));
+        top.log = &log;
+        top.name = "top";
+        top.caption_band = true;
+        ASSERT_TRUE(top.CreateTopLevel({100, 100, 400, 300}, WindowKind::Normal, nullptr, "platform-gui-wm"));
+        top.Show();
+        PumpUntil([] { return false; }, 800);  // let openbox place it
+    }
+    void TearDown() override {
+        top.Destroy();
+        ShutdownPlatform();
+    }
+    // Presses at client point from, moves by (dx, dy) in steps, releases.
+    void Drag(Point from, int dx, int dy) {
+        Rect r = top.WindowRect();
+        int x = r.left + from.x, y = r.top + from.y;
+        ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}), "ok");
+        PumpUntil([] { return false; }, 100);
+        ASSERT_EQ(Xdo({"mousedown", "1"}), "ok");
+        PumpUntil([] { return false; }, 200);
+        for (int i = 1; i <= 5; ++i) {
+            ASSERT_EQ(Xdo({"mousemove", std::to_string(x + dx * i / 5), std::to_string(y + dy * i / 5)}), "ok");
+            PumpUntil([] { return false; }, 60);
+        }
+        ASSERT_EQ(Xdo({"mouseup", "1"}), "ok");
+        PumpUntil([] { return false; }, 500);
+    }
+    std::vector<std::string> log;
+    Recorder top;
+};
+
+TEST_F(WindowManager, DraggingTheCaptionMovesTheWindow) {
+    const Rect before = top.WindowRect();
+    Drag({150, 10}, 120, 60);
+    EXPECT_TRUE(PumpUntil([&] { return top.WindowRect().left != before.left; }, 3000));
+    const Rect after = top.WindowRect();
+    EXPECT_NEAR(after.left - before.left, 120, 2);
+    EXPECT_NEAR(after.top - before.top, 60, 2);
+    EXPECT_EQ(after.Width(), before.Width());
+    EXPECT_THAT(log, ::testing::Not(Contains("top:LDown 150,10")));  // the drag is not a click
+}
+
+TEST_F(WindowManager, DraggingTheClientAreaDoesNotMoveIt) {
+    const Rect before = top.WindowRect();
+    Drag({150, 100}, 80, 40);
+    EXPECT_EQ(top.WindowRect(), before);
+    EXPECT_THAT(log, Contains("top:LDown 150,100"));
+}
+
+TEST_F(WindowManager, TheWindowManagersCloseReachesTheCloseHandler) {
+    Point d{top.WindowRect().left + 150, top.WindowRect().top + 100};
+    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
+    ASSERT_EQ(Xdo({"click", "1"}), "ok");  // focus it
+    PumpUntil([] { return false; }, 300);
+    ASSERT_EQ(Xdo({"key", "alt+F4"}), "ok");  // openbox's close binding
+    EXPECT_TRUE(PumpUntil([&] { return std::find(log.begin(), log.end(), "top:Close") != log.end(); }, 5000));
+}
+
+}  // namespace
+}  // namespace tsukimado
