@@ -4,6 +4,7 @@
 // place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -110,6 +111,13 @@ TEST_F(ResourcesTest, CursorsAndIconAreHandsAndAnEmblemOnMagenta) {
         int opaque = 32 * 32 - CountClear(img, 0, 0, 32, 32);
         EXPECT_GT(opaque, 150);
         EXPECT_LT(opaque, 600);
+        // Colour hands of 16 colours, besides the clear magenta.
+        std::vector<COLORREF> seen;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                if (!Clear(img, x, y) && std::find(seen.begin(), seen.end(), img.GetPixel(x, y)) == seen.end())
+                    seen.push_back(img.GetPixel(x, y));
+        EXPECT_LE(seen.size(), 16u);
     }
     // The black-and-white hand has only black and white where it is opaque.
     ResourceBytes mono = FindResource(ResourceKind::Cursor, 250);

@@ -183,9 +183,17 @@ void PaintCaption(AssetSink& out) {
 
     // Cursors: a white glove (251), the plain black-and-white hand (250) and
     // a golden one (139); each on magenta, tip at (0, 0).
-    out.Rgb(AssetKind::Cursor, 251, HandCursor(Rgb(255, 255, 255), Rgb(190, 196, 210), Rgb(40, 80, 180), false));
+    // The colour hands keep to 16 colours, as colour cursors of that kind do.
+    auto sixteen = [](const Canvas& c) {
+        QuantOptions o;
+        o.colours = 16;
+        o.fixed = {Rgb(0, 0, 0)};
+        o.reserved = {kMagenta};
+        return Quantise(c, o).ToCanvas();
+    };
+    out.Rgb(AssetKind::Cursor, 251, sixteen(HandCursor(Rgb(255, 255, 255), Rgb(190, 196, 210), Rgb(40, 80, 180), false)));
     out.Rgb(AssetKind::Cursor, 250, HandCursor(Rgb(255, 255, 255), Rgb(255, 255, 255), Rgb(0, 0, 0), true));
-    out.Rgb(AssetKind::Cursor, 139, HandCursor(Rgb(255, 224, 120), Rgb(200, 150, 50), Rgb(170, 30, 30), false));
+    out.Rgb(AssetKind::Cursor, 139, sixteen(HandCursor(Rgb(255, 224, 120), Rgb(200, 150, 50), Rgb(170, 30, 30), false)));
 }
 
 }  // namespace tsukimado::art

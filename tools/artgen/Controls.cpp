@@ -37,9 +37,9 @@ Canvas Coin(const char* ch) {
         return col;
     });
     Mask glyph = CentredText(n, n, cx, cy, ch, {17, kMincho});
-    Mask bold = Emboldened(glyph, 0.5f);
-    body.Paint(bold.Shifted(1, 1), Rgb(255, 240, 170), 0, 0, 0.8f);  // embossed highlight
-    body.Paint(bold, Rgb(96, 54, 8));
+    Mask bold = Emboldened(glyph, 0.8f);
+    body.Paint(bold.Shifted(1, 1), Rgb(255, 240, 170), 0, 0, 0.7f);  // embossed highlight
+    body.Paint(bold, Rgb(74, 38, 4));
     Mask disc = CircleMask(n, n, cx, cy, 15.4f);
     Silhouette(c, disc, [&](int x, int y) {
         float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
@@ -159,7 +159,8 @@ Canvas RoundButton(bool red, char letter, int size) {
     std::string s(1, letter);
     Mask t = CentredText(size, size, cx, cy + 0.5f, s, {static_cast<int>(size * 0.62f), kGothic});
     Mask bold = Emboldened(t, size * 0.03f);
-    body.Paint(bold.Shifted(1, 1), rim, 0, 0, 0.8f);
+    // A dark edge round the letter keeps it clear against the highlight.
+    body.Paint(bold.Dilated(1.0f), rim, 0, 0, 0.85f);
     body.Paint(bold, Rgb(255, 255, 255));
     Silhouette(c, CircleMask(size, size, cx, cy, r), [&](int x, int y) { return body.At(x, y); });
     return c;

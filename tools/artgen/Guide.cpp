@@ -153,48 +153,42 @@ Canvas HistoryButton(const char* text, bool enabled, bool back) {
     return c;
 }
 
-// Illustrations on the key blue: a fan of cards with a coin (148), and the
-// table seen from above with the deck and four cards (278).
-Canvas FanOfCards(int w, int h, int first, int count, float spread) {
-    const int cw = 47 * 2, ch = 79 * 2;
-    Canvas big(w * 2, h * 2, kPureBlue);
-    for (int i = 0; i < count; ++i) {
-        Canvas face = CardFace(first + i);
-        float a = (i - (count - 1) / 2.0f) * spread;
-        float ca = std::cos(a), sa = std::sin(a);
-        float px = w, py = h * 1.55f;  // pivot below the cards
+// Illustrations on the key blue: a fan of cards held from below. Painted at
+// twice the size and reduced; an edge pixel takes the average of its opaque
+// samples, or stays key blue when most of it is background, so no blend
+// with the key colour is left for the guide's key to half-miss.
+Canvas FanOfCards(int w, int h, const std::vector<int>& ranks, float spread, float scale) {
+    const int k = 2;
+    Canvas big(w * k, h * k, kPureBlue);
+    const float px = w * k / 2.0f, py = (18 + 79 * scale) * k;  // pivot: the holding hand
+    const float cw = 47 * scale * k, ch = 79 * scale * k, rise = 8.0f * k;
+    int n = static_cast<int>(ranks.size());
+    for (int i = 0; i < n; ++i) {
+        Canvas face = CardFace(ranks[i]);
+        float a = (i - (n - 1) / 2.0f) * spread, ca = std::cos(a), sa = std::sin(a);
         for (int y = 0; y < big.H(); ++y)
             for (int x = 0; x < big.W(); ++x) {
                 float dx = x + 0.5f - px, dy = y + 0.5f - py;
                 float u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
-                float fx = u + cw / 2.0f, fy = v + h * 1.55f - h * 0.25f;
-                int ix = static_cast<int>(std::floor(fx / 2)), iy = static_cast<int>(std::floor(fy / 2));
-                if (fx >= 0 && fy >= 0 && ix < 47 && iy < 79 && fx < cw && fy < ch) big.Set(x, y, face.At(ix, iy));
+                float fx = u + cw / 2, fy = v + ch + rise;
+                if (fx < 0 || fy < 0 || fx >= cw || fy >= ch) continue;
+                big.Set(x, y, face.At(static_cast<int>(fx / (scale * k)), static_cast<int>(fy / (scale * k))));
             }
     }
-    Canvas small = big.Reduced(2);
-    // Edge pixels averaged with the key blue would be keyed out half-way:
-    // snap every pixel to either fully blue or opaque.
-    Canvas keyed(w, h, kPureBlue);
+    Canvas out(w, h, kPureBlue);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int blue = 0;
-            for (int j = 0; j < 2; ++j)
-                for (int i = 0; i < 2; ++i) blue += SameColor(big.At(2 * x + i, 2 * y + j), kPureBlue);
-            if (blue < 2) {
-                Color sum{};
-                int n = 0;
-                for (int j = 0; j < 2; ++j)
-                    for (int i = 0; i < 2; ++i) {
-                        Color v = big.At(2 * x + i, 2 * y + j);
-                        if (SameColor(v, kPureBlue)) continue;
-                        sum.r += v.r, sum.g += v.g, sum.b += v.b, ++n;
-                    }
-                keyed.Set(x, y, Scale(sum, 1.0f / n));
-            }
+            Color sum{};
+            int m = 0;
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i) {
+                    Color v = big.At(x * k + i, y * k + j);
+                    if (SameColor(v, kPureBlue)) continue;
+                    sum.r += v.r, sum.g += v.g, sum.b += v.b, ++m;
+                }
+            if (m * 2 >= k * k) out.Set(x, y, Scale(sum, 1.0f / m));
         }
-    (void)small;
-    return keyed;
+    return out;
 }
 
 }  // namespace
@@ -235,9 +229,9 @@ void PaintGuide(AssetSink& out) {
     out.Reduce(153, 4, HistoryButton("進む", true, false), blue);
     out.Reduce(154, 4, HistoryButton("進む", false, false), blue);
 
-    out.Reduce(148, 8, FanOfCards(188, 167, 3, 5, 0.22f), blue);
-    Canvas spread = FanOfCards(200, 169, 7, 4, 0.3f);
-    out.Reduce(278, 8, spread, blue);
+    out.Reduce(148, 8, FanOfCards(188, 167, {1, 2, 3, 4, 5}, 0.24f, 1.4f), blue);
+    // 278: the best hand of the count, kabu (four and five make nine), with the deck's back.
+    out.Reduce(278, 8, FanOfCards(200, 169, {11, 4, 5}, 0.34f, 1.45f), blue);
 }
 
 }  // namespace tsukimado::art

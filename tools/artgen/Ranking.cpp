@@ -75,8 +75,8 @@ Canvas Day() {
     c.FillRect(600, 300, 606, 372, vermilion);
     c.Paint(PolygonMask(kW, kH, {546, 292, 620, 292, 626, 284, 540, 284}), Rgb(40, 30, 30));
     c.FillRect(550, 304, 616, 309, vermilion);
-    PineTree(c, 70, 380, 1.6f, Rgb(90, 60, 40), Rgb(30, 90, 50));
-    PineTree(c, 170, 350, 1.0f, Rgb(90, 60, 40), Rgb(40, 104, 58));
+    PineTree(c, 70, 380, 1.6f, Rgb(64, 40, 28), Rgb(18, 52, 32));
+    PineTree(c, 170, 350, 1.0f, Rgb(64, 40, 28), Rgb(22, 60, 36));
     return c;
 }
 

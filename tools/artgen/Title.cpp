@@ -12,7 +12,7 @@ namespace {
 // Seigaiha over one period: fans of radius 8, 16 apart, rows every 4 pixels.
 Canvas WaveTile() {
     const int n = 32;
-    const Color sea = Rgb(14, 30, 78), crest = Rgb(58, 92, 160), foam = Rgb(96, 130, 190);
+    const Color sea = Rgb(12, 24, 66), crest = Rgb(36, 62, 124), foam = Rgb(60, 92, 156);
     Canvas c(n, n);
     c.Shade([&](int x, int y) {
         Color acc{};
@@ -165,7 +165,7 @@ Canvas NewYear() {
         c.Paint(tuft, Rgb(30, 96, 54));
     }
     // Plum blossoms, five round petals each.
-    for (auto [bx, by] : {std::pair{100.0f, 110.0f}, {128.0f, 98.0f}, {90.0f, 140.0f}, {360.0f, 52.0f}, {388.0f, 74.0f}}) {
+    for (auto [bx, by] : {std::pair{100.0f, 110.0f}, {128.0f, 98.0f}, {90.0f, 140.0f}, {42.0f, 196.0f}, {64.0f, 210.0f}}) {
         for (int p = 0; p < 5; ++p) {
             float a = p * 1.2566f - 1.5707963f;
             c.Paint(CircleMask(w, h, bx + std::cos(a) * 4.5f, by + std::sin(a) * 4.5f, 4.2f), Rgb(236, 96, 120));

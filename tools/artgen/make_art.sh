@@ -11,7 +11,9 @@ sheet=""
 if [ "${1:-}" = "--contact-sheet" ]; then
   sheet=${2:?"--contact-sheet needs a file name"}
 fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A half-finished folder elsewhere in the tree must not stop the art: the
+# generator needs only util and gfx, so build it even if configuring complained.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null 2>&1 || echo "make_art: configure reported errors; building artgen anyway" >&2
 cmake --build "$build" --target artgen -j8 >/dev/null
 mkdir -p "$root/res/bitmaps" "$root/res/cursors" "$root/res/icons"
 if [ -n "$sheet" ]; then
