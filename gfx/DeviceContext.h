@@ -157,10 +157,10 @@ public:
     BOOL Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
     BOOL Pie(const Rect& rc, Point a, Point b) { return Pie(rc.left, rc.top, rc.right, rc.bottom, a.x, a.y, b.x, b.y); }
 
-    // Copies between device contexts (either may be a window's). A
-    // monochrome source paints 0 bits in this context's text colour and 1
-    // bits in its background colour. A null source is allowed for raster
-    // operations that do not read one.
+    // Copies between device contexts (either may be a window's). Pixels are
+    // converted through each bitmap's own colour table (a 1-bit mask is black
+    // and white); raster operations combine the converted values. A null
+    // source is allowed for raster operations that do not read one.
     BOOL BitBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, std::uint32_t rop);
     // HALFTONE mode averages areas; the other modes pick the nearest pixel.
     BOOL StretchBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, int sw, int sh, std::uint32_t rop);

@@ -289,7 +289,7 @@ private:
         Glyph g;
         FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(em_));
         FT_UInt index = FT_Get_Char_Index(face_, cp);
-        if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) == 0) {
+        if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP) == 0) {
             FT_GlyphSlot slot = face_->glyph;
             if (italic_) FT_GlyphSlot_Oblique(slot);
             if (bold_) FT_GlyphSlot_Embolden(slot);

@@ -1,0 +1,318 @@
+// Copying images onto device contexts and into each other.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "gfx/DibImage.h"
+#include "gfx/Screen.h"
+
+namespace tsukimado {
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kGreen = 0x00FF00;
+constexpr COLORREF kBlue = 0xFF0000;
+constexpr COLORREF kMagenta = 0xFF00FF;
+
+// A picture whose every pixel tells its position.
+void Gradient(DibImage& img) {
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x) img.SetPixel(x, y, Rgb(x & 0xFF, y & 0xFF, 77));
+}
+
+// A keyed card: a white body with a blue frame of key colour around it.
+void Card(DibImage& img, COLORREF key) {
+    img.FillSolidRect(0, 0, img.GetWidth(), img.GetHeight(), key);
+    img.FillSolidRect(2, 2, img.GetWidth() - 4, img.GetHeight() - 4, kWhite);
+}
+
+TEST(PaintTo, ZeroSizeCopiesTheWholeImage) {
+    DibImage src(24, 30, 20, -1);
+    Gradient(src);
+    DibImage dst(32, 50, 50, -1);
+    dst.PasteImage(&src, 5, 6, 0, 0, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.GetPixel(5, 6), src.GetPixel(0, 0));
+    EXPECT_EQ(dst.GetPixel(34, 25), src.GetPixel(29, 19));
+    EXPECT_EQ(dst.GetPixel(35, 25), 0u);
+    EXPECT_EQ(dst.GetPixel(34, 26), 0u);
+}
+
+TEST(PaintTo, KeyedImageShowsTheDestinationWhateverTheRop) {
+    for (int bits : {4, 8, 24}) {
+        SCOPED_TRACE(bits);
+        DibImage card(bits, 12, 16, -1);
+        Card(card, kBlue);
+        card.SetColorKey(static_cast<int>(kBlue));
+        DibImage dst(24, 20, 20, -1);
+        dst.FillSolidRect(0, 0, 20, 20, kGreen);
+        dst.PasteImage(&card, 4, 2, 0, 0, 0, 0, SRCCOPY);
+        EXPECT_EQ(dst.GetPixel(4, 2), kGreen);    // key area
+        EXPECT_EQ(dst.GetPixel(5, 3), kGreen);
+        EXPECT_EQ(dst.GetPixel(6, 4), kWhite);    // body
+        EXPECT_EQ(dst.GetPixel(15, 17), kGreen);  // frame
+    }
+}
+
+TEST(PaintTo, ThroughAHeldGroupTheImageStaysDrawable) {
+    DibImage src(24, 10, 10, -1);
+    src.FillSolidRect(0, 0, 10, 10, kRed);
+    DibImage dst(24, 10, 10, -1);
+    src.BeginDraw();
+    src.SetTextColor(kGreen);
+    dst.PasteImage(&src, 0, 0, 0, 0, 0, 0, SRCCOPY);
+    EXPECT_EQ(src.GetTextColor(), kGreen);  // the group's state survives the copy
+    src.EndDraw();
+    EXPECT_EQ(dst.GetPixel(9, 9), kRed);
+}
+
+TEST(Tiling, PlanOfAHundredSquareIntoTwoFiftyByOneFifty) {
+    std::vector<TilePiece> plan = TilePlan(0, 0, 250, 150, 30, 0, 100, 100);
+    ASSERT_EQ(plan.size(), 6u);
+    const int widths[3] = {70, 100, 80}, fromX[3] = {30, 0, 0}, xs[3] = {0, 70, 170};
+    const int heights[2] = {100, 50}, ys[2] = {0, 100};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const TilePiece& t = plan[static_cast<std::size_t>(j * 3 + i)];
+            EXPECT_EQ(t, (TilePiece{xs[i], ys[j], widths[i], heights[j], fromX[i], 0}));
+        }
+    EXPECT_TRUE(TilePlan(0, 0, 0, 10, 0, 0, 10, 10).empty());
+    // An offset beyond the image still fills the area.
+    int area = 0;
+    for (const TilePiece& t : TilePlan(0, 0, 25, 25, 37, -3, 10, 10)) area += t.w * t.h;
+    EXPECT_EQ(area, 625);
+}
+
+TEST(Tiling, PaintTiledToPlacesTheColumns) {
+    DibImage tile(24, 100, 100, -1);
+    Gradient(tile);
+    DibImage dst(24, 260, 160, -1);
+    dst.PasteImageTiled(&tile, 0, 0, 250, 150, 30, 0, SRCCOPY);
+    EXPECT_EQ(dst.GetPixel(0, 0), tile.GetPixel(30, 0));
+    EXPECT_EQ(dst.GetPixel(69, 5), tile.GetPixel(99, 5));
+    EXPECT_EQ(dst.GetPixel(70, 5), tile.GetPixel(0, 5));
+    EXPECT_EQ(dst.GetPixel(170, 120), tile.GetPixel(0, 20));
+    EXPECT_EQ(dst.GetPixel(249, 149), tile.GetPixel(79, 49));
+    EXPECT_EQ(dst.GetPixel(250, 149), 0u);
+}
+
+TEST(Tiling, KeyedTilesKeepTheirTransparency) {
+    DibImage tile(24, 8, 8, -1);
+    Card(tile, kMagenta);
+    tile.SetColorKey(static_cast<int>(kMagenta));
+    DibImage dst(24, 16, 16, -1);
+    dst.FillSolidRect(0, 0, 16, 16, kGreen);
+    dst.PasteImageTiled(&tile, 0, 0, 16, 16, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.GetPixel(8, 8), kGreen);
+    EXPECT_EQ(dst.GetPixel(11, 11), kWhite);
+}
+
+TEST(StretchInTiles, ThreeThousandPixelsOnAThousandTwentyFourPixelScreen) {
+    std::vector<StretchPiece> plan = StretchTilePlan(0, 0, 1500, 100, 0, 0, 3000, 100, 1024, 768);
+    ASSERT_EQ(plan.size(), 3u);
+    EXPECT_EQ(plan[0].sw, 1001);
+    EXPECT_EQ(plan[1].sw, 1001);
+    EXPECT_EQ(plan[2].sw, 998);
+    EXPECT_EQ(plan[1].sx, 1001);
+    EXPECT_EQ(plan[2].sx, 2002);
+    EXPECT_EQ(plan[0].w, 501);
+    EXPECT_EQ(plan[2].w, 1500 % 501);
+    EXPECT_EQ(plan[2].x, 1002);
+    EXPECT_EQ(plan[0].sh, 100);
+    // Within the screen: one piece.
+    EXPECT_EQ(StretchTilePlan(0, 0, 10, 10, 0, 0, 1024, 768, 1024, 768).size(), 1u);
+    EXPECT_TRUE(StretchTilePlan(0, 0, 10, 0, 0, 0, 10, 10, 1024, 768).empty());
+}
+
+TEST(StretchInTiles, WideSourceIsCopiedWhole) {
+    SetScreenSize(1024, 768);
+    DibImage src(24, 3000, 4, -1);
+    src.FillSolidRect(0, 0, 1500, 4, kRed);
+    src.FillSolidRect(1500, 0, 1500, 4, kGreen);
+    DibImage dst(24, 300, 4, -1);
+    dst.PasteImageStretched(&src, 0, 0, 300, 4, 0, 0, 3000, 4, SRCCOPY);
+    EXPECT_EQ(dst.GetPixel(10, 2), kRed);
+    EXPECT_EQ(dst.GetPixel(290, 2), kGreen);
+    SetScreenSize(1920, 1080);
+}
+
+TEST(Stretch, NarrowedCardNarrowsItsTransparency) {
+    DibImage card(24, 47, 79, -1);
+    card.FillSolidRect(0, 0, 47, 79, kMagenta);
+    card.FillSolidRect(10, 0, 27, 79, kRed);  // opaque middle band
+    card.SetColorKey(static_cast<int>(kMagenta));
+    DibImage dst(24, 47, 79, -1);
+    dst.FillSolidRect(0, 0, 47, 79, kGreen);
+    dst.PasteImageStretched(&card, 0, 0, 20, 79, 0, 0, 47, 79, SRCCOPY);
+    EXPECT_EQ(dst.GetPixel(1, 40), kGreen);    // key band, narrowed to about 4 pixels
+    EXPECT_EQ(dst.GetPixel(10, 40), kRed);     // the middle
+    EXPECT_EQ(dst.GetPixel(18, 40), kGreen);
+    EXPECT_EQ(dst.GetPixel(25, 40), kGreen);   // beyond the narrowed card: untouched
+    // Halftone averages across the band's edge.
+    COLORREF edge = dst.GetPixel(4, 40);
+    EXPECT_TRUE(edge == kGreen || edge == kRed || (GetRValue(edge) > 0 && GetGValue(edge) > 0));
+}
+
+TEST(Stretch, HalftoneAveragesAreas) {
+    DibImage src(24, 4, 1, -1);
+    src.SetPixel(0, 0, 0);
+    src.SetPixel(1, 0, kWhite);
+    src.SetPixel(2, 0, 0);
+    src.SetPixel(3, 0, kWhite);
+    DibImage dst(24, 2, 1, -1);
+    dst.PasteImageStretched(&src, 0, 0, 2, 1, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(GetRValue(dst.GetPixel(0, 0)), 128);
+    EXPECT_EQ(GetGValue(dst.GetPixel(1, 0)), 128);
+}
+
+TEST(PasteImageFitted, WideImageIntoASquareBox) {
+    DibImage src(24, 200, 100, -1);
+    src.FillSolidRect(0, 0, 200, 100, kRed);
+    DibImage dst(24, 120, 120, -1);
+    dst.PasteImageFitted(&src, 10, 10, 100, 100, SRCCOPY);
+    Rect ink;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (dst.GetPixel(x, y) != 0) ink = ink.Union({x, y, x + 1, y + 1});
+    EXPECT_EQ(ink, (Rect{10, 35, 110, 85}));
+}
+
+TEST(PasteRotated, ZeroDegreesCopiesPixelForPixel) {
+    DibImage src(24, 20, 12, -1);
+    Gradient(src);
+    DibImage dst(24, 30, 30, -1);
+    Rect out;
+    dst.PasteRotated(&src, 3, 4, 10, 6, 5, 2, 0.0, &out);
+    EXPECT_EQ(out, (Rect{3, 4, 13, 10}));
+    for (int j = 0; j < 6; ++j)
+        for (int i = 0; i < 10; ++i) ASSERT_EQ(dst.GetPixel(3 + i, 4 + j), src.GetPixel(5 + i, 2 + j)) << i << "," << j;
+    EXPECT_EQ(dst.GetPixel(13, 4), 0u);
+    EXPECT_EQ(dst.GetPixel(3, 10), 0u);
+}
+
+TEST(PasteRotated, NinetyDegreesTurnsTheRegion) {
+    DibImage src(24, 4, 2, -1);
+    src.FillSolidRect(0, 0, 4, 2, kWhite);
+    src.SetPixel(0, 0, kRed);
+    DibImage dst(24, 10, 10, -1);
+    Rect out;
+    dst.PasteRotated(&src, 0, 0, 4, 2, 0, 0, 90.0, &out);
+    // The box of the turned corners (truncated, so rounding may add a column).
+    EXPECT_GE(out.Width(), 2);
+    EXPECT_LE(out.Width(), 3);
+    EXPECT_GE(out.Height(), 4);
+    EXPECT_LE(out.Height(), 5);
+}
+
+TEST(DarkenByMask, RedChannelScalesThePixels) {
+    DibImage dst(24, 3, 1, -1);
+    dst.FillSolidRect(0, 0, 3, 1, Rgb(200, 100, 50));
+    DibImage mask(24, 3, 1, -1);
+    mask.SetPixel(0, 0, Rgb(255, 0, 0));
+    mask.SetPixel(1, 0, Rgb(0, 255, 255));
+    mask.SetPixel(2, 0, Rgb(128, 0, 0));
+    dst.DarkenByMask(&mask, 0, 0, 0, 0, 0, 0);
+    EXPECT_EQ(dst.GetPixel(0, 0), Rgb(200, 100, 50));
+    EXPECT_EQ(dst.GetPixel(1, 0), 0u);
+    EXPECT_EQ(dst.GetPixel(2, 0), Rgb(200 * 128 / 255, 100 * 128 / 255, 50 * 128 / 255));
+}
+
+TEST(GrabScreen, NegativeScreenOffsetShiftsTheImageColumn) {
+    DibImage screen(32, 64, 48, -1);
+    Gradient(screen);
+    SetScreenImage(&screen);
+    SetScreenSize(64, 48);
+    DibImage img(24, 30, 10, -1);
+    int ok = img.GrabScreen(2, 0, 20, 10, -10, 5);
+    EXPECT_NE(ok, 0);
+    EXPECT_EQ(img.GetPixel(12, 0), screen.GetPixel(0, 5));  // screen column 0 at image column x + 10
+    EXPECT_EQ(img.GetPixel(21, 3), screen.GetPixel(9, 8));
+    EXPECT_EQ(img.GetPixel(11, 0), 0u);
+    EXPECT_EQ(img.GrabScreen(0, 0, 10, 10, 100, 100), 0);  // nothing on screen there
+    SetScreenImage(nullptr);
+    EXPECT_EQ(img.GrabScreen(0, 0, 10, 10, 0, 0), 0);
+    SetScreenSize(1920, 1080);
+}
+
+// --- device contexts of windows -----------------------------------------------
+
+TEST(WindowContext, OriginClipAndDamage) {
+    DibImage front(32, 100, 80, -1);
+    std::vector<Rect> damage;
+    CDC dc;
+    ASSERT_TRUE(dc.CreateForTarget(&front, {2, 24}, Rect{2, 24, 42, 64}, [&](const Rect& r) { damage.push_back(r); },
+                                   &front.GetLock()));
+    dc.FillSolidRect(0, 0, 10, 10, kRed);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0], (Rect{2, 24, 12, 34}));
+    EXPECT_EQ(front.GetPixel(2, 24), kRed);
+    EXPECT_EQ(front.GetPixel(1, 24), 0u);
+    // Clipped to the child's rectangle.
+    damage.clear();
+    dc.FillSolidRect(30, 30, 100, 100, kGreen);
+    ASSERT_EQ(damage.size(), 1u);
+    EXPECT_EQ(damage[0], (Rect{32, 54, 42, 64}));
+    EXPECT_EQ(front.GetPixel(42, 60), 0u);
+    // An image painted into the window reports its rectangle.
+    DibImage surface(24, 20, 20, -1);
+    surface.FillSolidRect(0, 0, 20, 20, kBlue);
+    damage.clear();
+    surface.PaintTo(&dc, 5, 5, 0, 0, 0, 0, SRCCOPY);
+    ASSERT_FALSE(damage.empty());
+    EXPECT_EQ(damage.back(), (Rect{7, 29, 27, 49}));
+    EXPECT_EQ(front.GetPixel(7, 29), kBlue);
+    EXPECT_EQ(dc.GetPixel(5, 5), kBlue);
+}
+
+TEST(WindowContext, BlitsBetweenDepthsAndRops) {
+    struct Case {
+        int srcBits, dstBits;
+    };
+    for (Case c : {Case{24, 32}, Case{32, 24}, Case{8, 24}, Case{4, 32}, Case{24, 8}, Case{16, 24}, Case{24, 16}}) {
+        SCOPED_TRACE(std::to_string(c.srcBits) + "->" + std::to_string(c.dstBits));
+        DibImage src(c.srcBits, 4, 4, -1);
+        src.FillSolidRect(0, 0, 4, 4, kWhite);
+        src.FillSolidRect(0, 0, 2, 4, kRed);
+        DibImage dst(c.dstBits, 4, 4, -1);
+        dst.FillSolidRect(0, 0, 4, 4, kGreen);
+        if (c.dstBits > 8) {  // on palette targets the operations combine indices
+            dst.PasteImage(&src, 0, 0, 4, 4, 0, 0, SRCAND);
+            EXPECT_EQ(dst.GetPixel(0, 0), 0u);      // red AND green
+            EXPECT_EQ(dst.GetPixel(3, 0), kGreen);  // white AND green
+            dst.PasteImage(&src, 0, 0, 4, 4, 0, 0, SRCPAINT);
+            EXPECT_EQ(dst.GetPixel(0, 0), kRed);
+            EXPECT_EQ(dst.GetPixel(3, 3), kWhite);
+        }
+        dst.PasteImage(&src, 0, 0, 4, 4, 0, 0, SRCCOPY);
+        EXPECT_EQ(dst.GetPixel(1, 1), kRed);
+    }
+}
+
+TEST(WindowContext, OverlappingCopyInsideOneImage) {
+    DibImage img(24, 10, 10, -1);
+    Gradient(img);
+    DibImage copy(24, 10, 10, -1);
+    copy.PasteImage(&img, 0, 0, 0, 0, 0, 0, SRCCOPY);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(static_cast<CBitmap*>(&img));
+    dc.BitBlt(2, 3, 6, 6, &dc, 0, 0, SRCCOPY);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) ASSERT_EQ(img.GetPixel(2 + x, 3 + y), copy.GetPixel(x, y));
+}
+
+TEST(WindowContext, CopiesClipToTheSource) {
+    DibImage src(24, 4, 4, -1);
+    src.FillSolidRect(0, 0, 4, 4, kRed);
+    DibImage dst(24, 10, 10, -1);
+    dst.FillSolidRect(0, 0, 10, 10, kGreen);
+    dst.PasteImage(&src, 0, 0, 8, 8, 2, 2, SRCCOPY);
+    EXPECT_EQ(dst.GetPixel(1, 1), kRed);
+    EXPECT_EQ(dst.GetPixel(2, 2), kGreen);  // beyond the source: unchanged
+    dst.PasteImage(&src, 5, 5, 4, 4, -2, -2, SRCCOPY);
+    EXPECT_EQ(dst.GetPixel(5, 5), kGreen);
+    EXPECT_EQ(dst.GetPixel(7, 7), kRed);
+}
+
+}  // namespace
+}  // namespace tsukimado
