@@ -53,8 +53,8 @@ TEST(Soundgen, ScaleDegreesWrapByOctaves) {
 }
 
 TEST(Soundgen, PhrasesReadChordsRestsAccentsAndDamping) {
-    std::vector<Note> notes = Phrase("5/1 r/0.5 3+7/1.5! -2/2_", 0.5);
-    ASSERT_EQ(notes.size(), 3u);
+    std::vector<Note> notes = Phrase("5/1 r/0.5 3+7/1.5! -2/2_ 4/1^~", 0.5);
+    ASSERT_EQ(notes.size(), 4u);
     EXPECT_DOUBLE_EQ(notes[0].beat, 0);
     EXPECT_EQ(notes[0].degrees, std::vector<int>{5});
     EXPECT_DOUBLE_EQ(notes[1].beat, 1.5);
@@ -65,6 +65,21 @@ TEST(Soundgen, PhrasesReadChordsRestsAccentsAndDamping) {
     EXPECT_DOUBLE_EQ(notes[2].beat, 3.0);
     EXPECT_EQ(notes[2].degrees, std::vector<int>{-2});
     EXPECT_TRUE(notes[2].damped);
+    EXPECT_EQ(notes[2].press, 0);
+    EXPECT_EQ(notes[3].press, 1);
+    EXPECT_TRUE(notes[3].sway);
+    EXPECT_FALSE(notes[3].damped);
+}
+
+TEST(Soundgen, APressedStringRisesToTheNextHalfStep) {
+    Rng rng(9);
+    Bend press;
+    press.semitones = 1;
+    press.at = 0.3;
+    press.glide = 0.15;
+    Samples s = Pluck(StringVoice{}, 329.63, 1.5, 0.8, rng, press);
+    EXPECT_NEAR(Pitch(s, 441), 329.63, 0.5);
+    EXPECT_NEAR(Pitch(s, 30000), 349.23, 0.5);  // E pressed to F
 }
 
 TEST(Soundgen, ALoopWrapsItsTailsIntoItsHeadAndAOneShotCutsThem) {

@@ -20,9 +20,14 @@ std::vector<Note> Phrase(const std::string& text, double velocity) {
     double beat = 0;
     while (in >> token) {
         Note note{beat, 0, {}, velocity, false};
-        while (!token.empty() && (token.back() == '!' || token.back() == '_')) {
-            if (token.back() == '!') note.velocity = std::min(1.0, velocity * 1.3);
-            if (token.back() == '_') note.damped = true;
+        for (bool mark = true; mark && !token.empty();) {
+            switch (token.back()) {
+            case '!': note.velocity = std::min(1.0, velocity * 1.3); break;
+            case '_': note.damped = true; break;
+            case '^': note.press += 1; break;
+            case '~': note.sway = true; break;
+            default: mark = false; continue;
+            }
             token.pop_back();
         }
         auto slash = token.find('/');
@@ -51,9 +56,15 @@ void Arranger::Play(const std::vector<Note>& notes, double beat, const Scale& sc
         double length = note.beats * secondsPerBeat_ + (note.damped ? 0.0 : ring);
         // A player's hand is never exact: a few milliseconds of timing, a little of touch.
         double when = beat + note.beat + rng_.Jitter(0.005) / secondsPerBeat_;
+        // A press comes after the pluck has spoken; a sway once the note has settled.
+        Bend bend;
+        bend.semitones = note.press;
+        bend.at = note.press ? 0.35 * note.beats * secondsPerBeat_ : 0.3 * note.beats * secondsPerBeat_;
+        bend.glide = 0.15;
+        bend.vibrato = note.sway ? 0.2 : 0.0;
         for (std::size_t i = 0; i < note.degrees.size(); ++i) {
             double velocity = note.velocity * (1.0 + rng_.Jitter(0.06));
-            Samples s = Pluck(voice, scale.Hz(note.degrees[i]), length, velocity, rng_);
+            Samples s = Pluck(voice, scale.Hz(note.degrees[i]), length, velocity, rng_, bend);
             track_.Add(s, At(when) + static_cast<std::int64_t>(i * 0.018 * kRate), gain);
         }
     }

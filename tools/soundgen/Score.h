@@ -22,10 +22,13 @@ struct Note {
     std::vector<int> degrees;  // several for a chord, plucked as a quick strum
     double velocity;
     bool damped;      // stopped at its written length instead of ringing on
+    int press = 0;    // semitones the string is pressed up while it sounds
+    bool sway = false;// a gentle vibrato on the held note
 };
 
 // Tokens separated by spaces: "deg/len", "deg+deg/len" for a chord, "r/len"
-// for a rest. A trailing "!" accents the note, a trailing "_" damps it.
+// for a rest. Trailing marks: "!" accents the note, "_" damps it, "^" presses
+// the string up a half step as it sounds, "~" sways it.
 std::vector<Note> Phrase(const std::string& text, double velocity);
 
 class Arranger {

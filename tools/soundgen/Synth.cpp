@@ -64,14 +64,14 @@ float Biquad::Run(float x) {
     return static_cast<float>(y);
 }
 
-Samples Pluck(const StringVoice& v, double hz, double length, double velocity, Rng& rng) {
-    // Loop delay: integer line + averaging filter (brightness samples) + allpass fraction.
-    double period = static_cast<double>(kRate) / hz;
-    int line = static_cast<int>(std::floor(period - v.brightness - 0.1));
-    double frac = period - v.brightness - line;
-    double ap = (1 - frac) / (1 + frac);
-    double loopGain = std::pow(10.0, -3.0 / (v.t60 * hz));
-    double dampGain = std::pow(10.0, -3.0 / (v.release * hz));
+Samples Pluck(const StringVoice& v, double hz, double length, double velocity, Rng& rng, const Bend& bend) {
+    // The loop: a delay read at a fractional position (cubic Lagrange), then
+    // a two-tap average that delays by `brightness` samples and damps the
+    // upper partials. Reading at a moving position lets the pitch move.
+    const double period = static_cast<double>(kRate) / hz;
+    const int line = static_cast<int>(period);
+    const double loopGain = std::pow(10.0, -3.0 / (v.t60 * hz));
+    const double dampGain = std::pow(10.0, -3.0 / (v.release * hz));
 
     // Excitation: one period of noise, softened for quiet notes, combed by the pluck position.
     Samples excite(line);
@@ -80,29 +80,45 @@ Samples Pluck(const StringVoice& v, double hz, double length, double velocity, R
         float s = soft.Run(static_cast<float>(rng.Signed()));
         if (i >= line) excite[i - line] = s;
     }
-    int comb = std::max(1, static_cast<int>(v.pluckPosition * line));
-    Samples delay(line);
-    for (int i = 0; i < line; ++i) delay[i] = excite[i] - (i >= comb ? excite[i - comb] : 0.0f);
+    const int comb = std::max(1, static_cast<int>(v.pluckPosition * line));
+    const std::size_t size = static_cast<std::size_t>(line) * 2 + 8;  // room for a lowered pitch too
+    Samples delay(size, 0.0f);
     double mean = 0;
-    for (float s : delay) mean += s;
-    mean /= line;
-    for (float& s : delay) s -= static_cast<float>(mean);  // no DC in the loop
+    for (int i = 0; i < line; ++i) {
+        delay[static_cast<std::size_t>(i)] = excite[i] - (i >= comb ? excite[i - comb] : 0.0f);
+        mean += delay[static_cast<std::size_t>(i)];
+    }
+    for (int i = 0; i < line; ++i) delay[static_cast<std::size_t>(i)] -= static_cast<float>(mean / line);
 
-    std::size_t held = Seconds(length);
-    std::size_t total = held + Seconds(v.release * 6 + 0.02);
+    const std::size_t held = Seconds(length);
+    const std::size_t total = held + Seconds(v.release * 6 + 0.02);
+    const std::size_t bendStart = Seconds(bend.at), bendLength = std::max<std::size_t>(1, Seconds(bend.glide));
     Samples out(total);
-    double prev = 0, apIn = 0, apOut = 0, gain = loopGain;
-    int pos = 0;
+    double prev = 0, gain = loopGain;
+    std::size_t write = static_cast<std::size_t>(line);
     for (std::size_t n = 0; n < total; ++n) {
         if (n == held) gain = dampGain;
-        double y = delay[pos];
+        double semitones = 0;
+        if (bend.semitones != 0 && n > bendStart) {
+            double x = std::min(1.0, double(n - bendStart) / bendLength);
+            semitones = bend.semitones * x * x * (3 - 2 * x);  // a player's smooth press
+        }
+        if (bend.vibrato > 0 && n > bendStart)
+            semitones += bend.vibrato * std::sin(2 * kPi * 5.5 * double(n - bendStart) / kRate);
+        double d = period / std::pow(2.0, semitones / 12.0) - v.brightness;
+        d = std::clamp(d, 3.0, double(size) - 4.0);
+        // Position write - d, between samples i and i + 1.
+        double t = double(write) + double(size) - d;
+        auto i = static_cast<std::size_t>(t);
+        double f = t - double(i);
+        auto at = [&](std::size_t k) { return double(delay[k % size]); };
+        double xm = at(i - 1), x0 = at(i), x1 = at(i + 1), x2 = at(i + 2);
+        double y = x0 + f * (-xm / 3 - x0 / 2 + x1 - x2 / 6) + f * f * (xm / 2 - x0 + x1 / 2) +
+                   f * f * f * (-xm / 6 + x0 / 2 - x1 / 2 + x2 / 6);
         double avg = (1 - v.brightness) * y + v.brightness * prev;
         prev = y;
-        double a = ap * avg + apIn - ap * apOut;
-        apIn = avg;
-        apOut = a;
-        delay[pos] = static_cast<float>(gain * a);
-        pos = (pos + 1) % line;
+        delay[write % size] = static_cast<float>(gain * avg);
+        ++write;
         out[n] = static_cast<float>(y);
     }
 

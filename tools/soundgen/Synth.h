@@ -49,8 +49,19 @@ struct StringVoice {
     double buzz = 0;            // level of the buzzing bridge (the shamisen's sawari)
 };
 
+// A left-hand press on the string behind the bridge: the pitch rises by
+// `semitones` from `at` seconds on over `glide` seconds; `vibrato` (semitones)
+// sways it from the same moment.
+struct Bend {
+    double semitones = 0;
+    double at = 0;
+    double glide = 0.12;
+    double vibrato = 0;
+};
+
 // `length` is the held time in seconds; the note is damped after it.
-Samples Pluck(const StringVoice& voice, double hz, double length, double velocity, Rng& rng);
+Samples Pluck(const StringVoice& voice, double hz, double length, double velocity, Rng& rng,
+              const Bend& bend = {});
 
 // A struck membrane: a falling fundamental, inharmonic modes and a noise attack.
 struct DrumVoice {
