@@ -73,6 +73,7 @@ struct BoardHarness::Step {
     std::vector<PlayerClick> clicks;
     bool ended = false;    // the script has ended
     bool shutting = false;
+    std::atomic<std::thread::id> game_thread{};
 };
 
 // Like the main window: cursor requests go to the Board.
@@ -92,9 +93,9 @@ namespace {
 // Tells the harness when the script has ended, however it ends.
 class WatchedScript : public GameScript {
 public:
-    WatchedScript(Board* board, std::unique_ptr<GameScript> inner, std::atomic<std::thread::id>* id,
-                  std::function<void()> ended)
-        : GameScript(board), inner_(std::move(inner)), id_(id), ended_(std::move(ended)) {}
+    WatchedScript(Board* board, std::unique_ptr<GameScript> inner, std::shared_ptr<void> keep,
+                  std::atomic<std::thread::id>* id, std::function<void()> ended)
+        : GameScript(board), inner_(std::move(inner)), keep_(std::move(keep)), id_(id), ended_(std::move(ended)) {}
     void Run() override {
         id_->store(std::this_thread::get_id());
         struct Guard {
@@ -109,6 +110,7 @@ public:
 
 private:
     std::unique_ptr<GameScript> inner_;
+    std::shared_ptr<void> keep_;
     std::atomic<std::thread::id>* id_;
     std::function<void()> ended_;
 };
@@ -139,7 +141,7 @@ private:
 }  // namespace
 
 BoardHarness::BoardHarness(HarnessOptions options)
-    : clock_(options.today), host_(std::make_unique<Host>(board_)), window_(&board_), step_(std::make_unique<Step>()) {
+    : clock_(options.today), host_(std::make_unique<Host>(board_)), window_(&board_), step_(std::make_shared<Step>()) {
     SetCurrentClock(&clock_);
     RegisterEmbeddedResources();
     PlatformOptions platform;
@@ -174,17 +176,18 @@ BoardHarness::~BoardHarness() {
 Window& BoardHarness::host() { return *host_; }
 
 void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(Board*)> factory) {
-    Step* step = step_.get();
-    std::atomic<std::thread::id>* id = &game_thread_;
+    // Shared with the script, which may outlive the harness when abandoned.
+    std::shared_ptr<Step> step = step_;
+    std::atomic<std::thread::id>* id = &step->game_thread;
     auto ended = [step] {
         std::lock_guard<std::mutex> lock(step->mutex);
         step->ended = true;
         step->cv.notify_all();
     };
-    board_.SetScriptFactory([factory, ended, id](Board* board) -> std::unique_ptr<GameScript> {
+    board_.SetScriptFactory([factory, ended, id, step](Board* board) -> std::unique_ptr<GameScript> {
         std::unique_ptr<GameScript> inner = factory ? factory(board) : nullptr;
         if (!factory) inner = std::make_unique<TitleScript>(board);
-        return std::make_unique<WatchedScript>(board, std::move(inner), id, ended);
+        return std::make_unique<WatchedScript>(board, std::move(inner), step, id, ended);
     });
     board_.StartGameThread();
 }
@@ -277,7 +280,7 @@ void BoardHarness::OnDrawText(int x, int y, std::string_view text, int colour, b
 }
 
 void BoardHarness::OnSleep(int ms) {
-    if (std::this_thread::get_id() == game_thread_.load()) {
+    if (std::this_thread::get_id() == step_->game_thread.load()) {
         sleeps_.push_back(ms);
         Handshake({});
         return;
@@ -338,15 +341,15 @@ std::vector<COLORREF> BoardHarness::SurfacePicture(const Rect& r) {
 
 std::vector<COLORREF> BoardHarness::WindowPicture(const Rect& r) {
     std::vector<COLORREF> out;
-    HBITMAP front = window_.FrontBufferBitmap();
-    ImageLock* lock = window_.FrontBufferLock();
-    if (!front || !lock) return out;
-    ImageLockGuard guard(*lock);
+    DibImage* front = window_.FrontBuffer();
+    if (!front) return out;
+    ImageLockGuard guard(front->GetLock());
+    const int bytes = front->GetBitmapDesc().bmBitsPixel / 8;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
-            const int fx = x + kBoardOffset.x, fy = y + kBoardOffset.y;
             const bool inside = x >= 0 && y >= 0 && x < kBoardWidth && y < kBoardHeight;
-            out.push_back(inside ? front->ColourFromRaw(front->ReadRaw(fx, fy)) : CLR_INVALID);
+            const std::uint8_t* p = inside && bytes >= 3 ? front->GetPixelAddress(x + kBoardOffset.x, y + kBoardOffset.y) : nullptr;
+            out.push_back(p ? Rgb(p[2], p[1], p[0]) : CLR_INVALID);
         }
     return out;
 }

@@ -23,6 +23,8 @@
 //     h.Start();                                        // the title screen
 //     h.RunUntilWaits(3);                               // back at the invitation
 //
+// One harness exists at a time (it owns the platform and the current clock).
+//
 // Whole games: h.player().SetPolicy(...) answers every wait that the queue
 // does not, e.g. by clicking the first live button that the mask accepts
 // (ScriptedPlayer::FirstAccepted).
@@ -202,9 +204,8 @@ private:
     RecordingSounds* sounds_ = nullptr;
     ScriptedPlayer player_;
     Board board_;
-    std::unique_ptr<Step> step_;
+    std::shared_ptr<Step> step_;
     std::atomic<int> waits_started_{0};
-    std::atomic<std::thread::id> game_thread_{};
     std::string failure_;
     std::vector<int> sleeps_;
     std::vector<TextCall> texts_;

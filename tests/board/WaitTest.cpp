@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+#include "TestArt.h"
+#include "board/testing/BoardHarness.h"
+#include "util/GameRandom.h"
+
+using namespace tsukimado;
+using namespace tsukimado::testing;
+
+namespace {
+
+class WaitTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testart::Register(); }
+};
+
+}  // namespace
+
+TEST_F(WaitTest, WaitSleepsInSlicesOfAtMost100) {
+    BoardHarness h;
+    ASSERT_TRUE(h.RunScript([](GameScript& s) {
+        s.Wait(250);
+        s.Wait(0);
+        s.Wait(-5);
+        s.Wait(100);
+    }));
+    EXPECT_EQ(h.GameSleeps(), (std::vector<int>{100, 100, 50, 100}));
+    EXPECT_EQ(h.clock().NowMs(), 350);
+}
+
+TEST_F(WaitTest, WaitZeroIsNoAbortPoint) {
+    BoardHarness h;
+    int reached = 0;
+    ASSERT_TRUE(h.RunScript([&](GameScript& s) {
+        s.GetBoard()->RequestAbort();
+        s.Wait(0);
+        reached = 1;
+        s.Wait(1);
+        reached = 2;
+    }));
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(h.board().Thread()->ExitCode(), GameThread::kAborted);
+    EXPECT_FALSE(h.board().AbortRequested());  // the check clears it
+    EXPECT_TRUE(h.GameSleeps().empty());
+}
+
+TEST_F(WaitTest, AbortDuringAWaitEndsTheScriptThere) {
+    BoardHarness h;
+    std::atomic<int> reached{0};
+    h.Start([&](Board* board) {
+        struct S : GameScript {
+            S(Board* b, std::atomic<int>& r) : GameScript(b), reached(r) {}
+            void Run() override {
+                Wait(300);
+                reached = 1;
+                Wait(60'000);
+                reached = 2;
+            }
+            std::atomic<int>& reached;
+        };
+        return std::make_unique<S>(board, reached);
+    });
+    ASSERT_TRUE(h.RunUntil([&] { return h.GameSleeps().size() >= 10; }));
+    EXPECT_EQ(reached.load(), 1);
+    const std::int64_t closed = h.clock().NowMs();
+    h.ShutDown();
+    EXPECT_EQ(reached.load(), 1);
+    EXPECT_EQ(h.board().Thread(), nullptr);
+    EXPECT_EQ(h.board().Script(), nullptr);
+    // The thread ends at the first slice after the abort request, which
+    // follows the 1000-ms pause.
+    EXPECT_GE(h.clock().NowMs() - closed, 1000);
+    EXPECT_LE(h.clock().NowMs() - closed, 1300);
+}
+
+TEST_F(WaitTest, AbortDuringAFlipEndsAtTheNextFrame) {
+    BoardHarness h;
+    std::atomic<bool> after{false};
+    h.Start([&](Board* board) {
+        struct S : GameScript {
+            S(Board* b, std::atomic<bool>& a) : GameScript(b), after(a) {}
+            void Run() override {
+                FlipCard(100, 100, 5, 1);
+                after = true;
+            }
+            std::atomic<bool>& after;
+        };
+        return std::make_unique<S>(board, after);
+    });
+    ASSERT_TRUE(h.RunUntil([&] { return h.GameSleeps().size() >= 5; }));
+    h.ShutDown();
+    EXPECT_FALSE(after);
+    EXPECT_LT(h.GameSleeps().size(), 18u);
+    // The Surface never got the face: only the last step of the turn draws it.
+    EXPECT_NE(h.SurfacePicture({100, 100, 101, 101})[0], testart::ArtPixel(181, 5 * 47, 0));
+}
+
+TEST_F(WaitTest, AFailureLeavesThePictureSilencesTheSoundsAndEndsTheThread) {
+    BoardHarness h;
+    ASSERT_TRUE(h.RunScript([](GameScript& s) {
+        s.PlaySound(2, -1);
+        s.DrawShape(10, 10, 60, 60, 8, 2);
+        s.AddButton(10, 10, 50, 50, 7, 4);
+        throw std::runtime_error("broken script");
+    }));
+    EXPECT_EQ(h.ScriptFailure(), "broken script");
+    EXPECT_EQ(h.board().Thread()->ExitCode(), 0);
+    EXPECT_FALSE(h.sounds().IsLoaded());
+    EXPECT_FALSE(h.sounds().IsLooping(2));
+    EXPECT_EQ(h.WindowPicture({20, 20, 21, 21})[0], Rgb(255, 255, 255));
+    // A click on the button that was left is recorded, but nothing answers
+    // it and the click sound's slot is unloaded.
+    h.Click({30, 30});
+    EXPECT_EQ(h.board().Pressed().value, 7);
+    EXPECT_EQ(h.sounds().PlayCount(6), 1);
+    EXPECT_EQ(h.sounds().AudiblePlayCount(6), 0);
+    h.ShutDown();  // closing still works
+    EXPECT_EQ(h.board().Thread(), nullptr);
+}
+
+TEST_F(WaitTest, ShutDownAbandonsAThreadThatDoesNotEnd) {
+    BoardHarness h;
+    // The abandoned script outlives the test: what it uses lives as long.
+    static std::mutex mutex;
+    static std::condition_variable cv;
+    static bool release = false;
+    static std::atomic<bool> stopped{false};
+    struct S : GameScript {
+        using GameScript::GameScript;
+        void Run() override {
+            // Busy without an abort point.
+            std::unique_lock<std::mutex> lock(mutex);
+            cv.wait(lock, [] { return release; });
+        }
+        void OnStop() override { stopped = true; }
+    };
+    h.Start([](Board* board) { return std::make_unique<S>(board); });
+    const std::int64_t closed = h.clock().NowMs();
+    h.ShutDown();
+    // 1000 ms, then 50 checks 100 ms apart.
+    EXPECT_EQ(h.clock().NowMs() - closed, 1000 + 50 * 100);
+    EXPECT_EQ(h.board().Thread(), nullptr);
+    EXPECT_EQ(h.board().Script(), nullptr);
+    EXPECT_FALSE(stopped);  // left to the end of the process, not stopped
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+}
+
+TEST_F(WaitTest, ShutDownStopsTheScriptAndUnloadsTheSoundsFirst) {
+    BoardHarness h;
+    std::atomic<bool> stopped{false};
+    h.Start([&](Board* board) {
+        struct S : GameScript {
+            S(Board* b, std::atomic<bool>& st) : GameScript(b), stopped(st) {}
+            void Run() override {
+                for (;;) Wait(100);
+            }
+            void OnStop() override { stopped = true; }
+            std::atomic<bool>& stopped;
+        };
+        return std::make_unique<S>(board, stopped);
+    });
+    ASSERT_TRUE(h.RunUntil([&] { return h.GameSleeps().size() >= 3; }));
+    h.sounds().ClearEvents();
+    h.ShutDown();
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(h.board().IsActive());
+    ASSERT_FALSE(h.sounds().Events().empty());
+    EXPECT_EQ(h.sounds().Events().front().kind, SoundEvent::Unload);
+}
+
+TEST_F(WaitTest, WithoutABoardCommandsDoNothingAndWaitSleeps) {
+    VirtualClock clock;
+    SetCurrentClock(&clock);
+    GameScript script;
+    EXPECT_EQ(script.AddButton(0, 0, 10, 10, 1, 1), 0);
+    EXPECT_EQ(script.WaitChoice(1, 0), 0);
+    EXPECT_EQ(script.SaveArea(0, 0, 10, 10), 0);
+    script.DrawText(0, 0, "x", 0);
+    script.Wait(1234);
+    EXPECT_EQ(clock.NowMs(), 1234);
+    SetCurrentClock(nullptr);
+}
