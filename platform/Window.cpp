@@ -340,6 +340,16 @@ COLORREF Window::FrontBufferPixel(int x, int y) const {
     return bitmap->ColourFromRaw(bitmap->ReadRaw(x + ox, y + oy));
 }
 
+void Window::SetCapture() {
+    if (IsCreated() && Sys().OnWindowThread()) Sys().capture = id_.load();
+}
+
+void Window::ReleaseCapture() {
+    if (Sys().OnWindowThread()) Sys().capture = 0;
+}
+
+bool Window::HasCapture() const { return IsCreated() && Sys().capture == id_.load(); }
+
 // --- Timers and messages ------------------------------------------------------------
 
 void Window::SetTimer(int id, int period_ms) { Sys().SetTimer(id_.load(std::memory_order_acquire), id, period_ms); }

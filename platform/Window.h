@@ -131,6 +131,16 @@ public:
     void EndModal(int result);
     bool IsModal() const { return modal_depth_ > 0; }
 
+    // While captured, every mouse message of this window's top-level window
+    // comes here (in this window's client coordinates), wherever the pointer
+    // is. Window thread.
+    void SetCapture();
+    static void ReleaseCapture();
+    bool HasCapture() const;
+
+    // A control's notification to this window (window thread): OnCommand.
+    void SendCommand(int id, int code) { OnCommand(id, code); }
+
     // The window's system menu: the usual items (restore and maximise
     // greyed, move, minimise, close). The program may append its own.
     PopupMenu& SystemMenu();
@@ -164,6 +174,8 @@ protected:
     // the chosen command to OnSysCommand.
     virtual void OnSystemMenu(Point screen);
     virtual void OnKeyDown(int key, int modifiers) {}
+    // A notification from control id (BN_CLICKED, STN_CLICKED...).
+    virtual void OnCommand(int id, int code) {}
     virtual void OnMessage(int message, std::intptr_t wparam, std::intptr_t lparam) {}
     // Every mouse message is first shown to its target and then to the
     // target's ancestors; returning true consumes it.

@@ -118,6 +118,7 @@ bool WindowSystem::Init(const PlatformOptions& options) {
     cursor_ = nullptr;
     drag_window_ = 0;
     drag_count_ = 0;
+    capture = 0;
     running_.store(true, std::memory_order_release);
     return true;
 }
@@ -150,6 +151,7 @@ std::uint32_t WindowSystem::Register(Window* window) {
 void WindowSystem::Unregister(Window* window) {
     std::uint32_t id = window->id_.load();
     windows_.erase(id);
+    if (capture == id) capture = 0;
     tops_.erase(std::remove(tops_.begin(), tops_.end(), window), tops_.end());
     std::lock_guard<std::mutex> lock(mutex_);
     invalid_.erase(id);
@@ -632,6 +634,11 @@ void WindowSystem::HandleMouse(Window* top, const RawInput& input) {
     Point local;
     Window* target = DeepestAt(top, client, &local);
     int hit = target->OnNcHitTest(screen);
+    if (Window* held = Find(capture); held && held->TopLevel() == top) {
+        target = held;
+        local = held->ScreenToClient(screen);
+        hit = HTCLIENT;
+    }
     if (!top->enabled_) {
         if (input.type == RawInput::Motion) SetCursor(nullptr);
         return;

@@ -101,6 +101,7 @@ public:
     }
     // Moves the pointer and sends the move to the window under it.
     void MovePointerNow(Point screen);
+    std::uint32_t capture = 0;  // the window all mouse input goes to, or 0
     // Pointer drags by a caption in the headless mode (as a window manager would).
     int HeadlessDragCount() const { return drag_count_; }
     COLORREF HeadlessScreenPixel(const Window& top, int x, int y) const;
