@@ -122,7 +122,7 @@ TEST(Soundgen, EveryEffectIsMadeTheSameWayEachTime) {
     for (const Effect& effect : Effects()) {
         Track a = effect.make(), b = effect.make();
         EXPECT_EQ(a.Data(), b.Data()) << effect.slot;
-        EXPECT_EQ(a.Loops(), effect.slot <= 3) << effect.slot;
+        EXPECT_EQ(a.Loops(), effect.loops) << effect.slot;
         if (a.Loops()) {
             EXPECT_EQ(a.Data().size() % kFrameSamples, 0u) << effect.slot;
         }

@@ -293,17 +293,17 @@ Track Bell() {
 
 const std::vector<Effect>& Effects() {
     static const std::vector<Effect> effects{
-        {1, "deal music (loop)", DealTune},
-        {2, "title music (loop)", TitleTune},
-        {3, "match opening (loop)", MatchOpening},
-        {4, "lost match", LosingPhrase},
-        {6, "button click", Click},
-        {7, "chime", Chime},
-        {8, "coins", Coins},
-        {10, "card dealt", CardSnap},
-        {11, "hand drum", HandDrumStroke},
-        {12, "bell", Bell},
-        {13, "won match", Fanfare},
+        {1, true, "music under every deal", DealTune},
+        {2, true, "title music", TitleTune},
+        {3, true, "opening of a match", MatchOpening},
+        {4, false, "lost match", LosingPhrase},
+        {6, false, "button click", Click},
+        {7, false, "chime", Chime},
+        {8, false, "coins", Coins},
+        {10, false, "card dealt", CardSnap},
+        {11, false, "hand drum", HandDrumStroke},
+        {12, false, "bell", Bell},
+        {13, false, "won match", Fanfare},
     };
     return effects;
 }

@@ -9,6 +9,7 @@ namespace tsukimado::soundgen {
 
 struct Effect {
     int slot;           // the file is Sound<slot>.mp3
+    bool loops;         // played in a loop by the game
     const char* what;
     Track (*make)();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tsukimado::soundgen {
 
@@ -12,6 +13,13 @@ constexpr double kPi = 3.14159265358979323846;
 double DecayPerSample(double t60) { return std::pow(10.0, -3.0 / (t60 * kRate)); }
 
 std::size_t Seconds(double s) { return static_cast<std::size_t>(std::max(0.0, s) * kRate); }
+
+// A voice's buffer stops while the sound is still faintly there; fade it so the cut never ticks.
+Samples EndSoftly(Samples out) {
+    const std::size_t fade = std::min(out.size(), Seconds(0.003));
+    for (std::size_t i = 0; i < fade; ++i) out[out.size() - 1 - i] *= static_cast<float>(i) / fade;
+    return out;
+}
 
 }  // namespace
 
@@ -158,7 +166,7 @@ Samples Knock(double hz, double t60, double velocity) {
         out[n] = static_cast<float>(env * attack * std::sin(2 * kPi * hz * n / kRate));
         env *= k;
     }
-    return out;
+    return EndSoftly(std::move(out));
 }
 
 Samples Strike(const DrumVoice& v, double velocity, Rng& rng) {
@@ -187,7 +195,7 @@ Samples Strike(const DrumVoice& v, double velocity, Rng& rng) {
         env *= k;
     }
     for (float& s : out) s *= 0.5f;
-    return out;
+    return EndSoftly(std::move(out));
 }
 
 Samples Ring(double hz, const std::vector<Partial>& partials, double velocity, double beat, Rng& rng) {
@@ -208,7 +216,7 @@ Samples Ring(double hz, const std::vector<Partial>& partials, double velocity, d
         }
     }
     for (float& s : out) s *= 0.35f;
-    return out;
+    return EndSoftly(std::move(out));
 }
 
 Samples Burst(double lowHz, double highHz, double attack, double t60, double velocity, Rng& rng) {
@@ -221,7 +229,7 @@ Samples Burst(double lowHz, double highHz, double attack, double t60, double vel
         out[n] = static_cast<float>(a * env * lp.Run(hp.Run(static_cast<float>(rng.Signed()))));
         if (n >= rise) env *= k;
     }
-    return out;
+    return EndSoftly(std::move(out));
 }
 
 void Track::Add(const Samples& sound, std::int64_t at, float gain) {

@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
     bool list = std::strcmp(argv[1], "--list") == 0;
     for (const Effect& effect : Effects()) {
         if (list) {
-            Track t = effect.make();
-            std::printf("%02d %s %s\n", effect.slot, t.Loops() ? "loop" : "once", effect.what);
+            std::printf("%02d %s %s\n", effect.slot, effect.loops ? "loop" : "once", effect.what);
             continue;
         }
         Track track = effect.make();
