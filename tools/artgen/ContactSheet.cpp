@@ -17,7 +17,7 @@ Canvas ContactSheet(const std::vector<Asset>& assets) {
     std::vector<Place> places;
     int x = gap, y = gap, rowH = 0;
     for (const Asset& a : assets) {
-        int w = std::max(a.picture.W(), 40), h = a.picture.H() + label;
+        int w = std::max(a.picture.W(), 84), h = a.picture.H() + label;
         if (x + w + gap > width && x > gap) {
             x = gap;
             y += rowH + gap;

@@ -43,15 +43,15 @@ Canvas Day() {
         cloud = std::clamp((cloud - 0.55f) * 3.0f, 0.0f, 1.0f) * std::clamp(1.2f - t, 0.0f, 1.0f);
         return Mix(sky, Rgb(252, 252, 250), cloud);
     });
-    c.Paint(CircleMask(kW, kH, 520, 70, 30), Rgb(255, 244, 200));
-    c.Paint(CircleMask(kW, kH, 520, 70, 50), Rgb(255, 250, 220), 0, 0, 0.25f);
+    c.Paint(CircleMask(kW, kH, 585, 48, 28), Rgb(255, 244, 200));
+    c.Paint(CircleMask(kW, kH, 585, 48, 46), Rgb(255, 250, 220), 0, 0, 0.25f);
     // Fuji in the distance.
-    std::vector<float> fuji = {120, 250, 290, 92, 318, 86, 346, 92, 520, 250};
+    std::vector<float> fuji = {60, 260, 290, 46, 318, 40, 346, 46, 580, 260};
     c.PaintWith(PolygonMask(kW, kH, fuji), [](int, int y) {
-        return Mix(Rgb(110, 130, 180), Rgb(80, 110, 150), std::clamp((y - 90) / 160.0f, 0.0f, 1.0f));
+        return Mix(Rgb(110, 130, 180), Rgb(80, 110, 150), std::clamp((y - 40) / 220.0f, 0.0f, 1.0f));
     });
-    std::vector<float> snow = {262, 118, 290, 92, 318, 86, 346, 92, 376, 120, 360, 126, 346, 116, 332, 130, 318, 118,
-                               304, 132, 290, 120, 276, 128};
+    std::vector<float> snow = {254, 80, 290, 46, 318, 40, 346, 46, 384, 82, 364, 88, 348, 76, 332, 92, 318, 78,
+                               304, 94, 288, 80, 272, 90};
     c.Paint(PolygonMask(kW, kH, snow), Rgb(250, 250, 252));
     // Green hills, then the sea and a sandy shore.
     for (int x = 0; x < kW; ++x) {
@@ -75,8 +75,8 @@ Canvas Day() {
     c.FillRect(600, 300, 606, 372, vermilion);
     c.Paint(PolygonMask(kW, kH, {546, 292, 620, 292, 626, 284, 540, 284}), Rgb(40, 30, 30));
     c.FillRect(550, 304, 616, 309, vermilion);
-    PineTree(c, 70, 380, 1.6f, Rgb(64, 40, 28), Rgb(18, 52, 32));
-    PineTree(c, 170, 350, 1.0f, Rgb(64, 40, 28), Rgb(22, 60, 36));
+    PineTree(c, 48, 392, 1.6f, Rgb(64, 40, 28), Rgb(18, 52, 32));
+    PineTree(c, 622, 396, 0.9f, Rgb(64, 40, 28), Rgb(22, 60, 36));
     return c;
 }
 
@@ -85,24 +85,24 @@ Canvas Night() {
     c.Shade([&](int x, int y) {
         float t = y / 300.0f;
         Color sky = Mix(Rgb(6, 10, 36), Rgb(30, 40, 90), std::clamp(t, 0.0f, 1.0f));
-        float glow = std::exp(-std::pow(std::hypot(x - 470.0f, y - 110.0f) / 140.0f, 2.0f));
+        float glow = std::exp(-std::pow(std::hypot(x - 572.0f, y - 56.0f) / 140.0f, 2.0f));
         return Mix(sky, Rgb(90, 100, 150), 0.5f * glow);
     });
     Rng rng(301);
     for (int i = 0; i < 220; ++i) {
         float x = rng.Range(0, kW), y = rng.Range(0, 240);
-        if (std::hypot(x - 470, y - 110) < 70) continue;
+        if (std::hypot(x - 572, y - 56) < 70) continue;
         float b = rng.Range(0.4f, 1.0f);
         c.Paint(CircleMask(kW, kH, x, y, rng.Range(0.4f, 1.1f)), Rgb(255, 250, 220), 0, 0, b);
     }
     // The full moon with faint maria.
-    c.PaintWith(CircleMask(kW, kH, 470, 110, 44), [&](int x, int y) {
+    c.PaintWith(CircleMask(kW, kH, 572, 56, 36), [&](int x, int y) {
         float m = TileFbm(303, x, y, kW, kH, 40, 25, 3);
         return Mix(Rgb(255, 248, 214), Rgb(220, 210, 170), std::clamp((m - 0.5f) * 2.5f, 0.0f, 1.0f));
     });
     // Thin clouds across the moon.
-    for (int y = 80; y < 160; ++y)
-        for (int x = 360; x < 600; ++x) {
+    for (int y = 30; y < 100; ++y)
+        for (int x = 470; x < 640; ++x) {
             float n = TileFbm(305, x * 0.5f, y * 3.0f, kW, kH * 3, 8, 8, 3);
             float a = std::clamp((n - 0.6f) * 3.0f, 0.0f, 0.6f);
             c.Blend(x, y, Rgb(120, 120, 160), a);
@@ -116,22 +116,25 @@ Canvas Night() {
     for (int y = 320; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             Color water = Mix(Rgb(14, 20, 50), Rgb(6, 8, 24), (y - 320) / 80.0f);
-            float path = std::exp(-std::pow((x - 470.0f) / (18.0f + (y - 320) * 0.5f), 2.0f));
+            float path = std::exp(-std::pow((x - 572.0f) / (14.0f + (y - 320) * 0.5f), 2.0f));
             float ripple = std::sin(y * 1.7f + std::sin(x * 0.05f) * 2.0f) > 0.2f ? 1.0f : 0.3f;
             c.Set(x, y, Mix(water, Rgb(240, 230, 180), 0.7f * path * ripple));
         }
     // A pavilion with a round, lit window at the lake's edge, and a pine.
     const Color dark = Rgb(8, 8, 16);
-    c.FillRect(70, 250, 210, 322, dark);
-    c.Paint(PolygonMask(kW, kH, {50, 254, 230, 254, 200, 224, 80, 224}), dark);
-    c.Paint(PolygonMask(kW, kH, {90, 226, 190, 226, 170, 206, 110, 206}), dark);
-    c.Paint(CircleMask(kW, kH, 140, 284, 22), Rgb(250, 200, 110));
-    c.Paint(RingMask(kW, kH, 140, 284, 22, 1.5f), Rgb(40, 24, 10));
+    c.FillRect(0, 250, 100, 322, dark);
+    c.Paint(PolygonMask(kW, kH, {-10, 254, 116, 254, 92, 224, -10, 224}), dark);
+    c.Paint(PolygonMask(kW, kH, {-10, 226, 80, 226, 62, 206, -10, 206}), dark);
+    const float wx = 50, wy = 284;
+    Mask window = CircleMask(kW, kH, wx, wy, 22);
+    c.Paint(window, Rgb(250, 200, 110));
+    c.Paint(RingMask(kW, kH, wx, wy, 22, 1.5f), Rgb(40, 24, 10));
     for (int k = -1; k <= 1; ++k) {
-        c.Paint(LineMask(kW, kH, 140 + k * 11.0f, 262, 140 + k * 11.0f, 306, 1.5f).Intersect(CircleMask(kW, kH, 140, 284, 22)), Rgb(60, 34, 14));
-        c.Paint(LineMask(kW, kH, 118, 284 + k * 11.0f, 162, 284 + k * 11.0f, 1.5f).Intersect(CircleMask(kW, kH, 140, 284, 22)), Rgb(60, 34, 14));
+        Mask bars = LineMask(kW, kH, wx + k * 11.0f, wy - 22, wx + k * 11.0f, wy + 22, 1.5f);
+        bars.Union(LineMask(kW, kH, wx - 22, wy + k * 11.0f, wx + 22, wy + k * 11.0f, 1.5f));
+        c.Paint(bars.Intersect(window), Rgb(60, 34, 14));
     }
-    PineTree(c, 290, 330, 1.3f, dark, dark);
+    PineTree(c, 590, 400, 1.5f, dark, dark);
     return c;
 }
 
