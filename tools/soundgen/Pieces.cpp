@@ -52,13 +52,14 @@ StringVoice Shamisen() {
 
 DrumVoice Taiko() {
     DrumVoice v;
-    v.hz = 62;
+    // Low, but with enough skin slap to be heard on small speakers.
+    v.hz = 76;
     v.drop = 1.3;
     v.dropTime = 0.05;
     v.decay = 0.8;
-    v.noise = 0.30;
-    v.noiseCutoff = 700;
-    v.noiseTime = 0.02;
+    v.noise = 0.45;
+    v.noiseCutoff = 1300;
+    v.noiseTime = 0.025;
     return v;
 }
 
