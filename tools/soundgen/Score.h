@@ -23,7 +23,7 @@ struct Note {
     double velocity;
     bool damped;      // stopped at its written length instead of ringing on
     int press = 0;    // semitones the string is pressed up while it sounds
-    bool sway = false;// a gentle vibrato on the held note
+    bool sway = false; // a gentle vibrato on the held note
 };
 
 // Tokens separated by spaces: "deg/len", "deg+deg/len" for a chord, "r/len"

@@ -40,7 +40,7 @@ private:
 struct StringVoice {
     double t60 = 2.5;           // ring time of the fundamental, seconds
     double brightness = 0.25;   // 0 bright .. 0.5 dull: weight of the loop's averaging tap
-    double pluckPosition = 0.15;// fraction of the string; shapes the harmonic spectrum
+    double pluckPosition = 0.15; // fraction of the string; shapes the harmonic spectrum
     double attackCutoff = 5000; // low-pass of the excitation at full velocity, Hz
     double pickNoise = 0.08;    // level of the plectrum's click
     double release = 0.12;      // ring time once the note is damped, seconds
