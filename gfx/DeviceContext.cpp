@@ -413,8 +413,8 @@ int CDC::DrawText(std::string_view text, Rect* rect, unsigned format) {
                     std::size_t end = fit;
                     if (pos < line.size() && lastSpace != std::string::npos && lastSpace > start) end = lastSpace;
                     wrapped.push_back(line.substr(start, end - start));
+                    if (end == start && end < line.size()) DecodeUtf8(line, end);  // always advance by a character
                     start = end;
-                    if (end == start && end < line.size()) ++start;
                 }
                 if (line.empty()) wrapped.emplace_back();
             }

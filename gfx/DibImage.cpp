@@ -565,9 +565,15 @@ void WalkMask(std::uint8_t* bits, int stride, int height, int pixelsPerRow, std:
     for (int r = 0; r < height; ++r) {
         std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(stride) * r;
         std::uint8_t* m = maskBits + static_cast<std::ptrdiff_t>(maskStride) * r;
-        for (int x = 0; x < pixelsPerRow; ++x) {
-            if (match(row, x)) blacken(row, x);
-            else m[x >> 3] &= static_cast<std::uint8_t>(~(0x80 >> (x & 7)));
+        // Eight pixels make one mask byte; bits past the walk stay set.
+        for (int x0 = 0; x0 < pixelsPerRow; x0 += 8) {
+            std::uint8_t byte = m[x0 >> 3];
+            const int end = std::min(x0 + 8, pixelsPerRow);
+            for (int x = x0; x < end; ++x) {
+                if (match(row, x)) blacken(row, x);
+                else byte &= static_cast<std::uint8_t>(~(0x80 >> (x & 7)));
+            }
+            m[x0 >> 3] = byte;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -88,10 +89,9 @@ void DirectRow(std::uint8_t* d, int dstep, const std::uint8_t* s, int sstep, int
         case 0xCC:
             if (dstep == 4 && sstep == 3) {
                 for (int i = 0; i < n; ++i, d += 4, s += 3) {
-                    d[0] = s[0];
-                    d[1] = s[1];
-                    d[2] = s[2];
-                    d[3] = 0;
+                    const std::uint32_t v = static_cast<std::uint32_t>(s[0]) | (static_cast<std::uint32_t>(s[1]) << 8) |
+                                            (static_cast<std::uint32_t>(s[2]) << 16);
+                    std::memcpy(d, &v, 4);
                 }
             } else {
                 for (int i = 0; i < n; ++i, d += dstep, s += sstep) {
@@ -242,6 +242,56 @@ void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::ui
         return;
     }
 
+    if (simple && src.Bits() <= 8 && Direct(dst) && !same) {
+        // Palette or mask source onto direct colour: a table per index.
+        std::uint8_t lut[256][3];
+        for (int i = 0; i < 256; ++i) {
+            std::uint32_t raw = dst.RawFromColour(src.ColourFromRaw(static_cast<std::uint32_t>(i)));
+            lut[i][0] = static_cast<std::uint8_t>(raw);
+            lut[i][1] = static_cast<std::uint8_t>(raw >> 8);
+            lut[i][2] = static_cast<std::uint8_t>(raw >> 16);
+        }
+        const int ds = dst.Bits() / 8;
+        const int sbits = src.Bits();
+        const bool blackWhite = sbits == 1 && std::memcmp(lut[0], "\0\0\0", 3) == 0 &&
+                                std::memcmp(lut[1], "\xFF\xFF\xFF", 3) == 0;
+        if (blackWhite && code == 0x88) {
+            // A transparency mask: white keeps the destination, black clears it.
+            for (int r = 0; r < h; ++r) {
+                const std::uint8_t* sp = src.Row(sy + r);
+                std::uint8_t* dp = dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * ds;
+                int x = 0;
+                while (x < w) {
+                    const int sxx = sx + x;
+                    int run = 1;
+                    const bool keep = (sp[sxx >> 3] >> (7 - (sxx & 7))) & 1u;
+                    while (x + run < w && (((sp[(sxx + run) >> 3] >> (7 - ((sxx + run) & 7))) & 1u) != 0) == keep) ++run;
+                    if (!keep) std::memset(dp + static_cast<std::ptrdiff_t>(x) * ds, 0, static_cast<std::size_t>(run) * ds);
+                    x += run;
+                }
+            }
+            return;
+        }
+        for (int r = 0; r < h; ++r) {
+            const std::uint8_t* sp = src.Row(sy + r);
+            std::uint8_t* dp = dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * ds;
+            for (int x = 0; x < w; ++x, dp += ds) {
+                const int sxx = sx + x;
+                unsigned idx = sbits == 8 ? sp[sxx]
+                               : sbits == 4 ? ((sxx & 1) ? (sp[sxx >> 1] & 0x0Fu) : (sp[sxx >> 1] >> 4))
+                                            : ((sp[sxx >> 3] >> (7 - (sxx & 7))) & 1u);
+                const std::uint8_t* c = lut[idx];
+                switch (code) {
+                    case 0xCC: dp[0] = c[0]; dp[1] = c[1]; dp[2] = c[2]; if (ds == 4) dp[3] = 0; break;
+                    case 0x88: dp[0] &= c[0]; dp[1] &= c[1]; dp[2] &= c[2]; break;
+                    case 0xEE: dp[0] |= c[0]; dp[1] |= c[1]; dp[2] |= c[2]; break;
+                    default: dp[0] ^= c[0]; dp[1] ^= c[1]; dp[2] ^= c[2]; break;
+                }
+            }
+        }
+        return;
+    }
+
     Converter convert(src, dst);
     const std::uint32_t p = UsesPattern(rop) ? dst.RawFromColour(pattern) : 0;
     const std::uint32_t mask = PixelMask(dst.Bits());
@@ -267,21 +317,29 @@ struct Tap {
 };
 
 // For each destination position i in [0, dn), the source positions its
-// area covers in [s0, s0 + sn) with their overlap, clamped to [0, limit).
-std::vector<std::vector<Tap>> AreaTaps(int dn, int s0, int sn, int limit) {
-    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(dn));
+// area covers in [s0, s0 + sn) with their share, clamped to [0, limit):
+// taps[first[i]] .. taps[first[i + 1] - 1].
+struct Taps {
+    std::vector<Tap> taps;
+    std::vector<int> first;
+};
+
+Taps AreaTaps(int dn, int s0, int sn, int limit) {
+    Taps t;
+    t.first.reserve(static_cast<std::size_t>(dn) + 1);
     const double scale = static_cast<double>(sn) / dn;
     for (int i = 0; i < dn; ++i) {
+        t.first.push_back(static_cast<int>(t.taps.size()));
         double a = i * scale, b = (i + 1) * scale;
         int k0 = static_cast<int>(std::floor(a)), k1 = static_cast<int>(std::ceil(b));
         for (int k = k0; k < k1; ++k) {
             double lo = std::max(a, static_cast<double>(k)), hi = std::min(b, static_cast<double>(k + 1));
             if (hi <= lo) continue;
-            int idx = std::clamp(s0 + k, 0, limit - 1);
-            taps[i].push_back({idx, static_cast<float>((hi - lo) / scale)});
+            t.taps.push_back({std::clamp(s0 + k, 0, limit - 1), static_cast<float>((hi - lo) / scale)});
         }
     }
-    return taps;
+    t.first.push_back(static_cast<int>(t.taps.size()));
+    return t;
 }
 
 }  // namespace
@@ -312,50 +370,76 @@ void Stretch(Bitmap& dst, const Rect& d, const Rect& visible, const Bitmap& src,
         return;
     }
 
-    auto xt = AreaTaps(dw, s.left, sw, src.Width());
-    auto yt = AreaTaps(dh, s.top, sh, src.Height());
-    // Colours of the needed source columns, per source row.
-    int c0 = src.Width(), c1 = 0;
-    for (int x = v.left; x < v.right; ++x)
-        for (const Tap& t : xt[x - d.left]) {
-            c0 = std::min(c0, t.index);
-            c1 = std::max(c1, t.index + 1);
+    const Taps xt = AreaTaps(dw, s.left, sw, src.Width());
+    const Taps yt = AreaTaps(dh, s.top, sh, src.Height());
+    // The source columns and rows that the visible part reads.
+    auto span = [](const Taps& t, int from, int to, int* lo, int* hi) {
+        *lo = std::numeric_limits<int>::max();
+        *hi = 0;
+        for (int k = t.first[static_cast<std::size_t>(from)]; k < t.first[static_cast<std::size_t>(to)]; ++k) {
+            *lo = std::min(*lo, t.taps[static_cast<std::size_t>(k)].index);
+            *hi = std::max(*hi, t.taps[static_cast<std::size_t>(k)].index + 1);
         }
-    std::vector<float> rowColours(static_cast<std::size_t>(c1 - c0) * 3);
-    std::vector<float> acc(static_cast<std::size_t>(v.Width()) * 3);
+    };
+    int c0, c1, r0, r1;
+    span(xt, v.left - d.left, v.right - d.left, &c0, &c1);
+    span(yt, v.top - d.top, v.bottom - d.top, &r0, &r1);
+    if (c1 <= c0 || r1 <= r0) return;
+    const std::size_t cols = static_cast<std::size_t>(c1 - c0);
     std::vector<std::uint32_t> lut;
     if (src.Bits() <= 8) {
         lut.resize(256);
         for (int i = 0; i < 256; ++i) lut[i] = src.ColourFromRaw(static_cast<std::uint32_t>(i));
     }
+    // Converted source rows, kept for the rows that more than one
+    // destination row reads; the whole block when it is small.
+    const bool whole = cols * static_cast<std::size_t>(r1 - r0) <= (1u << 20);
+    std::vector<float> colours(cols * 3 * (whole ? static_cast<std::size_t>(r1 - r0) : 1));
+    int cachedRow = -1;
+    auto convertRow = [&](int row, float* out) {
+        for (int k = c0; k < c1; ++k, out += 3) {
+            std::uint32_t raw = src.ReadRaw(k, row);
+            COLORREF c = lut.empty() ? src.ColourFromRaw(raw) : lut[raw & 0xFF];
+            out[0] = static_cast<float>(GetRValue(c));
+            out[1] = static_cast<float>(GetGValue(c));
+            out[2] = static_cast<float>(GetBValue(c));
+        }
+    };
+    if (whole)
+        for (int row = r0; row < r1; ++row) convertRow(row, &colours[static_cast<std::size_t>(row - r0) * cols * 3]);
+    auto rowColours = [&](int row) -> const float* {
+        if (whole) return &colours[static_cast<std::size_t>(row - r0) * cols * 3];
+        if (row != cachedRow) {
+            convertRow(row, colours.data());
+            cachedRow = row;
+        }
+        return colours.data();
+    };
+
+    std::vector<float> acc(static_cast<std::size_t>(v.Width()) * 3);
     Quantiser quantise(dst);
     for (int y = v.top; y < v.bottom; ++y) {
         std::fill(acc.begin(), acc.end(), 0.0f);
-        for (const Tap& ty : yt[y - d.top]) {
-            for (int k = c0; k < c1; ++k) {
-                std::uint32_t raw = src.ReadRaw(k, ty.index);
-                COLORREF c = lut.empty() ? src.ColourFromRaw(raw) : lut[raw & 0xFF];
-                float* rc = &rowColours[static_cast<std::size_t>(k - c0) * 3];
-                rc[0] = static_cast<float>(GetRValue(c));
-                rc[1] = static_cast<float>(GetGValue(c));
-                rc[2] = static_cast<float>(GetBValue(c));
-            }
-            for (int x = v.left; x < v.right; ++x) {
-                float* a = &acc[static_cast<std::size_t>(x - v.left) * 3];
-                for (const Tap& tx : xt[x - d.left]) {
+        const int yi = y - d.top;
+        for (int ky = yt.first[static_cast<std::size_t>(yi)]; ky < yt.first[static_cast<std::size_t>(yi) + 1]; ++ky) {
+            const Tap& ty = yt.taps[static_cast<std::size_t>(ky)];
+            const float* rc = rowColours(ty.index);
+            float* a = acc.data();
+            for (int x = v.left; x < v.right; ++x, a += 3) {
+                const int xi = x - d.left;
+                for (int kx = xt.first[static_cast<std::size_t>(xi)]; kx < xt.first[static_cast<std::size_t>(xi) + 1]; ++kx) {
+                    const Tap& tx = xt.taps[static_cast<std::size_t>(kx)];
                     const float w = tx.weight * ty.weight;
-                    const float* rc = &rowColours[static_cast<std::size_t>(tx.index - c0) * 3];
-                    a[0] += w * rc[0];
-                    a[1] += w * rc[1];
-                    a[2] += w * rc[2];
+                    const float* c = rc + static_cast<std::size_t>(tx.index - c0) * 3;
+                    a[0] += w * c[0];
+                    a[1] += w * c[1];
+                    a[2] += w * c[2];
                 }
             }
         }
-        for (int x = v.left; x < v.right; ++x) {
-            const float* a = &acc[static_cast<std::size_t>(x - v.left) * 3];
-            auto ch = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
-            put(x, y, quantise(Rgb(ch(a[0]), ch(a[1]), ch(a[2]))));
-        }
+        const float* a = acc.data();
+        auto ch = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
+        for (int x = v.left; x < v.right; ++x, a += 3) put(x, y, quantise(Rgb(ch(a[0]), ch(a[1]), ch(a[2]))));
     }
 }
 
