@@ -307,7 +307,7 @@ TEST_F(ResourcesTest, GuideControlsAreClearOnlyAroundThem) {
     struct Piece {
         int id;
         bool clearCorner;
-    } pieces[] = {{145, false}, {146, false}, {167, false}, {168, false}, {151, true}, {152, true},
+    } pieces[] = {{145, false}, {146, false}, {167, false}, {168, false}, {155, false}, {151, true}, {152, true},
                   {153, true},  {154, true},  {157, true},  {158, true},  {159, true}, {156, true},
                   {148, true},  {278, true}};
     for (const Piece& p : pieces) {
@@ -316,7 +316,9 @@ TEST_F(ResourcesTest, GuideControlsAreClearOnlyAroundThem) {
         int w = img->GetWidth(), h = img->GetHeight();
         EXPECT_EQ(Clear(*img, 0, 0), p.clearCorner);
         int clear = CountClear(*img, 0, 0, w, h);
-        if (!p.clearCorner) EXPECT_EQ(clear, 0) << "page labels cover their place whole";
+        if (!p.clearCorner) {
+            EXPECT_EQ(clear, 0) << "page labels cover their place whole";
+        }
         EXPECT_LT(clear, w * h);
     }
     // The labels with and without the arrow differ only in the arrow.

@@ -26,19 +26,6 @@ Mask Mask::FromSdf(int w, int h, const std::function<float(float, float)>& sdf) 
     return m;
 }
 
-Mask Mask::FromInside(int w, int h, const std::function<bool(float, float)>& inside) {
-    Mask m(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int n = 0;
-            for (int j = 0; j < 4; ++j)
-                for (int i = 0; i < 4; ++i)
-                    if (inside(x + (i + 0.5f) / 4.0f, y + (j + 0.5f) / 4.0f)) ++n;
-            m.Ref(x, y) = n / 16.0f;
-        }
-    return m;
-}
-
 Mask& Mask::Union(const Mask& o, int dx, int dy) {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) Ref(x, y) = std::max(At(x, y), o.At(x - dx, y - dy));
@@ -111,13 +98,6 @@ Mask Mask::Shifted(int dx, int dy) const {
     return out;
 }
 
-Mask Mask::Rotated180() const {
-    Mask out(w_, h_);
-    for (int y = 0; y < h_; ++y)
-        for (int x = 0; x < w_; ++x) out.Ref(x, y) = At(w_ - 1 - x, h_ - 1 - y);
-    return out;
-}
-
 Mask Mask::Reduced(int f) const {
     Mask out(w_ / f, h_ / f);
     for (int y = 0; y < out.h_; ++y)
@@ -126,20 +106,6 @@ Mask Mask::Reduced(int f) const {
             for (int j = 0; j < f; ++j)
                 for (int i = 0; i < f; ++i) s += At(x * f + i, y * f + j);
             out.Ref(x, y) = s / (f * f);
-        }
-    return out;
-}
-
-Mask Mask::Resized(int w, int h) const {
-    Mask out(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float sx = (x + 0.5f) * w_ / w - 0.5f, sy = (y + 0.5f) * h_ / h - 0.5f;
-            int ix = static_cast<int>(std::floor(sx)), iy = static_cast<int>(std::floor(sy));
-            float fx = sx - ix, fy = sy - iy;
-            float a = At(ix, iy) * (1 - fx) + At(ix + 1, iy) * fx;
-            float b = At(ix, iy + 1) * (1 - fx) + At(ix + 1, iy + 1) * fx;
-            out.Ref(x, y) = a * (1 - fy) + b * fy;
         }
     return out;
 }
@@ -209,31 +175,6 @@ Canvas Canvas::Rotated180() const {
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) out.p_[out.Index(x, y)] = At(w_ - 1 - x, h_ - 1 - y);
     return out;
-}
-
-Canvas Canvas::Reduced(int f) const {
-    Canvas out(w_ / f, h_ / f);
-    for (int y = 0; y < out.h_; ++y)
-        for (int x = 0; x < out.w_; ++x) {
-            Color s{};
-            for (int j = 0; j < f; ++j)
-                for (int i = 0; i < f; ++i) {
-                    Color c = At(x * f + i, y * f + j);
-                    s.r += c.r, s.g += c.g, s.b += c.b;
-                }
-            out.p_[out.Index(x, y)] = Scale(s, 1.0f / (f * f));
-        }
-    return out;
-}
-
-void Canvas::Modulate(const Mask& m, float k, int ox, int oy) {
-    for (int y = 0; y < m.H(); ++y)
-        for (int x = 0; x < m.W(); ++x) {
-            int px = x + ox, py = y + oy;
-            if (px < 0 || py < 0 || px >= w_ || py >= h_) continue;
-            Color& d = p_[Index(px, py)];
-            d = Clamp(Scale(d, 1.0f + k * (m.At(x, y) - 0.5f) * 2.0f));
-        }
 }
 
 // ---------------------------------------------------------------- shapes

@@ -35,8 +35,6 @@ public:
     // Coverage of a signed distance field sampled at pixel centres
     // (negative inside): 0.5 - d, clamped.
     static Mask FromSdf(int w, int h, const std::function<float(float, float)>& sdf);
-    // Coverage by 4x4 supersampling of an inside test.
-    static Mask FromInside(int w, int h, const std::function<bool(float, float)>& inside);
 
     Mask& Union(const Mask& o, int dx = 0, int dy = 0);
     Mask& Subtract(const Mask& o, int dx = 0, int dy = 0);
@@ -46,11 +44,8 @@ public:
     Mask Dilated(float radius) const;  // grey max over a disc
     Mask Blurred(int radius) const;    // box blur, applied twice
     Mask Shifted(int dx, int dy) const;
-    Mask Rotated180() const;
     // Area-averaged reduction by an integer factor.
     Mask Reduced(int factor) const;
-    // Resampled to w x h by bilinear filtering (for growing a mask).
-    Mask Resized(int w, int h) const;
     // Bounding box of coverage above t: x0, y0, x1, y1 (half-open); empty when none.
     void Bounds(int& x0, int& y0, int& x1, int& y1, float t = 0.05f) const;
 
@@ -83,9 +78,6 @@ public:
     void Paste(const Canvas& src, int x, int y);
     Canvas Crop(int x, int y, int w, int h) const;
     Canvas Rotated180() const;
-    Canvas Reduced(int factor) const;
-    // Multiplies brightness by (1 + k * (m - 0.5) * 2): relief and grain.
-    void Modulate(const Mask& m, float k, int ox = 0, int oy = 0);
 
 private:
     std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * w_ + x; }
