@@ -54,7 +54,7 @@ Canvas Face(int rank) {
     c.FillRect(2, 2, kW - 2, kH - 2, ink::kPaper);
     // Numeral panel and the red rule under it.
     Mask numeral = CentredText(kW, kH, 23.5f, 12.5f, kNumerals[rank], {17, kMincho});
-    c.Paint(Emboldened(numeral, 0.9f), ink::kBlack);
+    c.Paint(Emboldened(numeral, 1.1f), ink::kBlack);
     c.FillRect(4, 23, kW - 4, 24, ink::kRed);
     // The black field, with a red inner rule, that carries the lozenges.
     c.FillRect(4, 25, kW - 4, kH - 4, ink::kBlack);
@@ -108,8 +108,8 @@ Canvas Back() {
     // Central round crest with the moon character.
     c.Paint(CircleMask(kW, kH, 23.5f, 39.5f, 14.0f), ink::kBlack);
     c.Paint(RingMask(kW, kH, 23.5f, 39.5f, 12.2f, 0.8f), ink::kGold);
-    Mask moon = CentredText(kW, kH, 23.5f, 39.5f, "月", {15, kMincho});
-    c.Paint(Emboldened(moon, 0.5f), ink::kLightGold);
+    Mask moon = CentredText(kW, kH, 23.5f, 39.5f, "月", {16, kMincho});
+    c.Paint(Emboldened(moon, 1.0f), ink::kLightGold);
     return c;
 }
 
