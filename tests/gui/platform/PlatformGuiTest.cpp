@@ -119,6 +119,7 @@ protected:
     void Click(Point client, const char* button = "1") {
         Point d = Desktop(client);
         ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
+        PumpUntil([] { return false; }, 100);  // let the window see the pointer arrive
         ASSERT_EQ(Xdo({"click", button}), "ok");
     }
     bool Logged(const std::string& entry) {
