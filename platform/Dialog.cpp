@@ -2,6 +2,19 @@
 
 namespace tsukimado {
 
+namespace {
+
+void Edge(CDC& dc, const Rect& r, COLORREF top_left, COLORREF bottom_right) {
+    dc.FillSolidRect(r.left, r.top, r.Width(), 1, top_left);
+    dc.FillSolidRect(r.left, r.top, 1, r.Height(), top_left);
+    dc.FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, bottom_right);
+    dc.FillSolidRect(r.right - 1, r.top, 1, r.Height(), bottom_right);
+}
+
+Rect Inset(const Rect& r, int d) { return {r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+
+}  // namespace
+
 // --- CDialog -------------------------------------------------------------------
 
 bool CDialog::Create(const Rect& rect, Window* owner, const std::string& title) {
@@ -28,6 +41,56 @@ void CDialog::EndDialog(int result) {
     }
     EndModal(result);
 }
+
+void CDialog::ShowCaption(bool show) {
+    caption_ = show;
+    Invalidate();
+}
+
+Rect CDialog::CloseBoxRect() const {
+    if (!caption_) return {};
+    const int w = ClientRect().Width();
+    return {w - 21, 4, w - 5, 18};
+}
+
+void CDialog::OnPaint(CDC& dc, const Rect&) {
+    const Rect r = ClientRect();
+    const COLORREF frame = IsActive() ? Rgb(128, 128, 128) : Rgb(170, 170, 170);
+    CBrush border(frame);
+    dc.FrameRect(r, &border);
+    if (!caption_) return;
+    dc.FillSolidRect(0, 0, r.Width(), kDialogCaptionHeight, IsActive() ? Rgb(0, 0, 0) : Rgb(128, 128, 128));
+    static CFont* font = [] {
+        auto* f = new CFont;
+        f->CreatePointFont(90, "ＭＳ 明朝");
+        return f;
+    }();
+    CFont* old = dc.SelectObject(font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(IsActive() ? Rgb(255, 255, 255) : Rgb(192, 192, 192));
+    Rect title{8, 0, r.Width() - 26, kDialogCaptionHeight};
+    dc.DrawText(Title(), &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    Rect box = CloseBoxRect();
+    dc.FillSolidRect(box, Rgb(192, 192, 192));
+    Edge(dc, box, kControlHighlight, kControlDarkShadow);
+    dc.SetTextColor(Rgb(0, 0, 0));
+    dc.DrawText("×", &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+}
+
+int CDialog::OnNcHitTest(Point screen) {
+    int code = Window::OnNcHitTest(screen);
+    if (code != HTCLIENT || !caption_) return code;
+    Point p = ScreenToClient(screen);
+    if (CloseBoxRect().Contains(p.x, p.y)) return HTCLIENT;
+    return p.y < kDialogCaptionHeight ? HTCAPTION : HTCLIENT;
+}
+
+void CDialog::OnLButtonUp(Point client) {
+    if (CloseBoxRect().Contains(client.x, client.y)) OnCancel();
+}
+
+void CDialog::OnNcActivate(bool active) { Invalidate({0, 0, ClientRect().Width(), kDialogCaptionHeight}); }
 
 void CDialog::OnKeyDown(int key, int modifiers) {
     if (key == kKeyReturn) OnOK();
@@ -81,18 +144,6 @@ COLORREF CControl::Background() const {
     return kDialogFace;
 }
 
-namespace {
-
-void Edge(CDC& dc, const Rect& r, COLORREF top_left, COLORREF bottom_right) {
-    dc.FillSolidRect(r.left, r.top, r.Width(), 1, top_left);
-    dc.FillSolidRect(r.left, r.top, 1, r.Height(), top_left);
-    dc.FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, bottom_right);
-    dc.FillSolidRect(r.right - 1, r.top, 1, r.Height(), bottom_right);
-}
-
-Rect Inset(const Rect& r, int d) { return {r.left + d, r.top + d, r.right - d, r.bottom - d}; }
-
-}  // namespace
 
 // --- CStatic -------------------------------------------------------------------
 

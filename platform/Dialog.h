@@ -22,10 +22,18 @@ constexpr COLORREF kControlShadow = Rgb(160, 160, 160);
 constexpr COLORREF kControlDarkShadow = Rgb(105, 105, 105);
 constexpr COLORREF kControlHighlight = Rgb(255, 255, 255);
 
+// Our windows have no system decoration, so a dialog draws its own caption:
+// a band of this height with the title and a close box, in the colours of
+// the main window's bar. Dragging the band moves the dialog; the close box
+// cancels it. Controls go below the band.
+constexpr int kDialogCaptionHeight = 22;
+
 class CDialog : public Window {
 public:
     // A hidden dialog window at rect (screen) owned by owner.
     bool Create(const Rect& rect, Window* owner, const std::string& title = {});
+    void ShowCaption(bool show);
+    Rect CloseBoxRect() const;  // client coordinates; empty without a caption
     // Runs OnInitDialog, then (unless it already ended the dialog) shows it
     // and runs it modally; returns the EndDialog result.
     int DoModal();
@@ -40,8 +48,14 @@ protected:
     void OnKeyDown(int key, int modifiers) override;
     void OnClose() override { OnCancel(); }
     void OnCommand(int id, int code) override;  // IDOK → OnOK, IDCANCEL → OnCancel
+    // The frame and the caption; a dialog that paints more calls this first.
+    void OnPaint(CDC& dc, const Rect& invalid) override;
+    int OnNcHitTest(Point screen) override;
+    void OnLButtonUp(Point client) override;
+    void OnNcActivate(bool active) override;
 
 private:
+    bool caption_ = true;
     bool ended_early_ = false;
     int early_result_ = 0;
     bool initialising_ = false;

@@ -96,15 +96,16 @@ void Handle(const SDL_Event& e, std::uint32_t wake_event) {
         in.modifiers = Modifiers(e.key.keysym.mod);
         break;
     case SDL_QUIT: {
-        // A signal asked us to stop: close the first window the way the
-        // user would.
-        Window* first = nullptr;
+        // A signal asked us to stop: close the main window (the oldest one
+        // nobody owns) the way the user would.
+        Window* main = nullptr;
         for (Window* top : sys.TopsFrontToBack()) {
-            if (top->Kind() == WindowKind::Normal && top->IsVisible()) first = top;
+            if (top->Kind() != WindowKind::Normal || top->Owner() || !top->IsVisible()) continue;
+            if (!main || WindowSystem::IdOf(top) < WindowSystem::IdOf(main)) main = top;
         }
-        if (!first) return;
+        if (!main) return;
         in.type = RawInput::Close;
-        in.window = sys.IdOf(first);
+        in.window = WindowSystem::IdOf(main);
         break;
     }
     default:

@@ -31,6 +31,7 @@ bool Window::CreateTopLevel(const Rect& rect, WindowKind kind, Window* owner, co
         desktop_pos_ = {rect.left * scale, rect.top * scale};
     }
     kind_ = kind;
+    title_ = title;
     parent_ = nullptr;
     owner_ = owner ? owner->TopLevel() : nullptr;
     {
@@ -277,7 +278,10 @@ void Window::BringToFront() {
 void Window::Enable(bool enabled) { enabled_ = enabled; }
 
 void Window::SetTitle(const std::string& title) {
-    if (native_ && Sys().OnWindowThread()) sdl::SetTitle(native_, title);
+    if (!Sys().OnWindowThread()) return;
+    title_ = title;
+    if (native_) sdl::SetTitle(native_, title);
+    Invalidate();
 }
 
 void Window::SetIcon(HBITMAP icon, COLORREF transparent) {

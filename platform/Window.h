@@ -92,6 +92,7 @@ public:
     bool IsEnabled() const { return enabled_; }
     bool IsActive() const { return active_; }
     void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
     // The taskbar icon, from a 32-bit bitmap's pixels (magenta or key colour transparent).
     void SetIcon(HBITMAP icon, COLORREF transparent = CLR_INVALID);
     // Colour the area to repaint is filled with before OnPaint; CLR_INVALID
@@ -200,6 +201,7 @@ private:
     bool enabled_ = true;
     bool active_ = false;
     COLORREF background_ = CLR_INVALID;
+    std::string title_;
     int modal_depth_ = 0;
     bool modal_ended_ = false;
     int modal_result_ = 0;

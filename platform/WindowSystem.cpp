@@ -641,6 +641,12 @@ void WindowSystem::HandleMouse(Window* top, const RawInput& input) {
     }
     if (!top->enabled_) {
         if (input.type == RawInput::Motion) SetCursor(nullptr);
+        if (input.type == RawInput::ButtonDown) {
+            // A click on a window that a modal dialog disabled brings the dialog up.
+            for (Window* w : std::vector<Window*>(tops_)) {
+                if (w->owner_ == top && w->IsModal() && w->visible_) w->BringToFront();
+            }
+        }
         return;
     }
     const bool left = input.button == 1;

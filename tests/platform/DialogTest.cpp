@@ -21,7 +21,7 @@ protected:
         ok.Create(*this, IDOK, {100, 80, 160, 100}, "閉じる");
         check.Create(*this, 1014, {10, 80, 90, 100}, "今後このメッセージを表示しない。");
         check.SetKind(CButton::Kind::CheckBox);
-        link.Create(*this, 1015, {10, 10, 150, 30}, "ホームページ");
+        link.Create(*this, 1015, {10, 30, 150, 50}, "ホームページ");
         link.SetStyle(CStatic::kNotify | CStatic::kNoWrap);
         if (on_init) on_init();
         if (end_at_init) EndDialog(1);
@@ -101,8 +101,24 @@ TEST_F(Dialogs, ControlsPaintTheirFaceAndTransparentOnesTheDialogs) {
     };
     EXPECT_EQ(dialog.DoModal(), 5);
     EXPECT_EQ(dialog.link.FrontBufferPixel(0, 0), kDialogFace);  // background -1: the dialog's face
-    EXPECT_EQ(dialog.FrontBufferPixel(0, 0), kDialogFace);
+    EXPECT_EQ(dialog.FrontBufferPixel(5, kDialogCaptionHeight + 2), kDialogFace);
     EXPECT_NE(dialog.ok.FrontBufferPixel(30, 10), kDialogFace);  // the button face or its text
+}
+
+TEST_F(Dialogs, ItsCaptionDragsItAndItsCloseBoxCancels) {
+    const int drags = headless::DragCount();
+    dialog.on_init = [&] {
+        dialog.PostTask([&] {
+            headless::ButtonDown(dialog, {40, 10});
+            headless::MouseMove(dialog, {50, 15});
+            headless::ButtonUp(dialog, {50, 15});
+            Rect box = dialog.CloseBoxRect();
+            headless::Click(dialog, {box.left + 3, box.top + 3});
+        });
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(headless::DragCount(), drags + 1);
+    EXPECT_EQ(dialog.WindowRect().left, 60);
 }
 
 }  // namespace
