@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -93,7 +94,14 @@ std::string MappedFamily(std::string_view face, bool* serif) {
 
 FaceFile MatchFace(std::string_view face) {
     FaceFile out;
-    if (!FcInit()) return out;
+    static const bool ready = [] {
+        if (!FcInit()) return false;
+        // Gives fontconfig's own start-up allocations back at exit; nothing
+        // of it is held between matches.
+        std::atexit(FcFini);
+        return true;
+    }();
+    if (!ready) return out;
     bool serif = false;
     std::string family = MappedFamily(face, &serif);
     auto match = [&](const std::string& fam) {

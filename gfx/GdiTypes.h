@@ -122,7 +122,8 @@ constexpr std::uint32_t BI_RLE4 = 2;
 constexpr std::uint32_t BI_BITFIELDS = 3;
 
 // The .bmp layouts. Packed to 2 so that a header inside a .bmp file image
-// (which starts at offset 14) may be addressed in place.
+// (which starts at offset 14) may be addressed in place. Read fields by value:
+// a reference to a member may be misaligned.
 #pragma pack(push, 2)
 struct BitmapFileHeader {
     std::uint16_t bfType;

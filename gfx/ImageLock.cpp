@@ -5,6 +5,10 @@
 
 namespace tsukimado {
 
+ImageLock::ImageLock() { pthread_mutex_init(&section_, nullptr); }
+
+ImageLock::~ImageLock() { pthread_mutex_destroy(&section_); }
+
 std::uint32_t ImageLock::CurrentThreadId() {
     static std::atomic<std::uint32_t> next{1};
     thread_local std::uint32_t id = next.fetch_add(1, std::memory_order_relaxed);
@@ -20,7 +24,7 @@ void ImageLock::Acquire() {
         std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
     }
     if (owner_.load(std::memory_order_acquire) != t) {
-        section_.lock();
+        pthread_mutex_lock(&section_);
         owner_.store(t, std::memory_order_release);
         depth_ = 0;
     }
@@ -31,7 +35,7 @@ void ImageLock::Release() {
     if (owner_.load(std::memory_order_acquire) != CurrentThreadId()) return;
     if (--depth_ == 0) {
         owner_.store(0, std::memory_order_release);
-        section_.unlock();
+        pthread_mutex_unlock(&section_);
     }
 }
 

@@ -4,13 +4,18 @@
 // published atomically so that the poll reads it without the lock.
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <pthread.h>
 
 namespace tsukimado {
 
 class ImageLock {
 public:
     static constexpr int kPollMilliseconds = 100;
+
+    ImageLock();
+    ~ImageLock();  // the section is destroyed with the image
+    ImageLock(const ImageLock&) = delete;
+    ImageLock& operator=(const ImageLock&) = delete;
 
     void Acquire();
     void Release();  // by a thread that is not the owner: nothing
@@ -23,7 +28,7 @@ public:
     static std::uint32_t CurrentThreadId();
 
 private:
-    std::mutex section_;
+    pthread_mutex_t section_;
     std::atomic<std::uint32_t> owner_{0};
     int depth_ = 0;
 };

@@ -100,12 +100,12 @@ TEST(MakeBitmapInfo, SizesAndDefaultTables) {
         ASSERT_TRUE(MakeBitmapInfo(c.bits, &block, &size, 7, 9));
         EXPECT_EQ(size, c.size);
         auto* h = reinterpret_cast<BitmapInfoHeader*>(block.get());
-        EXPECT_EQ(h->biSize, 40u);
-        EXPECT_EQ(h->biWidth, 7);
-        EXPECT_EQ(h->biHeight, 9);
-        EXPECT_EQ(h->biPlanes, 1);
-        EXPECT_EQ(h->biClrUsed, c.used);
-        EXPECT_EQ(h->biCompression, c.compression);
+        EXPECT_EQ(+h->biSize, 40u);
+        EXPECT_EQ(+h->biWidth, 7);
+        EXPECT_EQ(+h->biHeight, 9);
+        EXPECT_EQ(+h->biPlanes, 1);
+        EXPECT_EQ(+h->biClrUsed, c.used);
+        EXPECT_EQ(+h->biCompression, c.compression);
     }
     std::unique_ptr<std::uint8_t[]> block;
     std::size_t size = 0;
@@ -144,7 +144,7 @@ TEST(DibImageCreate, EightBitGetsTheDefaultTableAndItsPalette) {
     EXPECT_EQ(img.GetModeText(), "CREATE_BITMAP|ALLOC_INFO");
     const BitmapInfo* info = img.GetInfo();
     ASSERT_NE(info, nullptr);
-    EXPECT_GT(info->bmiHeader.biHeight, 0);
+    EXPECT_GT(static_cast<int>(info->bmiHeader.biHeight), 0);
     EXPECT_EQ(std::memcmp(info->bmiColors, DefaultColourTable(8), 1024), 0);
     ASSERT_NE(img.GetPalette(), nullptr);
     EXPECT_EQ(img.GetPalette()->GetEntryCount(), 256);
@@ -159,7 +159,7 @@ TEST(DibImageCreate, TwentyFourBitHasNoTableAndAHalftonePalette) {
     DibImage img(24, 47, 79, -1);
     ASSERT_TRUE(img.IsValid());
     EXPECT_GT(img.GetColourCount(), 256);
-    EXPECT_EQ(img.GetInfo()->bmiHeader.biClrUsed, 0u);
+    EXPECT_EQ(static_cast<unsigned>(img.GetInfo()->bmiHeader.biClrUsed), 0u);
     ASSERT_NE(img.GetPalette(), nullptr);
     EXPECT_EQ(img.GetPalette()->GetEntryCount(), 256);
     EXPECT_EQ(img.GetMask(), nullptr);
@@ -201,7 +201,7 @@ TEST(DibImageCreate, FromInfoCopiesPixelsAndTurnsTopDownRowsOver) {
     const std::uint8_t pixels[8] = {1, 1, 1, 1, 2, 2, 2, 2};  // first row is the top
     DibImage img;
     ASSERT_TRUE(img.CreateFromInfo(info, pixels, -1));
-    EXPECT_EQ(img.GetInfo()->bmiHeader.biHeight, 2);
+    EXPECT_EQ(static_cast<int>(img.GetInfo()->bmiHeader.biHeight), 2);
     EXPECT_EQ(*img.GetPixelAddress(0, 0), 1);
     EXPECT_EQ(*img.GetPixelAddress(0, 1), 2);
 }
@@ -231,7 +231,7 @@ TEST(DibImageFiles, SaveAndLoadRoundTrip) {
         EXPECT_EQ(back.GetModeText(), path + "|ALLOC_INFO|LOAD_FILE");
         EXPECT_EQ(back.GetWidth(), 13);
         EXPECT_EQ(back.GetHeight(), 7);
-        EXPECT_EQ(back.GetInfo()->bmiHeader.biBitCount, bits);
+        EXPECT_EQ(static_cast<int>(back.GetInfo()->bmiHeader.biBitCount), bits);
         ASSERT_EQ(back.GetImageSize(), img.GetImageSize());
         EXPECT_EQ(std::memcmp(back.GetBits(), img.GetBits(), img.GetImageSize()), 0);
         EXPECT_EQ(back.GetPixel(3, 2), 0u);
@@ -243,18 +243,20 @@ TEST(DibImageFiles, BmpImageHeaderFields) {
     DibImage img(8, 3, 2, -1);
     std::vector<std::uint8_t> bmp = img.ToBmpImage();
     ASSERT_GE(bmp.size(), 14u + 40u);
-    BitmapFileHeader fh;
-    std::memcpy(&fh, bmp.data(), 14);
-    EXPECT_EQ(fh.bfType, 0x4D42);
-    EXPECT_EQ(fh.bfSize, bmp.size());
-    EXPECT_EQ(fh.bfReserved1, 0);
-    EXPECT_EQ(fh.bfOffBits, 14u + 40u + 1024u);
+    auto field = [&](std::size_t at, std::size_t n) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, bmp.data() + at, n);
+        return v;
+    };
+    EXPECT_EQ(field(0, 2), 0x4D42u);  // "BM"
+    EXPECT_EQ(field(2, 4), bmp.size());
+    EXPECT_EQ(field(6, 4), 0u);  // reserved
+    EXPECT_EQ(field(10, 4), 14u + 40u + 1024u);
     EXPECT_EQ(bmp.size(), 14u + 40u + 1024u + 8u);
     // 16 bits: the pixels follow the three masks.
     DibImage hi(16, 2, 2, -1);
     bmp = hi.ToBmpImage();
-    std::memcpy(&fh, bmp.data(), 14);
-    EXPECT_EQ(fh.bfOffBits, 14u + 40u + 12u);
+    EXPECT_EQ(field(10, 4), 14u + 40u + 12u);
 }
 
 TEST(DibImageFiles, BadFilesGiveZeroAndAnEmptyImage) {
