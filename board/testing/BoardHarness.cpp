@@ -70,6 +70,7 @@ struct BoardHarness::Step {
     std::condition_variable cv;
     bool pending = false;  // GameThread waits for the window thread
     bool served = false;   // its clicks are delivered
+    bool wait = false;     // the step is the start of a WaitChoice
     std::vector<PlayerClick> clicks;
     bool ended = false;    // the script has ended
     bool shutting = false;
@@ -205,11 +206,9 @@ bool BoardHarness::ThreadEnded() const {
 
 bool BoardHarness::RunUntil(const std::function<bool()>& done, std::int64_t maxVirtualMs) {
     const std::int64_t start = clock_.NowMs();
+    GameThread* thread = board_.Thread();
+    if (!thread) return done();
     for (;;) {
-        if (done()) return true;
-        if (clock_.NowMs() - start > maxVirtualMs) return false;
-        GameThread* thread = board_.Thread();
-        if (!thread) return done();
         std::unique_lock<std::mutex> lock(step_->mutex);
         while (!step_->cv.wait_for(lock, std::chrono::milliseconds(200),
                                    [&] { return step_->pending || step_->ended; })) {
@@ -222,16 +221,22 @@ bool BoardHarness::RunUntil(const std::function<bool()>& done, std::int64_t maxV
             Pump();
             return done();
         }
+        // GameThread is held here, so done() may look at what it wrote.
         if (!step_->served) {
             std::vector<PlayerClick> clicks = std::move(step_->clicks);
             step_->clicks.clear();
             step_->served = true;
+            const bool wait = step_->wait;
             lock.unlock();
             for (const PlayerClick& c : clicks) Click(c.point, c.right);
             Pump();
-            if (done()) return true;  // GameThread stays at this step
-            lock.lock();
+            if (wait) ++waits_served_;
+        } else {
+            lock.unlock();
         }
+        if (done()) return true;
+        if (clock_.NowMs() - start > maxVirtualMs) return false;
+        lock.lock();
         step_->pending = false;
         step_->served = false;
         step_->cv.notify_all();
@@ -239,8 +244,8 @@ bool BoardHarness::RunUntil(const std::function<bool()>& done, std::int64_t maxV
 }
 
 bool BoardHarness::RunUntilWaits(int n, std::int64_t maxVirtualMs) {
-    const int target = waits_started_ + n;
-    return RunUntil([this, target] { return waits_started_ >= target; }, maxVirtualMs);
+    const int target = waits_served_ + n;
+    return RunUntil([this, target] { return waits_served_ >= target; }, maxVirtualMs);
 }
 
 bool BoardHarness::RunToEnd(std::int64_t maxVirtualMs) {
@@ -269,8 +274,7 @@ void BoardHarness::OnWaitChoiceStarted(int mask, int timeoutMs) {
     }
     wait.number = static_cast<int>(player_.Waits().size());
     PlayerAction action = player_.Answer(wait);
-    ++waits_started_;
-    Handshake(std::move(action.clicks));
+    Handshake(std::move(action.clicks), true);
 }
 
 void BoardHarness::SleepObserver(void* self, int ms) { static_cast<BoardHarness*>(self)->OnSleep(ms); }
@@ -282,7 +286,7 @@ void BoardHarness::OnDrawText(int x, int y, std::string_view text, int colour, b
 void BoardHarness::OnSleep(int ms) {
     if (std::this_thread::get_id() == step_->game_thread.load()) {
         sleeps_.push_back(ms);
-        Handshake({});
+        Handshake({}, false);
         return;
     }
     // The window thread sleeps only while shutting down; once the abort is
@@ -295,12 +299,13 @@ void BoardHarness::OnSleep(int ms) {
     }
 }
 
-void BoardHarness::Handshake(std::vector<PlayerClick> clicks) {
+void BoardHarness::Handshake(std::vector<PlayerClick> clicks, bool wait) {
     // While shutting down, GameThread stays here (as if asleep) until the
     // window thread's polls after the abort request let it go.
     std::unique_lock<std::mutex> lock(step_->mutex);
     step_->pending = true;
     step_->served = false;
+    step_->wait = wait;
     step_->clicks = std::move(clicks);
     step_->cv.notify_all();
     step_->cv.wait(lock, [&] { return !step_->pending; });

@@ -143,8 +143,10 @@ public:
     // Starts body as a script and runs it to its end; false when it did not
     // end within maxVirtualMs.
     bool RunScript(std::function<void(GameScript&)> body, std::int64_t maxVirtualMs = 3'600'000);
-    // Serves GameThread until done() holds (checked at each step), the thread
-    // ends or maxVirtualMs of virtual time pass; returns done().
+    // Serves GameThread until done() holds, the thread ends or maxVirtualMs
+    // of virtual time pass; returns done(). done() is checked at each step,
+    // while GameThread is held there (so it may read what GameThread
+    // wrote); when it holds, GameThread stays held until the next Run call.
     bool RunUntil(const std::function<bool()>& done, std::int64_t maxVirtualMs = 3'600'000);
     // Until n more waits have started (the last one is then blocked at its
     // start, its clicks delivered, before its first slice).
@@ -196,7 +198,7 @@ private:
     static void SleepObserver(void* self, int ms);
     void OnSleep(int ms);
     // GameThread: hands a step to the window thread and waits for its end.
-    void Handshake(std::vector<PlayerClick> clicks);
+    void Handshake(std::vector<PlayerClick> clicks, bool wait);
 
     VirtualClock clock_;
     std::unique_ptr<Host> host_;
@@ -205,7 +207,7 @@ private:
     ScriptedPlayer player_;
     Board board_;
     std::shared_ptr<Step> step_;
-    std::atomic<int> waits_started_{0};
+    int waits_served_ = 0;  // window thread only
     std::string failure_;
     std::vector<int> sleeps_;
     std::vector<TextCall> texts_;
