@@ -88,7 +88,18 @@ void DirectRow(std::uint8_t* d, int dstep, const std::uint8_t* s, int sstep, int
     switch (code) {
         case 0xCC:
             if (dstep == 4 && sstep == 3) {
-                for (int i = 0; i < n; ++i, d += 4, s += 3) {
+                int i = 0;
+                // Four pixels at a time: three source words make four.
+                for (; i + 4 <= n; i += 4, d += 16, s += 12) {
+                    std::uint32_t a, b, c;
+                    std::memcpy(&a, s, 4);
+                    std::memcpy(&b, s + 4, 4);
+                    std::memcpy(&c, s + 8, 4);
+                    const std::uint32_t out[4] = {a & 0xFFFFFFu, (a >> 24) | ((b & 0xFFFFu) << 8),
+                                                  (b >> 16) | ((c & 0xFFu) << 16), c >> 8};
+                    std::memcpy(d, out, 16);
+                }
+                for (; i < n; ++i, d += 4, s += 3) {
                     const std::uint32_t v = static_cast<std::uint32_t>(s[0]) | (static_cast<std::uint32_t>(s[1]) << 8) |
                                             (static_cast<std::uint32_t>(s[2]) << 16);
                     std::memcpy(d, &v, 4);
@@ -397,6 +408,16 @@ void Stretch(Bitmap& dst, const Rect& d, const Rect& visible, const Bitmap& src,
     std::vector<float> colours(cols * 3 * (whole ? static_cast<std::size_t>(r1 - r0) : 1));
     int cachedRow = -1;
     auto convertRow = [&](int row, float* out) {
+        if (Direct(src)) {
+            const int step = src.Bits() / 8;
+            const std::uint8_t* p = src.Row(row) + static_cast<std::ptrdiff_t>(c0) * step;
+            for (int k = c0; k < c1; ++k, out += 3, p += step) {
+                out[0] = p[2];
+                out[1] = p[1];
+                out[2] = p[0];
+            }
+            return;
+        }
         for (int k = c0; k < c1; ++k, out += 3) {
             std::uint32_t raw = src.ReadRaw(k, row);
             COLORREF c = lut.empty() ? src.ColourFromRaw(raw) : lut[raw & 0xFF];
@@ -438,7 +459,28 @@ void Stretch(Bitmap& dst, const Rect& d, const Rect& visible, const Bitmap& src,
             }
         }
         const float* a = acc.data();
-        auto ch = [](float f) { return std::clamp(static_cast<int>(f + 0.5f), 0, 255); };
+        auto ch = [](float f) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(f + 0.5f), 0, 255)); };
+        if (Direct(dst) && (code == 0xCC || code == 0x88 || code == 0xEE)) {
+            const int step = dst.Bits() / 8;
+            std::uint8_t* p = dst.Row(y) + static_cast<std::ptrdiff_t>(v.left) * step;
+            for (int x = v.left; x < v.right; ++x, a += 3, p += step) {
+                const std::uint8_t b = ch(a[2]), g = ch(a[1]), r = ch(a[0]);
+                if (code == 0xCC) {
+                    p[0] = b;
+                    p[1] = g;
+                    p[2] = r;
+                } else if (code == 0x88) {
+                    p[0] &= b;
+                    p[1] &= g;
+                    p[2] &= r;
+                } else {
+                    p[0] |= b;
+                    p[1] |= g;
+                    p[2] |= r;
+                }
+            }
+            continue;
+        }
         for (int x = v.left; x < v.right; ++x, a += 3) put(x, y, quantise(Rgb(ch(a[0]), ch(a[1]), ch(a[2]))));
     }
 }

@@ -222,6 +222,22 @@ TEST_F(DrawFixture, CalculateRectangleDrawsNothing) {
     EXPECT_EQ(two.Width(), 4 * 6);
 }
 
+TEST_F(DrawFixture, WordBreakWrapsAtSpacesOrBetweenCharacters) {
+    struct Case {
+        const char* text;
+        int width, lines;
+    };
+    // Gothic 9 points: 6-pixel half-width characters.
+    for (Case c : {Case{"aaa bbb", 30, 2}, Case{"aaaaaaaaaa", 30, 2}, Case{"あいうえお", 30, 3}, Case{"ab", 30, 1}}) {
+        Rect r{0, 0, c.width, 0};
+        const int h = img_.DrawTextBoxWithFont(c.text, &r, DT_WORDBREAK | DT_CALCRECT, 0, 90, kGothic);
+        CFont f;
+        f.CreatePointFont(90, kGothic);
+        EXPECT_EQ(h, c.lines * f.Instance()->Metrics().height) << c.text;
+        EXPECT_LE(r.Width(), c.width) << c.text;
+    }
+}
+
 TEST(DrawPalette, TextOnAPaletteImageUsesTableColours) {
     DibImage img(8, 60, 20, -1);  // black (index 0)
     img.TextOutWithFont(1, 1, "字", static_cast<int>(kWhite), 105, kMincho);
