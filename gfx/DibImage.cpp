@@ -1132,6 +1132,68 @@ BOOL DibImage::DrawIconEx(int x, int y, DibImage* icon, int w, int h) {
     return 1;
 }
 
+BOOL DibImage::DrawState(CDC* target, int x, int y, CBrush*) {
+    if (!target || !IsValid()) return 0;
+    PaintTo(target, x, y, 0, 0, 0, 0, SRCCOPY);
+    return 1;
+}
+
+BOOL DibImage::DrawStateBitmap(HBITMAP bitmap, int x, int y, CBrush*) {
+    if (!bitmap) return 0;
+    PasteHandle(bitmap, x, y, 0, 0, 0, 0, SRCCOPY);
+    return 1;
+}
+
+BOOL DibImage::DrawStateIcon(DibImage* icon, int x, int y, CBrush*) { return DrawIcon(x, y, icon); }
+
+BOOL DibImage::DrawStateText(std::string_view text, int x, int y, CBrush*) { return TextOut(x, y, text); }
+
+BOOL DibImage::DrawStateCallback(const std::function<bool(CDC&, int w, int h)>& draw, int x, int y, int w, int h) {
+    if (!draw) return 0;
+    return WithDC([&](DibDC& dc) {
+        const int saved = dc.SaveDC();
+        const Point o = dc.GetViewportOrg();
+        Rect clip{o.x + x, o.y + y, o.x + x + w, o.y + y + h};
+        Rect current;
+        clip = dc.GetClipBox(&current) ? clip.Intersect(current.Offset(o.x, o.y)) : Rect{};
+        dc.SetViewportOrg(o.x + x, o.y + y);
+        dc.SetClipRect(clip);
+        const bool ok = draw(dc, w, h);
+        dc.RestoreDC(saved);
+        return ok ? 1 : 0;
+    }, 0);
+}
+
+void DibImage::FontText(int x, int y, std::string_view text, int colour, int tenths, std::string_view face, int weight) {
+    WithDC([&](DibDC& dc) {
+        LogFont lf;
+        lf.height = tenths;
+        lf.weight = weight;
+        lf.faceName = std::string(face);
+        CFont font;
+        CFont* previous = nullptr;
+        const bool made = font.CreatePointFontIndirect(lf, &dc);
+        if (made) previous = dc.SelectFont(&font);
+        if (colour != -1) dc.SetTextColor(static_cast<COLORREF>(colour));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(x, y, text);
+        if (made) dc.SelectFont(previous);
+        return 0;
+    }, 0);
+}
+
+void DibImage::GlyphText(int x, int y, std::string_view text, int colour, int tenths, std::string_view face) {
+    FontText(x, y, text, colour, tenths, face, FW_NORMAL);
+}
+
+void DibImage::GlyphTextBold(int x, int y, std::string_view text, int colour, int tenths, std::string_view face) {
+    FontText(x, y, text, colour, tenths, face, FW_BOLD);
+}
+
+void DibImage::GlyphTextBoldPlain(int x, int y, std::string_view text, int colour, int tenths, std::string_view face) {
+    FontText(x, y, text, colour, tenths, face, FW_BOLD);
+}
+
 CGdiObject* DibImage::SelectObject(CGdiObject* object) {
     return WithDC([&](DibDC& dc) { return dc.SelectObject(object); }, static_cast<CGdiObject*>(nullptr));
 }

@@ -6,6 +6,7 @@
 // one DibDC and the lock across a group of operations.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -242,6 +243,21 @@ public:
     BOOL DrawIcon(Point p, DibImage* icon) { return DrawIcon(p.x, p.y, icon); }
     BOOL DrawIconEx(int x, int y, DibImage* icon, int w, int h);
 
+    // DrawState forms: content drawn at (x, y) in its normal state (the brush
+    // is accepted for the disabled look, which nothing here uses).
+    BOOL DrawState(CDC* target, int x, int y, CBrush* brush);  // this image onto target
+    BOOL DrawStateBitmap(HBITMAP bitmap, int x, int y, CBrush* brush);
+    BOOL DrawStateIcon(DibImage* icon, int x, int y, CBrush* brush);
+    BOOL DrawStateText(std::string_view text, int x, int y, CBrush* brush);
+    // A caller's drawing routine on this image's device context, its origin
+    // moved to (x, y) and clipped to w x h.
+    BOOL DrawStateCallback(const std::function<bool(CDC&, int w, int h)>& draw, int x, int y, int w, int h);
+
+    // Text in a face and size, plain or emboldened.
+    void GlyphText(int x, int y, std::string_view text, int colour, int tenths, std::string_view face);
+    void GlyphTextBold(int x, int y, std::string_view text, int colour, int tenths, std::string_view face);
+    void GlyphTextBoldPlain(int x, int y, std::string_view text, int colour, int tenths, std::string_view face);
+
     CGdiObject* SelectObject(CGdiObject* object);
     CBitmap* SelectBitmap(CBitmap* bitmap);
     CFont* SelectFont(CFont* font);
@@ -261,6 +277,7 @@ private:
                      unsigned flags);
     void TileBlt(CDC* target, CDC* memory, int x, int y, int w, int h, int sx, int sy, std::uint32_t rop, bool masked);
     std::uint32_t KeyValue(int colour, int bytes);
+    void FontText(int x, int y, std::string_view text, int colour, int tenths, std::string_view face, int weight);
 
     template <typename F>
     auto WithDC(F&& body, decltype(body(std::declval<DibDC&>())) failure);

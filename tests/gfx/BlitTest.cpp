@@ -234,6 +234,20 @@ TEST(GrabScreen, NegativeScreenOffsetShiftsTheImageColumn) {
     SetScreenSize(1920, 1080);
 }
 
+TEST(DrawState, CallbackDrawsAtItsOriginInsideItsBox) {
+    DibImage img(24, 20, 20, -1);
+    BOOL ok = img.DrawStateCallback([](CDC& dc, int w, int h) {
+        dc.FillSolidRect(0, 0, 100, 100, kRed);
+        return w == 5 && h == 4;
+    }, 3, 2, 5, 4);
+    EXPECT_TRUE(ok);
+    Rect ink;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (img.GetPixel(x, y) == kRed) ink = ink.Union({x, y, x + 1, y + 1});
+    EXPECT_EQ(ink, (Rect{3, 2, 8, 6}));
+}
+
 // --- device contexts of windows -----------------------------------------------
 
 TEST(WindowContext, OriginClipAndDamage) {
