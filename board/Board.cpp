@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/GameScript.h"
+#include "board/PrivateCopy.h"
 #include "board/TitleScript.h"
 #include "platform/Cursor.h"
 #include "gfx/Screen.h"
@@ -41,6 +42,7 @@ void Abandon(std::unique_ptr<GameThread> thread, std::unique_ptr<GameScript> scr
     static std::mutex mutex;
     static auto* abandoned = new std::vector<std::pair<std::unique_ptr<GameThread>, std::unique_ptr<GameScript>>>;
     std::lock_guard<std::mutex> lock(mutex);
+    thread->Detach();
     abandoned->emplace_back(std::move(thread), std::move(script));
 }
 
@@ -337,7 +339,7 @@ void Board::Flip(DibImage* set, int x, int y, int index, int clear) {
     backdrop.Create(24, kCardWidth, kCardHeight, -1);
     frame.Create(24, kCardWidth, kCardHeight, -1);
     if (clear) TileBackground(x, y, x + kCardWidth, y + kCardHeight);
-    backdrop.PasteImage(&surface_, 0, 0, kCardWidth, kCardHeight, x, y, SRCCOPY);
+    CopyToPrivateImage(surface_, x, y, kCardWidth, kCardHeight, backdrop);
     DibImage* face = index >= 1 && index <= 11 && set[index].IsValid() ? &set[index] : nullptr;
     DibImage* back = set[11].IsValid() ? &set[11] : nullptr;
     std::unique_ptr<CDC> dc = WindowDC();
@@ -485,7 +487,7 @@ void Board::AddBlinkButton(int x, int y, int bit) {
     if (s < 0) return;
     std::lock_guard<std::mutex> lock(blink_mutex_);
     BlinkSlot& slot = blink_[s];
-    slot.background.PasteImage(&surface_, 0, 0, kBlinkSize, kBlinkSize, x, y, SRCCOPY);
+    CopyToPrivateImage(surface_, x, y, kBlinkSize, kBlinkSize, slot.background);
     if (blink_images_[s].IsValid())
         surface_.PasteImage(&blink_images_[s], x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
     ShowRect(x, y, kBlinkSize, kBlinkSize);

@@ -27,6 +27,10 @@ void GameThread::Resume() {
     resumed_cv_.notify_all();
 }
 
+void GameThread::Detach() {
+    if (thread_.joinable()) thread_.detach();
+}
+
 void GameThread::Procedure() {
     // The constructor may not have stored the id yet.
     id_.store(std::this_thread::get_id());

@@ -33,6 +33,9 @@ public:
     bool Ended() const { return ExitCode() != kStillActive; }
     // Waits up to real_ms of real time for the end; true when it has ended.
     bool AwaitEnd(int real_ms);
+    // Lets a thread that will not end run on unjoined; the object must then
+    // live as long as the thread.
+    void Detach();
     bool IsCurrent() const { return std::this_thread::get_id() == id_.load(); }
 
 private:

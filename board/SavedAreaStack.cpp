@@ -1,5 +1,7 @@
 #include "board/SavedAreaStack.h"
 
+#include "board/PrivateCopy.h"
+
 namespace tsukimado {
 
 int SavedAreaStack::Push(DibImage& source, int x, int y, int w, int h) {
@@ -10,7 +12,7 @@ int SavedAreaStack::Push(DibImage& source, int x, int y, int w, int h) {
     if (w > 0 && h > 0) {
         auto image = std::make_unique<DibImage>();
         if (image->Create(24, w, h, -1)) {
-            image->PasteImage(&source, 0, 0, w, h, x, y, SRCCOPY);
+            CopyToPrivateImage(source, x, y, w, h, *image);
             entry.image = std::move(image);
         }
     }
