@@ -519,7 +519,10 @@ void Board::RemoveButtonsByValue(int value) { buttons_.RemoveByValue(value); }
 
 void Board::RemoveButtonsByKind(int kind) { buttons_.RemoveByKind(kind); }
 
-void Board::Nudge() { SetCursorPos(GetCursorPos()); }
+void Board::Nudge() {
+    SetCursorPos(GetCursorPos());
+    if (BoardListener* listener = listener_.load(std::memory_order_acquire)) listener->OnPointerNudged();
+}
 
 int Board::WaitChoice(int mask, int timeoutMs) {
     choosing_.store(true, std::memory_order_release);

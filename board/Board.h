@@ -57,6 +57,9 @@ public:
     virtual ~BoardListener() = default;
     // After WaitChoice has cleared the pressed record, before its first slice.
     virtual void OnWaitChoiceStarted(int mask, int timeoutMs) {}
+    // After WaitChoice has moved the pointer to where it is (at its start and
+    // at its end).
+    virtual void OnPointerNudged() {}
     // Each DrawText (small: DrawSmallText) with a valid colour, as drawn.
     virtual void OnDrawText(int x, int y, std::string_view text, int colour, bool small) {}
 };

@@ -75,6 +75,8 @@ struct BoardHarness::Step {
     bool ended = false;    // the script has ended
     bool shutting = false;
     std::atomic<std::thread::id> game_thread{};
+    std::atomic<bool> every_sleep{true};  // else only where the window thread has work
+    int quiet_sleeps = 0;                 // GameThread only
 };
 
 // Like the main window: cursor requests go to the Board.
@@ -205,6 +207,11 @@ bool BoardHarness::ThreadEnded() const {
 }
 
 bool BoardHarness::RunUntil(const std::function<bool()>& done, std::int64_t maxVirtualMs) {
+    return Run(done, maxVirtualMs, true);
+}
+
+bool BoardHarness::Run(const std::function<bool()>& done, std::int64_t maxVirtualMs, bool everySleep) {
+    step_->every_sleep.store(everySleep);
     const std::int64_t start = clock_.NowMs();
     GameThread* thread = board_.Thread();
     if (!thread) return done();
@@ -245,11 +252,11 @@ bool BoardHarness::RunUntil(const std::function<bool()>& done, std::int64_t maxV
 
 bool BoardHarness::RunUntilWaits(int n, std::int64_t maxVirtualMs) {
     const int target = waits_served_ + n;
-    return RunUntil([this, target] { return waits_served_ >= target; }, maxVirtualMs);
+    return Run([this, target] { return waits_served_ >= target; }, maxVirtualMs, false);
 }
 
 bool BoardHarness::RunToEnd(std::int64_t maxVirtualMs) {
-    return RunUntil([this] { return ThreadEnded(); }, maxVirtualMs);
+    return Run([this] { return ThreadEnded(); }, maxVirtualMs, false);
 }
 
 void BoardHarness::ShutDown() {
@@ -277,6 +284,12 @@ void BoardHarness::OnWaitChoiceStarted(int mask, int timeoutMs) {
     Handshake(std::move(action.clicks), true);
 }
 
+void BoardHarness::OnPointerNudged() {
+    // The pointer move that the nudge posts is handled now, at the same
+    // point of every run, so that its draw from the generator is too.
+    if (!board_.IsChoosing()) Handshake({}, false);
+}
+
 void BoardHarness::SleepObserver(void* self, int ms) { static_cast<BoardHarness*>(self)->OnSleep(ms); }
 
 void BoardHarness::OnDrawText(int x, int y, std::string_view text, int colour, bool small) {
@@ -286,7 +299,14 @@ void BoardHarness::OnDrawText(int x, int y, std::string_view text, int colour, b
 void BoardHarness::OnSleep(int ms) {
     if (std::this_thread::get_id() == step_->game_thread.load()) {
         sleeps_.push_back(ms);
-        Handshake({}, false);
+        // Blink ticks fall due only while a blinking button shows; the
+        // window thread also takes over now and then to check its limits.
+        bool blinking = false;
+        for (int s = 0; s < 6; ++s) blinking |= board_.BlinkSlotIndex(s) != -1;
+        if (step_->every_sleep.load() || blinking || ++step_->quiet_sleeps >= 50) {
+            step_->quiet_sleeps = 0;
+            Handshake({}, false);
+        }
         return;
     }
     // The window thread sleeps only while shutting down; once the abort is

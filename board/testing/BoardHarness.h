@@ -4,10 +4,14 @@
 // through the real click path (platform input → BoardWindow → Board::Click).
 //
 // The test's thread is the window thread. GameThread runs in lock step with
-// it: at every sleep of GameThread (each Wait slice, each wipe step) the
-// harness takes over, handles everything due on the window thread (timers on
-// virtual time, posted input, paints) and lets GameThread go on. So a run is
-// deterministic for a given seed and date, and nothing sleeps real time.
+// it: at each start and end of a WaitChoice, and at the sleeps of GameThread
+// (each Wait slice, each wipe step) the harness takes over, handles
+// everything due on the window thread (timers on virtual time, posted input,
+// paints) and lets GameThread go on. RunUntil takes over at every sleep;
+// RunUntilWaits and RunToEnd only where the window thread has work (while a
+// blinking button shows, and every 50th sleep), which is much faster. Either
+// way a run is deterministic for a given seed and date (the same in both
+// ways), and nothing sleeps real time.
 //
 // Typical use:
 //
@@ -195,6 +199,8 @@ private:
 
     void OnWaitChoiceStarted(int mask, int timeoutMs) override;
     void OnDrawText(int x, int y, std::string_view text, int colour, bool small) override;
+    void OnPointerNudged() override;
+    bool Run(const std::function<bool()>& done, std::int64_t maxVirtualMs, bool everySleep);
     static void SleepObserver(void* self, int ms);
     void OnSleep(int ms);
     // GameThread: hands a step to the window thread and waits for its end.
