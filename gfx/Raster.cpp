@@ -32,7 +32,8 @@ public:
             kind_ = Kind::Identity;
         } else if (src.Bits() <= 8) {
             kind_ = Kind::Table;
-            for (int i = 0; i < 256; ++i) lut_[i] = dst.RawFromColour(src.ColourFromRaw(static_cast<std::uint32_t>(i)));
+            for (int i = 0; i < (1 << src.Bits()); ++i)
+                lut_[i] = dst.RawFromColour(src.ColourFromRaw(static_cast<std::uint32_t>(i)));
         } else {
             kind_ = Kind::General;
         }
@@ -256,7 +257,7 @@ void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::ui
     if (simple && src.Bits() <= 8 && Direct(dst) && !same) {
         // Palette or mask source onto direct colour: a table per index.
         std::uint8_t lut[256][3];
-        for (int i = 0; i < 256; ++i) {
+        for (int i = 0; i < (1 << src.Bits()); ++i) {
             std::uint32_t raw = dst.RawFromColour(src.ColourFromRaw(static_cast<std::uint32_t>(i)));
             lut[i][0] = static_cast<std::uint8_t>(raw);
             lut[i][1] = static_cast<std::uint8_t>(raw >> 8);
@@ -276,7 +277,16 @@ void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::ui
                     const int sxx = sx + x;
                     int run = 1;
                     const bool keep = (sp[sxx >> 3] >> (7 - (sxx & 7))) & 1u;
-                    while (x + run < w && (((sp[(sxx + run) >> 3] >> (7 - ((sxx + run) & 7))) & 1u) != 0) == keep) ++run;
+                    const std::uint8_t same = keep ? 0xFF : 0x00;
+                    while (x + run < w) {
+                        const int pos = sxx + run;
+                        if ((pos & 7) == 0 && x + run + 8 <= w && sp[pos >> 3] == same) {
+                            run += 8;  // a whole mask byte of the same kind
+                            continue;
+                        }
+                        if ((((sp[pos >> 3] >> (7 - (pos & 7))) & 1u) != 0) != keep) break;
+                        ++run;
+                    }
                     if (!keep) std::memset(dp + static_cast<std::ptrdiff_t>(x) * ds, 0, static_cast<std::size_t>(run) * ds);
                     x += run;
                 }

@@ -54,6 +54,31 @@ TEST(PaintTo, KeyedImageShowsTheDestinationWhateverTheRop) {
     }
 }
 
+TEST(PaintTo, MaskedCopyMatchesTheKeyPixelForPixel) {
+    // Scattered and long runs of key pixels, copied from an unaligned column.
+    DibImage src(24, 70, 6, -1);
+    unsigned seed = 12345;
+    std::vector<bool> keyed(70 * 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 70; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            bool k = y == 2 ? (x > 10 && x < 60) : ((seed >> 16) & 3) == 0;
+            keyed[static_cast<std::size_t>(y * 70 + x)] = k;
+            src.SetPixel(x, y, k ? kMagenta : Rgb(x, y * 10, 99));
+        }
+    src.SetColorKey(static_cast<int>(kMagenta));
+    for (int dstBits : {24, 32}) {
+        DibImage dst(dstBits, 80, 8, -1);
+        dst.FillSolidRect(0, 0, 80, 8, kGreen);
+        dst.PasteImage(&src, 3, 1, 65, 6, 5, 0, SRCCOPY);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 65; ++x) {
+                COLORREF want = keyed[static_cast<std::size_t>(y * 70 + x + 5)] ? kGreen : Rgb(x + 5, y * 10, 99);
+                ASSERT_EQ(dst.GetPixel(3 + x, 1 + y), want) << dstBits << ": " << x << "," << y;
+            }
+    }
+}
+
 TEST(PaintTo, ThroughAHeldGroupTheImageStaysDrawable) {
     DibImage src(24, 10, 10, -1);
     src.FillSolidRect(0, 0, 10, 10, kRed);
