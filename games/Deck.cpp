@@ -1,5 +1,7 @@
 #include "games/Deck.h"
 
+#include <utility>
+
 #include "util/GameRandom.h"
 
 namespace tsukimado {
@@ -15,6 +17,18 @@ void Deck::Shuffle(GameRandom& random) {
         const int held = cards_[i];
         cards_[i] = cards_[j];
         cards_[j] = held;
+    }
+}
+
+void Deck::MoveToFront(std::span<const int> ranks) {
+    int front = 0;
+    for (int rank : ranks) {
+        if (front >= kSize) return;
+        int at = front;
+        while (at < kSize && cards_[at] != rank) ++at;
+        if (at == kSize) return;
+        std::swap(cards_[front], cards_[at]);
+        ++front;
     }
 }
 

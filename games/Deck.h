@@ -3,6 +3,7 @@
 // 10, filled once per match and only ever permuted afterwards, plus the
 // index of the next card to deal.
 #include <array>
+#include <span>
 
 namespace tsukimado {
 
@@ -31,6 +32,11 @@ public:
     // draw for i, the second for j. Starts from the current order, so
     // successive shuffles compose. Leaves the position alone.
     void Shuffle(GameRandom& random);
+
+    // Brings the given ranks to the front, in this order, by exchanges only,
+    // so the deck still holds four of each rank; a rank with no card left
+    // behind the front stops the arranging there. For set pieces and tests.
+    void MoveToFront(std::span<const int> ranks);
 
     int operator[](int index) const { return cards_[index]; }
     const std::array<int, kSize>& Cards() const { return cards_; }
