@@ -1,0 +1,253 @@
+#include "score/RankingScreen.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "board/Board.h"
+#include "gfx/DibImage.h"
+#include "gfx/GdiObjects.h"
+#include "gfx/GdiTypes.h"
+#include "gfx/Screen.h"
+#include "util/Clock.h"
+
+namespace tsukimado {
+
+namespace {
+
+constexpr int kWonPicture = 136;
+constexpr int kLostPicture = 137;
+constexpr int kPanelBitmap = 177;
+constexpr int kNearTheTopBanner = 178;
+constexpr int kHighestScoreBanner = 179;
+
+constexpr int kWonSound = 13;
+constexpr int kLostSound = 4;
+
+constexpr int kRevealSteps = 321;
+constexpr int kRevealStepMs = 5;
+constexpr int kFadeSteps = 256;
+constexpr int kFadeStepMs = 10;
+constexpr std::string_view kClosingWord = "お わ り";
+
+// The whole play area as one button of its own kind: a click anywhere.
+constexpr int kAnywhereKind = 4096;
+constexpr int kAnywhereValue = 100;
+constexpr int kPauseMoreWaits = 6;
+constexpr int kFinalWaitSeconds = 30;
+
+constexpr int kRowX = 144;
+constexpr int kFirstRowY = 135;
+constexpr int kRowStep = 16;
+constexpr int kBarX = 160, kBarWidth = 340, kBarHeight = 16;
+constexpr int kRedIndex = 2;
+constexpr int kWhiteIndex = 8;
+
+constexpr Rect kHeadlineRect{110, 100, 530, 130};
+
+// Sixteen points, scaled like the Board's fonts so that the pixel size holds.
+int SixteenPointTenths() { return MulDiv(160, 96, kScreenDpi); }
+
+std::mutex g_directory_mutex;
+std::string g_directory;
+
+void InstalledScreen(Board& board, int won, int first, int second, int game) {
+    ShowRankingScreen(board, InstalledScoreDirectory(), won, first, second, game);
+}
+
+std::string LocalDateText(std::time_t time) {
+    std::tm local{};
+    if (!localtime_r(&time, &local)) return "0000/00/00";
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y/%m/%d", &local) == 0) return "0000/00/00";
+    return text;
+}
+
+// Reveals the picture in column pairs: even columns from the left, odd ones
+// from the right.
+void RevealPicture(Board& board, DibImage& picture) {
+    for (int k = 0; k < kRevealSteps; ++k) {
+        board.DrawImage(picture, 2 * k, 0, 1, kBoardHeight, 2 * k, 0);
+        board.DrawImage(picture, kBoardWidth - 1 - 2 * k, 0, 1, kBoardHeight, kBoardWidth - 1 - 2 * k, 0);
+        board.Wait(kRevealStepMs);
+    }
+    board.DrawImage(picture, 0, 0, 0, 0, 0, 0);
+}
+
+// "お わ り" fades in on the window from the colour under it to white; the
+// final word then goes into the Surface so that repaints keep it.
+void FadeInClosingWord(Board& board) {
+    const COLORREF under = board.Surface().GetPixel(253, 192);
+    int r = under & 0xFF, g = (under >> 8) & 0xFF, b = (under >> 16) & 0xFF;
+    CFont mincho;
+    mincho.CreatePointFont(SixteenPointTenths(), "ＭＳ 明朝");
+    for (int step = 0; step < kFadeSteps; ++step) {
+        r = std::min(r + 1, 255);
+        g = std::min(g + 1, 255);
+        b = std::min(b + 1, 255);
+        if (std::unique_ptr<CDC> dc = board.WindowDC()) {
+            dc->SelectObject(&mincho);
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextColor(Rgb(0, 0, 0));
+            dc->TextOut(261, 191, kClosingWord);
+            // Red and blue of the pixel exchanged.
+            dc->SetTextColor(Rgb(b, g, r));
+            dc->TextOut(262, 192, kClosingWord);
+            dc->TextOut(263, 192, kClosingWord);
+        }
+        board.Wait(kFadeStepMs);
+    }
+    DibImage& surface = board.Surface();
+    surface.BeginDraw();
+    surface.SelectFont(&mincho);
+    surface.SetBkMode(TRANSPARENT);
+    surface.SetTextColor(Rgb(0, 0, 0));
+    surface.TextOut(261, 191, kClosingWord);
+    surface.SetTextColor(Rgb(255, 255, 255));
+    surface.TextOut(262, 192, kClosingWord);
+    surface.TextOut(263, 192, kClosingWord);
+    surface.EndDraw();
+}
+
+void DrawRankHeadline(Board& board, int rankNumber) {
+    CFont gothic;
+    gothic.CreatePointFont(SixteenPointTenths(), "ＭＳ ゴシック");
+    Rect box = kHeadlineRect;
+    DibImage& surface = board.Surface();
+    surface.BeginDraw();
+    surface.SelectFont(&gothic);
+    surface.SetBkMode(TRANSPARENT);
+    surface.SetTextColor(board.Colour(kWhiteIndex));
+    surface.DrawTextBox(RankingHeadlineText(rankNumber), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    surface.EndDraw();
+    board.ShowRect(kHeadlineRect.left, kHeadlineRect.top, kHeadlineRect.Width(), kHeadlineRect.Height());
+}
+
+void DrawHeadline(Board& board, const ScoreTable& table, int newIndex) {
+    switch (RankingHeadlineFor(newIndex)) {
+        case RankingHeadline::None:
+            break;
+        case RankingHeadline::HighestScore:
+            board.DrawBitmap(kHighestScoreBanner, 237, 104, 0, 0, 0, 0, -1);
+            break;
+        case RankingHeadline::NearTheTop:
+            board.DrawBitmap(kNearTheTopBanner, 237, 104, 0, 0, 0, 0, -1);
+            break;
+        case RankingHeadline::RankNumber:
+            DrawRankHeadline(board, RankNumber(table, newIndex));
+            break;
+    }
+}
+
+void DrawRows(Board& board, const ScoreTable& table, int newIndex, int game) {
+    for (const RankingRow& row : RankingRows(table, newIndex, game)) {
+        if (row.isNew) {
+            board.Surface().FillSolidRect(kBarX, row.y, kBarWidth, kBarHeight, board.Colour(kRedIndex));
+            board.ShowRect(kBarX, row.y, kBarWidth, kBarHeight);
+        }
+        board.DrawText(kRowX, row.y, row.text, kWhiteIndex);
+    }
+}
+
+// A click anywhere, waited for first 200 ms and then in 500-ms steps while
+// more() allows.
+template <class More>
+int WaitForClickAnywhere(Board& board, More&& more) {
+    int choice = board.WaitChoice(kAnywhereKind, 200);
+    while (choice != kAnywhereValue && more()) choice = board.WaitChoice(kAnywhereKind, 500);
+    return choice;
+}
+
+}  // namespace
+
+int RankingListStart(int newIndex) { return newIndex >= 10 ? newIndex - 5 : 0; }
+
+RankingHeadline RankingHeadlineFor(int newIndex) {
+    if (newIndex < 0) return RankingHeadline::None;
+    if (newIndex == 0) return RankingHeadline::HighestScore;
+    if (newIndex < 10) return RankingHeadline::NearTheTop;
+    return RankingHeadline::RankNumber;
+}
+
+std::string RankingHeadlineText(int rankNumber) { return "第 " + std::to_string(rankNumber) + " 位"; }
+
+std::string RankingRowText(int rankNumber, const ScoreRecord& record, int game) {
+    const char* result = record.first > record.second ? "勝ち" : record.first < record.second ? "負け" : "引分";
+    const std::string unit(ScoreUnitWord(game));
+    const std::string date = LocalDateText(static_cast<std::time_t>(record.time));
+    char text[160];
+    std::snprintf(text, sizeof text, "  %4d位   %s %4d%s %4d%s   日付 %s", rankNumber, result,
+                  static_cast<int>(record.first), unit.c_str(), static_cast<int>(record.second), unit.c_str(),
+                  date.c_str());
+    return text;
+}
+
+std::vector<RankingRow> RankingRows(const ScoreTable& table, int newIndex, int game) {
+    std::vector<RankingRow> rows;
+    const int start = RankingListStart(newIndex);
+    const auto ranks = RankNumbers(table);
+    int y = kFirstRowY;
+    for (int i = 0; i < kScoreRecordsPerTable && table.records[i].Used(); ++i) {
+        if (i < start) continue;
+        if (i >= start + kRankingRows) break;
+        rows.push_back({i, y, i == newIndex, RankingRowText(ranks[i], table.records[i], game)});
+        y += kRowStep;
+    }
+    return rows;
+}
+
+void ShowRankingScreen(Board& board, std::string_view scoreDirectory, int won, int first, int second, int game) {
+    if (game < 1 || game > kScoreGames) return;
+    const ScoreOutcome outcome = RecordMatchScore(scoreDirectory, game, won, first, second);
+
+    DibImage picture;
+    picture.LoadResourceBitmap(won ? kWonPicture : kLostPicture, -1);
+    RevealPicture(board, picture);
+
+    board.StopSound(0);
+    board.PlaySound(won ? kWonSound : kLostSound, 0);
+    board.Wait(2000);
+
+    FadeInClosingWord(board);
+
+    // The button goes into the first free entry; a full table adds none and
+    // the waits just run out.
+    board.AddButton(0, 0, kBoardWidth, kBoardHeight, kAnywhereValue, kAnywhereKind);
+    int more = kPauseMoreWaits;
+    WaitForClickAnywhere(board, [&more] { return more-- > 0; });
+
+    board.DrawBitmap(kPanelBitmap, 110, 90, 0, 0, 0, 0, -1);
+    DrawHeadline(board, outcome.table, outcome.index);
+    DrawRows(board, outcome.table, outcome.index, game);
+
+    // The deadline counts from the end of the first 200-ms wait.
+    Clock& clock = CurrentClock();
+    std::int64_t deadline = 0;
+    bool first_wait = true;
+    WaitForClickAnywhere(board, [&] {
+        if (first_wait) {
+            deadline = clock.Seconds() + kFinalWaitSeconds;
+            first_wait = false;
+        }
+        return clock.Seconds() <= deadline;
+    });
+
+    board.RemoveButtonsByKind(kAnywhereKind);
+}
+
+void InstallRankingScreen(std::string scoreDirectory) {
+    {
+        std::lock_guard<std::mutex> lock(g_directory_mutex);
+        g_directory = std::move(scoreDirectory);
+    }
+    SetRankingScreen(&InstalledScreen);
+}
+
+std::string InstalledScoreDirectory() {
+    std::lock_guard<std::mutex> lock(g_directory_mutex);
+    return g_directory;
+}
+
+}  // namespace tsukimado
