@@ -462,7 +462,8 @@ BOOL DibImage::Release() {
     }
     handle_ = nullptr;
     resourceMemory_ = nullptr;
-    if (info_ && modeText_.find("ALLOC_INFO") != std::string::npos) infoBlock_.reset();
+    // An owned header block exists exactly for the "ALLOC_INFO" kinds; a
+    // resource's header is only pointed at.
     infoBlock_.reset();
     info_ = nullptr;
     bits_ = nullptr;

@@ -100,6 +100,7 @@ public:
     DibImage(const void* module, int resourceId, int key);           // LoadResourceBitmap
     DibImage(HBITMAP handle, int key);                               // AttachBitmap
     DibImage(const void* packedDib, std::size_t size, int key);      // AttachBitmap of a block
+    // (an int second argument selects the resource form, a std::size_t the block)
     ~DibImage() override;
 
     // --- creation and lifetime (no lock) -------------------------------
