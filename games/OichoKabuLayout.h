@@ -41,6 +41,7 @@ inline constexpr int MarkY(const SideLayout& side, int stack) { return side.mark
 // from MarkY, across 100 pixels from CoinX.
 inline constexpr int kMarkWidth = 100;
 inline constexpr int kMarkHeight = 32;
+inline constexpr int kCallLabelWidth = 40;
 
 // The choose and plus-ten arrows under the boxes, and the strip they blink in.
 inline constexpr int kArrowY = 244;

@@ -516,8 +516,21 @@ void OichoKabuScript::RevealHand(int player) {
 void OichoKabuScript::ClearStakeMarks(int player) {
     const int box = deal_.boxOf[player];
     if (box < 0) return;
-    const int y = MarkY(LayoutFor(State().HumanDeals()), deal_.stackPosition[player]);
+    const int s = deal_.stackPosition[player];
+    const int y = MarkY(LayoutFor(State().HumanDeals()), s);
     RestoreBackground(CoinX(box), y, CoinX(box) + kMarkWidth, y + kMarkHeight);
+    // The call label reaches two columns past that rectangle, into the next
+    // box's coin, as the previous box's label reaches into this one: clear
+    // the label whole, and draw again what a neighbour still waiting in the
+    // same row lost.
+    RestoreBackground(LabelX(box), y, LabelX(box) + kCallLabelWidth, y + kMarkHeight);
+    for (int q = 0; q < kPlayerCount; ++q) {
+        const int other = deal_.boxOf[q];
+        if (q == player || other < 0 || !State().AwaitsSettlement(q) || deal_.stackPosition[q] != s) continue;
+        if (other != box - 1 && other != box + 1) continue;
+        DrawStake(q);
+        DrawCallLabelFor(q);
+    }
 }
 
 void RegisterOichoKabuScript() {

@@ -744,3 +744,20 @@ TEST_F(OichoKabu, ComputerDealerAnnouncesHowItTakesItsFirstCard) {
     }
     for (int n : said) EXPECT_GT(n, 0);
 }
+
+TEST_F(OichoKabu, SettledPlayersLeaveNoTraceOfTheirMarks) {
+    // Below the boxes lie only the players' coins, chips and call labels
+    // (a computer dealer); once all are settled the cloth is as it was
+    // before anyone staked.
+    const Rect strip{1, 280, 459, 399};
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        log_ = {};
+        BoardHarness h({.seed = seed});
+        h.player().SetPolicy(RandomHuman(seed));
+        Start(h, FirstDeal(2, {}));
+        ASSERT_TRUE(h.RunUntil([&h] { return !h.player().Waits().empty() && IsBoxChoice(h.player().Waits().back()); }));
+        const std::vector<COLORREF> before = h.SurfacePicture(strip);
+        ASSERT_TRUE(PlayThroughDeal(h, 0));
+        EXPECT_TRUE(h.SurfacePicture(strip) == before) << seed;
+    }
+}
