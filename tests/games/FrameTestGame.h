@@ -50,8 +50,13 @@ public:
     bool offerRaise = false;
 
     using CardGameScript::ChooseFirstDealer;
+    using CardGameScript::DealCard;
+    using CardGameScript::DrawCurrentDeckStack;
     using CardGameScript::DrawScoreboard;
+    using CardGameScript::FlipFaceAtDeck;
     using CardGameScript::Match;
+    using CardGameScript::ShowBackAtDeck;
+    using CardGameScript::ShowDealCards;
 
 protected:
     void PlayDeal() override {

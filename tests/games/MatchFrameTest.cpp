@@ -349,3 +349,54 @@ TEST_F(MatchFrame, StartOfMatchPlaysTheMatchMusicThenTheDealMusic) {
     EXPECT_EQ(title[0].text, "　 きんご");
     EXPECT_EQ(title[0].colour, 4);
 }
+
+TEST_F(MatchFrame, DealingACardShowsItAtTheDeckRestoresTheDeckAndPlacesIt) {
+    for (const bool humanDeals : {false, true}) {
+        Table h;
+        std::vector<COLORREF> deckBefore, deckAfter, placed, back;
+        std::int64_t backMs = 0, faceMs = 0;
+        const Rect deck = humanDeals ? Rect{128, 292, 175, 371} : Rect{272, 28, 319, 107};
+        ASSERT_TRUE(h.RunScript([&](GameScript& s) {
+            FrameTestGame game(s.GetBoard(), log_);
+            game.Match().dealer = humanDeals ? kHuman : 2;
+            game.DrawCurrentDeckStack();
+            deckBefore = h.SurfacePicture(deck);
+            h.sounds().ClearEvents();
+            std::int64_t start = h.clock().NowMs();
+            game.DealCard([&] { game.FlipFaceAtDeck(7, humanDeals); }, [&] { game.DrawCard(60, 160, 7); });
+            faceMs = h.clock().NowMs() - start;
+            deckAfter = h.SurfacePicture(deck);
+            start = h.clock().NowMs();
+            game.DealCard([&] { game.ShowBackAtDeck(!humanDeals); }, [&] { game.DrawCard(200, 160, kCardBack); });
+            backMs = h.clock().NowMs() - start;
+            EXPECT_EQ(h.SurfacePicture(deck), deckBefore);
+            placed = h.SurfacePicture({60, 160, 107, 239});
+            game.DrawCard(400, 300, 7);
+            back = h.SurfacePicture({400, 300, 447, 379});
+        }));
+        EXPECT_EQ(deckAfter, deckBefore) << humanDeals;
+        EXPECT_EQ(placed, back) << humanDeals;
+        // 300 at the deck, 100 after the sound, 300 at the place; a face
+        // also takes the flip's 18 frames of 20 ms.
+        EXPECT_EQ(backMs, 700);
+        EXPECT_EQ(faceMs, 700 + 18 * 20);
+        EXPECT_EQ(h.sounds().PlayCount(10), 2);
+    }
+}
+
+TEST_F(MatchFrame, DealCardsShowTheRankOfTheDeal) {
+    Table h;
+    std::vector<COLORREF> shown, card;
+    ASSERT_TRUE(h.RunScript([&](GameScript& s) {
+        FrameTestGame game(s.GetBoard(), log_);
+        game.Match().deal = 10;  // the eleventh deal shows 1s again
+        h.ClearLogs();
+        game.ShowDealCards();
+        shown = h.SurfacePicture({570, 233, 614, 309});  // inside the frame
+        game.DrawCard(0, 0, 1);
+        card = h.SurfacePicture({1, 1, 45, 77});
+    }));
+    EXPECT_EQ(shown, card);
+    EXPECT_EQ(h.GameSleeps(), (std::vector<int>{100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
+    EXPECT_EQ(h.sounds().PlayCount(10), 4);
+}
