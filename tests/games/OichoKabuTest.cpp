@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "board/GameRegistry.h"
 #include "board/testing/BoardHarness.h"
 #include "games/HandValues.h"
 #include "games/OichoKabuDeal.h"
 #include "games/OichoKabuScript.h"
+#include "score/RankingScreen.h"
 #include "score/ScoreFile.h"
 
 using namespace tsukimado;
@@ -184,9 +186,11 @@ struct RankingCall {
 };
 RankingCall g_ranking;
 
-void RecordRanking(Board&, int won, int first, int second, int game) {
+// Notes what the match handed over, then shows the real ranking screen,
+// which writes Score.dat.
+void RecordRanking(Board& board, int won, int first, int second, int game) {
     g_ranking = {g_ranking.calls + 1, won, first, second, game};
-    RecordMatchScore(g_scoreDir, game, won, first, second);
+    ShowRankingScreen(board, g_scoreDir, won, first, second, game);
 }
 
 class OichoKabu : public ::testing::Test {
@@ -760,4 +764,26 @@ TEST_F(OichoKabu, SettledPlayersLeaveNoTraceOfTheirMarks) {
         ASSERT_TRUE(PlayThroughDeal(h, 0));
         EXPECT_TRUE(h.SurfacePicture(strip) == before) << seed;
     }
+}
+
+TEST_F(OichoKabu, TitleChoiceOnePlaysAMatchAndComesBackToTheTitle) {
+    RegisterOichoKabuScript();
+    BoardHarness h({.seed = 3});
+    h.player().Click(100, 1).Click(0xff000, 0x8000);  // おいちょかぶ, then A
+    h.player().SetPolicy(RandomHuman(3));
+    h.Start();
+    auto invitations = [&h] {
+        int n = 0;
+        for (const auto& t : h.Texts()) n += t.text == "　どうぞ御選び下さい、　";
+        return n;
+    };
+    ASSERT_TRUE(h.RunUntil([&] { return !TextsAt(h, 510, 352).empty(); }));
+    EXPECT_EQ(TextsAt(h, 510, 352).front().text, "おいちょかぶ");
+    EXPECT_EQ(h.board().GameMode(), 30);
+    ASSERT_TRUE(h.RunUntil([&] { return invitations() == 2; }));
+    EXPECT_EQ(g_ranking.calls, 1);
+    EXPECT_EQ(g_ranking.game, 1);
+    EXPECT_EQ(h.board().GameMode(), 10);
+    EXPECT_TRUE(ReadScoreImage(ScoreFilePath(g_scoreDir)).Table(1)->records[0].Used());
+    RegisterGameScript(1, nullptr);
 }
