@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <memory>
 #include <string>
@@ -399,4 +400,29 @@ TEST_F(MatchFrame, DealCardsShowTheRankOfTheDeal) {
     EXPECT_EQ(shown, card);
     EXPECT_EQ(h.GameSleeps(), (std::vector<int>{100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100}));
     EXPECT_EQ(h.sounds().PlayCount(10), 4);
+}
+
+TEST_F(MatchFrame, SettlementNoticeIsDrawnInTheSidePanel) {
+    Table h;
+    // 銀次 deals; the human loses double.
+    h.Start([this](Board* board) {
+        auto game = std::make_unique<FrameTestGame>(board, log_, [](const MatchState&, int p) { return p == kHuman ? 2 : 0; });
+        game->setUp = [](MatchState& s) { s.dealer = 1; };
+        return game;
+    });
+    // The lot, then the human's settlement notice.
+    ASSERT_TRUE(h.RunUntilWaits(2));
+    std::vector<BoardHarness::TextCall> notice;
+    for (const auto& t : h.Texts()) {
+        if (t.x == 477 || (t.x == 530 && t.y == 284)) notice.push_back(t);
+    }
+    const std::string amount = std::to_string(2 * 1 * 10);  // double, on the human's one unit
+    const std::vector<BoardHarness::TextCall> expected = {
+        {477, 165, "　 胴前の勝ちです 　", 3, false}, {477, 195, "　　胴前　＋" + amount + "点　　", 4, false},
+        {477, 210, "dealer hand", 8, false},         {477, 240, "　　貴方　－" + amount + "点", 4, false},
+        {477, 255, "player hand", 8, false},         {530, 284, "次へ", 3, false},
+    };
+    EXPECT_EQ(notice, expected);
+    if (const char* dir = std::getenv("TSUKIMADO_PICTURES")) h.SaveWindowPng(std::string(dir) + "/frame-notice.png");
+    h.ShutDown();
 }
