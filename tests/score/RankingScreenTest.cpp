@@ -259,6 +259,7 @@ TEST_F(RankingScreenTest, KingoLossThroughTheBoardsCommand) {
     const ScoreImage image = ScoreImage::FromBytes(*ReadWholeFile(path_));
     EXPECT_EQ(image.Table(2)->records[0], (ScoreRecord{kNow, 0, 800}));
     EXPECT_FALSE(image.Table(1)->records[0].Used());
+    SavePicture(h, "ranking-kingo-loss.png");
 }
 
 TEST_F(RankingScreenTest, WithoutClicksItLastsRevealSoundFadePauseAndThirtySeconds) {
