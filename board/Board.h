@@ -7,6 +7,11 @@
 // changed rectangle to the BoardWindow at once. The window thread calls
 // Initialise, StartGameThread, ShutDown and the handlers (Paint, Click,
 // Timer, MouseMove, ChooseCursor).
+//
+// The main window: a BoardWindow (board/BoardWindow.h) created as its child
+// at (2, 24), 640x400; Initialise(&boardWindow) and StartGameThread() in its
+// initialisation; ChooseCursor from its cursor requests; ShutDown in its
+// close sequence. GameMode() tells the help button the current game.
 #include <array>
 #include <atomic>
 #include <functional>

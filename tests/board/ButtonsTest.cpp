@@ -184,6 +184,43 @@ TEST_F(ButtonsTest, PointerMovesOverTheBoardChangeTheNextShuffle) {
     EXPECT_EQ(std::vector<int>(still.begin() + 3, still.end()), std::vector<int>(moved.begin(), moved.begin() + 3));
 }
 
+TEST_F(ButtonsTest, ARunIsTheSameWhicheverWayItIsServed) {
+    // Clicks put the pointer on the board, so the nudges at the ends of the
+    // waits draw from the generator too; they must do so at the same points.
+    auto run = [this](bool everySleep) {
+        Fresh();
+        h().player().SetPolicy(&ScriptedPlayer::FirstAccepted);
+        std::vector<int> draws;
+        h().Start([&draws](Board* board) {
+            struct S : GameScript {
+                S(Board* b, std::vector<int>& d) : GameScript(b), draws(d) {}
+                void Run() override {
+                    for (int i = 0; i < 5; ++i) {
+                        AddButton(100 + 10 * i, 100, 40, 20, i + 1, 4);
+                        AddBlinkButton(300, 300, 0x8000);
+                        Wait(700);
+                        draws.push_back(WaitChoice(0x804, 0));
+                        RemoveBlinkButtons(0xff000);
+                        draws.push_back(SharedRandom().Next());
+                        Wait(1000);
+                        draws.push_back(SharedRandom().Next());
+                    }
+                }
+                std::vector<int>& draws;
+            };
+            return std::make_unique<S>(board, draws);
+        });
+        if (everySleep)
+            EXPECT_TRUE(h().RunUntil([&] { return h().ThreadEnded(); }));
+        else
+            EXPECT_TRUE(h().RunToEnd());
+        return draws;
+    };
+    const std::vector<int> fine = run(true), coarse = run(false);
+    EXPECT_EQ(fine.size(), 15u);
+    EXPECT_EQ(fine, coarse);
+}
+
 TEST_F(ButtonsTest, CardButtonsDrawTheCardAndRegisterKind512) {
     ASSERT_TRUE(h().RunScript([](GameScript& s) {
         EXPECT_EQ(s.AddCardButton(10, 10, 4, 0), 0);   // the card of the value
