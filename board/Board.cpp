@@ -520,7 +520,12 @@ void Board::RemoveButtonsByValue(int value) { buttons_.RemoveByValue(value); }
 void Board::RemoveButtonsByKind(int kind) { buttons_.RemoveByKind(kind); }
 
 void Board::Nudge() {
-    SetCursorPos(GetCursorPos());
+    // Done by the window thread, which reads where the pointer really is
+    // (another thread only knows where it was last seen over our windows).
+    if (window_)
+        window_->PostTask([] { SetCursorPos(GetCursorPos()); });
+    else
+        SetCursorPos(GetCursorPos());
     if (BoardListener* listener = listener_.load(std::memory_order_acquire)) listener->OnPointerNudged();
 }
 
