@@ -189,3 +189,26 @@ TEST_F(WaitTest, WithoutABoardCommandsDoNothingAndWaitSleeps) {
     EXPECT_EQ(clock.NowMs(), 1234);
     SetCurrentClock(nullptr);
 }
+
+TEST_F(WaitTest, ShowRankingGoesToTheInstalledScreen) {
+    struct Call {
+        int won, first, second, game;
+    };
+    static std::vector<Call> calls;
+    calls.clear();
+    BoardHarness h;
+    ASSERT_TRUE(h.RunScript([](GameScript& s) {
+        s.ShowRanking(1, 120, 0, 2);  // none installed: nothing
+        SetRankingScreen([](Board& board, int won, int first, int second, int game) {
+            calls.push_back({won, first, second, game});
+            board.Wait(100);  // the screen waits through the Board
+        });
+        s.ShowRanking(0, 0, 310, 3);
+        SetRankingScreen(nullptr);
+    }));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].won, 0);
+    EXPECT_EQ(calls[0].second, 310);
+    EXPECT_EQ(calls[0].game, 3);
+    EXPECT_EQ(h.GameSleeps(), std::vector<int>{100});
+}
