@@ -321,8 +321,10 @@ void Board::ReleaseScreen(int left, int top, int right, int bottom) {
     ShowRect(left, top, right - left, bottom - top);
 }
 
-void Board::DrawCardFrom(DibImage* set, int x, int y, int index) {
+void Board::DrawCardFrom(DibImage* set, int x, int y, int index, bool inverted) {
     AbortCheck();
+    if (BoardListener* listener = listener_.load(std::memory_order_acquire))
+        listener->OnDrawCard(x, y, index, inverted, false);
     if (index == 0)
         TileBackground(x, y, x + kCardWidth, y + kCardHeight);
     else if (index >= 1 && index <= 11 && set[index].IsValid())
@@ -330,11 +332,13 @@ void Board::DrawCardFrom(DibImage* set, int x, int y, int index) {
     if (!IsHeld()) ShowRect(x, y, kCardWidth, kCardHeight);
 }
 
-void Board::DrawCard(int x, int y, int index) { DrawCardFrom(cards_.data(), x, y, index); }
+void Board::DrawCard(int x, int y, int index) { DrawCardFrom(cards_.data(), x, y, index, false); }
 
-void Board::DrawCardInverted(int x, int y, int index) { DrawCardFrom(inverted_cards_.data(), x, y, index); }
+void Board::DrawCardInverted(int x, int y, int index) { DrawCardFrom(inverted_cards_.data(), x, y, index, true); }
 
-void Board::Flip(DibImage* set, int x, int y, int index, int clear) {
+void Board::Flip(DibImage* set, int x, int y, int index, int clear, bool inverted) {
+    if (BoardListener* listener = listener_.load(std::memory_order_acquire))
+        listener->OnDrawCard(x, y, index, inverted, true);
     DibImage backdrop, frame;
     backdrop.Create(24, kCardWidth, kCardHeight, -1);
     frame.Create(24, kCardWidth, kCardHeight, -1);
@@ -357,10 +361,10 @@ void Board::Flip(DibImage* set, int x, int y, int index, int clear) {
     ShowRect(x, y, kCardWidth, kCardHeight);
 }
 
-void Board::FlipCard(int x, int y, int index, int clear) { Flip(cards_.data(), x, y, index, clear); }
+void Board::FlipCard(int x, int y, int index, int clear) { Flip(cards_.data(), x, y, index, clear, false); }
 
 void Board::FlipCardInverted(int x, int y, int index, int clear) {
-    Flip(inverted_cards_.data(), x, y, index, clear);
+    Flip(inverted_cards_.data(), x, y, index, clear, true);
 }
 
 void Board::PasteAndShow(DibImage& image, int x, int y, int w, int h) {

@@ -65,6 +65,9 @@ public:
     // After WaitChoice has moved the pointer to where it is (at its start and
     // at its end).
     virtual void OnPointerNudged() {}
+    // Each card shown by DrawCard, DrawCardInverted (flip: 0) and by the
+    // flips (flip: 1), before it is drawn.
+    virtual void OnDrawCard(int x, int y, int index, bool inverted, bool flip) {}
     // Each DrawText (small: DrawSmallText) with a valid colour, as drawn.
     virtual void OnDrawText(int x, int y, std::string_view text, int colour, bool small) {}
 };
@@ -196,8 +199,8 @@ private:
     void LoadCursors();
     void CutImages();
     bool TileBackground(int x1, int y1, int x2, int y2);  // Surface only
-    void DrawCardFrom(DibImage* set, int x, int y, int index);
-    void Flip(DibImage* set, int x, int y, int index, int clear);
+    void DrawCardFrom(DibImage* set, int x, int y, int index, bool inverted);
+    void Flip(DibImage* set, int x, int y, int index, int clear, bool inverted);
     void PasteAndShow(DibImage& image, int x, int y, int w, int h);
     void Text(CFont& font, int x, int y, std::string_view text, int colour, bool small);
     void DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape);

@@ -305,6 +305,10 @@ void BoardHarness::OnDrawText(int x, int y, std::string_view text, int colour, b
     texts_.push_back({x, y, std::string(text), colour, small});
 }
 
+void BoardHarness::OnDrawCard(int x, int y, int index, bool inverted, bool flip) {
+    cards_.push_back({x, y, index, inverted, flip});
+}
+
 void BoardHarness::OnSleep(int ms) {
     if (std::this_thread::get_id() == step_->game_thread.load()) {
         sleeps_.push_back(ms);

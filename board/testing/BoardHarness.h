@@ -171,12 +171,20 @@ public:
         bool small;
         friend bool operator==(const TextCall&, const TextCall&) = default;
     };
+    struct CardCall {
+        int x, y, index;
+        bool inverted, flip;
+        friend bool operator==(const CardCall&, const CardCall&) = default;
+    };
     const std::vector<int>& GameSleeps() const { return sleeps_; }
-    // every text drawn, in order.
+    // every text drawn, in order;
     const std::vector<TextCall>& Texts() const { return texts_; }
+    // every card drawn or turned, in order.
+    const std::vector<CardCall>& Cards() const { return cards_; }
     void ClearLogs() {
         sleeps_.clear();
         texts_.clear();
+        cards_.clear();
     }
 
     // --- window thread helpers (the test's thread) ---
@@ -200,6 +208,7 @@ private:
     void OnWaitChoiceStarted(int mask, int timeoutMs) override;
     void OnDrawText(int x, int y, std::string_view text, int colour, bool small) override;
     void OnPointerNudged() override;
+    void OnDrawCard(int x, int y, int index, bool inverted, bool flip) override;
     bool Run(const std::function<bool()>& done, std::int64_t maxVirtualMs, bool everySleep);
     static void SleepObserver(void* self, int ms);
     void OnSleep(int ms);
@@ -217,6 +226,7 @@ private:
     std::string failure_;
     std::vector<int> sleeps_;
     std::vector<TextCall> texts_;
+    std::vector<CardCall> cards_;
     bool shut_down_ = false;
 };
 

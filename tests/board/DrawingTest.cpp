@@ -70,6 +70,8 @@ TEST_F(DrawingTest, CardsShowTheirCellAndIndexZeroTheBackground) {
         s.DrawCard(300, 100, 0);
         s.DrawCard(400, 100, 12);  // no such card: nothing
     });
+    EXPECT_EQ(h().Cards().size(), 5u);
+    EXPECT_EQ(h().Cards()[1], (BoardHarness::CardCall{200, 100, 11, true, false}));
     ExpectBoth({100, 100, 147, 179}, Art({100, 100, 147, 179}, 181, 3 * 47, 0));
     ExpectBoth({200, 100, 247, 179}, Art({200, 100, 247, 179}, 181, 11 * 47, 79));
     ExpectBoth({300, 100, 347, 179}, Texture({300, 100, 347, 179}, 200, 100, 100));
@@ -338,6 +340,7 @@ TEST_F(DrawingTest, FlipFramesGoToTheWindowOnlyThenTheFaceIsDrawn) {
     EXPECT_EQ(h().SurfacePicture({100, 100, 147, 179}), Solid({0, 0, 47, 79}, kWhite));
     ASSERT_TRUE(h().RunToEnd());
     EXPECT_EQ(h().GameSleeps(), std::vector<int>(36, 20));
+    EXPECT_EQ(h().Cards(), (std::vector<BoardHarness::CardCall>{{100, 100, 6, false, true}, {200, 100, 2, true, true}}));
     ExpectBoth({100, 100, 147, 179}, Art({0, 0, 47, 79}, 181, 6 * 47, 0));
     ExpectBoth({200, 100, 247, 179}, Art({0, 0, 47, 79}, 181, 2 * 47, 79));
 }
