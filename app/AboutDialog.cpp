@@ -1,0 +1,48 @@
+#include "app/AboutDialog.h"
+
+#include "app/AppIcon.h"
+#include "app/AppInfo.h"
+#include "app/WelcomeDialog.h"
+
+namespace tsukimado {
+
+namespace {
+constexpr int kContentWidth = 300;
+constexpr int kContentHeight = 100;
+}  // namespace
+
+bool CAboutDlg::Create(Window* owner) {
+    if (!CreateFramed(owner, kContentWidth, kContentHeight, kAboutTitle)) return false;
+    LoadAppIcon(icon_image_);
+    icon_.Create(*this, -1, Place(12, 12, 32, 32));
+    icon_.SetImage(&icon_image_);
+    version_.Create(*this, kAboutVersionId, Place(56, 10, 164, 32));
+    version_.SetFont(DialogFont());
+    copyright_.Create(*this, -1, Place(56, 50, 236, 16), kAboutCopyright);
+    copyright_.SetStyle(CStatic::kNoWrap);
+    copyright_.SetFont(DialogFont());
+    link_.Create(*this, kAboutLinkId, Place(56, 74, 150, 16), "BRIGHT-OAKホームページ");
+    link_.SetStyle(CStatic::kNotify | CStatic::kNoWrap);
+    ok_.Create(*this, IDOK, Place(228, 10, 60, 24), "OK");
+    ok_.SetFont(DialogFont());
+    return true;
+}
+
+bool CAboutDlg::OnInitDialog() {
+    CFramedDialog::OnInitDialog();
+    link_.SetTextColour(kLinkColour);
+    link_.SetFontDescription("ＭＳ ゴシック", 90, "標準|下線");
+    link_.SetLink(true);
+    version_.SetWindowText(AboutVersionTextFor(ReadProgramVersion()));
+    return true;
+}
+
+void CAboutDlg::OnCommand(int id, int code) {
+    if (id == kAboutLinkId && code == STN_CLICKED) {
+        OpenHomePage();
+        return;
+    }
+    CFramedDialog::OnCommand(id, code);
+}
+
+}  // namespace tsukimado

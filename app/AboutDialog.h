@@ -1,0 +1,36 @@
+#pragma once
+// The About box: product and version, our copyright line and the home-page
+// link.
+#include "app/FramedDialog.h"
+#include "app/HyperlinkLabel.h"
+#include "gfx/DibImage.h"
+#include "platform/Dialog.h"
+
+namespace tsukimado {
+
+inline constexpr const char* kAboutTitle = "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報";
+inline constexpr const char* kAboutCopyright = "Copyright (C) 2026 雅楽堂 / BRIGHT-OAK";
+constexpr int kAboutVersionId = 1004;
+constexpr int kAboutLinkId = 1035;
+
+class CAboutDlg : public CFramedDialog {
+public:
+    bool Create(Window* owner);
+
+    CStatic& VersionText() { return version_; }
+    CHyperlinkLabel& Link() { return link_; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnCommand(int id, int code) override;
+
+private:
+    CHyperlinkLabel link_;
+    CStatic version_;
+    CStatic copyright_;
+    CStatic icon_;
+    CButton ok_;
+    DibImage icon_image_;
+};
+
+}  // namespace tsukimado

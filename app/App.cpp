@@ -1,0 +1,80 @@
+#include "app/App.h"
+
+#include <SDL_hints.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/AppInfo.h"
+#include "app/CommandLine.h"
+#include "app/GameClientDlg.h"
+#include "platform/Platform.h"
+#include "res/EmbeddedResources.h"
+#include "sound/SoundDevice.h"
+#include "util/FileUtil.h"
+
+namespace tsukimado {
+
+namespace {
+
+std::string ProgramName(const std::string& program) {
+    std::string name = FileNamePart(program);
+    return name.empty() ? "tsukimado" : name;
+}
+
+// Left to itself SDL falls back to an invisible off-screen display when
+// there is no real one, and its Wayland probe prints to stderr. Unless the
+// user chose a video driver, only the displays that the environment names
+// are tried.
+bool ChooseVideoDrivers() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    std::string drivers;
+    if (x11 && *x11) drivers = "x11";
+    if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (drivers.empty()) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+}
+
+int RunGame(const CommandLine& options) {
+    RegisterEmbeddedResources();
+    if (!ChooseVideoDrivers() || !InitPlatform({PlatformBackend::Sdl, options.scale})) {
+        std::fputs("tsukimado: cannot open the display (is DISPLAY set?)\n", stderr);
+        return 1;
+    }
+    {
+        GameClientConfig config;
+        config.dataDirectory = options.dataDirectory.empty() ? ModuleDirectory() : options.dataDirectory;
+        CGameClientDlg dialog(std::move(config));
+        if (dialog.Create()) dialog.DoModal();
+        ReleaseSoundDevice();
+        dialog.Destroy();
+    }
+    ShutdownPlatform();
+    return 0;
+}
+
+}  // namespace
+
+int RunApplication(const std::string& program, const std::vector<std::string>& args) {
+    const CommandLine options = ParseCommandLine(args);
+    switch (options.action) {
+        case CommandLine::Action::Help:
+            std::fputs(UsageText(ProgramName(program)).c_str(), stdout);
+            return 0;
+        case CommandLine::Action::Version:
+            std::printf("%s\n", CaptionTextFor(ReadProgramVersion()).c_str());
+            return 0;
+        case CommandLine::Action::Error:
+            std::fprintf(stderr, "%s: %s\n", ProgramName(program).c_str(), options.error.c_str());
+            std::fputs(UsageText(ProgramName(program)).c_str(), stderr);
+            return 2;
+        case CommandLine::Action::Run:
+            break;
+    }
+    return RunGame(options);
+}
+
+}  // namespace tsukimado

@@ -1,0 +1,81 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace tsukimado {
+
+namespace {
+
+bool ParseScale(const std::string& text, int* scale) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1 || value > kMaxScale) return false;
+    *scale = value;
+    return true;
+}
+
+CommandLine Error(std::string message) {
+    CommandLine c;
+    c.action = CommandLine::Action::Error;
+    c.error = std::move(message);
+    return c;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine c;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool hasValue = false;
+        if (arg.rfind("--", 0) == 0) {
+            const auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg.resize(eq);
+                hasValue = true;
+            }
+        }
+        if (arg == "--help" || arg == "-h") {
+            if (hasValue) return Error("--help takes no value");
+            c.action = CommandLine::Action::Help;
+            return c;
+        }
+        if (arg == "--version") {
+            if (hasValue) return Error("--version takes no value");
+            c.action = CommandLine::Action::Version;
+            return c;
+        }
+        if (arg == "--scale" || arg == "--data-dir") {
+            if (!hasValue) {
+                if (i + 1 >= args.size()) return Error(arg + " needs a value");
+                value = args[++i];
+            }
+            if (arg == "--scale") {
+                if (!ParseScale(value, &c.scale))
+                    return Error("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+            } else {
+                if (value.empty()) return Error("--data-dir needs a directory");
+                c.dataDirectory = value;
+            }
+            continue;
+        }
+        return Error("unknown option: " + args[i]);
+    }
+    return c;
+}
+
+std::string UsageText(const std::string& program) {
+    return "Usage: " + program + " [options]\n"
+           "月窓（雅楽堂選集）: おいちょかぶ, きんご and 指込 on the 40-card deck.\n"
+           "\n"
+           "  --scale N       show the window N times larger (1 to " + std::to_string(kMaxScale) + ", default 1)\n"
+           "  --data-dir DIR  keep Score.dat and startup.ini in DIR\n"
+           "                  (default: the folder of the executable)\n"
+           "  --help          show this help and exit\n"
+           "  --version       show the version and exit\n";
+}
+
+}  // namespace tsukimado

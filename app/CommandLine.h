@@ -1,0 +1,22 @@
+#pragma once
+// The program's command line: --scale N, --data-dir DIR, --help, --version.
+#include <string>
+#include <vector>
+
+namespace tsukimado {
+
+constexpr int kMaxScale = 8;
+
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    int scale = 1;
+    std::string dataDirectory;  // empty: beside the executable
+    std::string error;          // for Action::Error
+};
+
+// args without the program name. "--opt=value" and "--opt value" both work.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText(const std::string& program);
+
+}  // namespace tsukimado

@@ -1,0 +1,172 @@
+#include "app/GameClientDlg.h"
+
+#include "app/AboutDialog.h"
+#include "app/AppIcon.h"
+#include "app/AppInfo.h"
+#include "app/WelcomeDialog.h"
+#include "board/TitleScript.h"
+#include "gfx/Screen.h"
+#include "platform/PopupMenu.h"
+#include "sound/SoundDevice.h"
+#include "util/Clock.h"
+
+namespace tsukimado {
+
+namespace {
+
+constexpr Rect kPlayArea{2, 24, 642, 424};
+constexpr int kCloseTool = 100, kMinimiseTool = 101, kHelpTool = 102;
+
+bool Inside(const Rect& r, Point p) { return r.Contains(p.x, p.y); }
+
+}  // namespace
+
+CGameClientDlg::CGameClientDlg(GameClientConfig config)
+    : board_window_(&board_), rects_(ComputeCaptionLayout(kMainWidth)), config_(std::move(config)) {
+    LoadAppIcon(icon_);
+}
+
+CGameClientDlg::~CGameClientDlg() = default;
+
+bool CGameClientDlg::Create() {
+    const int x = std::max(0, (ScreenWidth() - kMainWidth) / 2);
+    const int y = std::max(0, (ScreenHeight() - kMainHeight) / 2);
+    return CDialog::Create({x, y, x + kMainWidth, y + kMainHeight}, nullptr, "月窓（雅楽堂選集）");
+}
+
+bool CGameClientDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (config_.soundDevice) InitSoundDevice();
+
+    const std::string versionItem = kAboutMenuText;
+    if (!versionItem.empty()) {
+        PopupMenu& menu = SystemMenu();
+        menu.AppendSeparator();
+        menu.Append(kWelcomeMenuText, kWelcomeCommand);
+        menu.Append(versionItem, kAboutCommand);
+    }
+    if (icon_.IsValid()) SetIcon(icon_.GetSafeHandle(), kAppIconTransparent);
+
+    caption_ = CaptionTextFor(ReadProgramVersion());
+    SetTitle(caption_);
+    SetSize(kMainWidth, kMainHeight);
+
+    guide_.Create(this);
+    board_window_.CreateChild(*this, kPlayArea);
+    board_window_.Show();
+
+    board_.Initialise(&board_window_, config_.board ? config_.board() : BoardConfig{});
+    board_.StartGameThread();
+
+    PaintCaptionNow();
+
+    tooltip_.Create(*this);
+    tooltip_.AddTool("閉じる", rects_.close, kCloseTool);
+    tooltip_.AddTool("最小化", rects_.minimise, kMinimiseTool);
+    tooltip_.AddTool("ヘルプ", rects_.help, kHelpTool);
+
+    SetTimer(kStartupTimer, kStartupTimerMs);
+    return true;
+}
+
+void CGameClientDlg::PaintCaptionNow() {
+    const Rect r = ClientRect();
+    rects_ = ComputeCaptionLayout(r.Width());
+    if (auto dc = GetDC()) PaintCaption(*dc, r.Width(), r.Height(), active_ != 0, caption_);
+}
+
+void CGameClientDlg::OnPaint(CDC& dc, const Rect&) {
+    if (IsMinimized()) return;
+    const Rect r = ClientRect();
+    rects_ = ComputeCaptionLayout(r.Width());
+    PaintCaption(dc, r.Width(), r.Height(), active_ != 0, caption_);
+}
+
+int CGameClientDlg::OnNcHitTest(Point screen) {
+    const int fallback = Window::OnNcHitTest(screen);
+    if (fallback == HTNOWHERE) return fallback;
+    return CaptionHitTest(rects_, ScreenToClient(screen), fallback);
+}
+
+void CGameClientDlg::OnLButtonUp(Point p) {
+    if (closing_) return;
+    if (Inside(rects_.help, p)) {
+        guide_.Open(board_.GameMode(), board_.GameSubPage());
+    } else if (Inside(rects_.close, p)) {
+        OnClose();
+    } else if (Inside(rects_.minimise, p)) {
+        Minimize();
+    }
+}
+
+void CGameClientDlg::OnNcActivate(bool active) {
+    active_ = active ? 1 : 0;
+    if (!closing_) PaintCaptionNow();
+}
+
+void CGameClientDlg::OnTimer(int id) {
+    if (id != kStartupTimer) return;
+    if (NewYearPicturePending().load(std::memory_order_acquire)) return;
+    KillTimer(kStartupTimer);
+    Post(WM_SYSCOMMAND, kWelcomeCommand, kOpenedAtStart);
+}
+
+bool CGameClientDlg::OnSetCursor(Window& under, int hitCode) {
+    if (closing_) return false;
+    return board_.ChooseCursor(under, hitCode);
+}
+
+void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
+    switch (command & 0xFFF0) {
+        case kAboutCommand:
+            RunAbout();
+            break;
+        case kWelcomeCommand:
+            RunWelcome(lparam != kOpenedAtStart);
+            break;
+        default:
+            CDialog::OnSysCommand(command, lparam);
+            break;
+    }
+}
+
+bool CGameClientDlg::PreTranslateMouse(const MouseMessage& message) {
+    tooltip_.Relay(message.action, message.screen);
+    return false;
+}
+
+void CGameClientDlg::RunWelcome(bool openedByPlayer) {
+    if (closing_ || open_dialog_) return;
+    CWelcomeDlg dialog(config_.dataDirectory);
+    if (!dialog.Create(this)) return;
+    dialog.SetOpenedByPlayer(openedByPlayer ? 1 : 0);
+    open_dialog_ = &dialog;
+    dialog.DoModal();
+    open_dialog_ = nullptr;
+}
+
+void CGameClientDlg::RunAbout() {
+    if (closing_ || open_dialog_) return;
+    CAboutDlg dialog;
+    if (!dialog.Create(this)) return;
+    open_dialog_ = &dialog;
+    dialog.DoModal();
+    open_dialog_ = nullptr;
+}
+
+void CGameClientDlg::OnClose() {
+    if (closing_) return;
+    closing_ = true;
+    KillTimer(kStartupTimer);
+    // From here on the play area's handlers leave the Board alone.
+    board_window_.SetBoard(nullptr);
+    CurrentClock().SleepMs(100);
+    guide_.Hide();
+    Hide();
+    guide_.Destroy();
+    board_.ShutDown();
+    tooltip_.DestroyTooltip();
+    EndDialog(IDCANCEL);
+}
+
+}  // namespace tsukimado

@@ -1,0 +1,96 @@
+#pragma once
+// The main window: a pop-up dialog without a system caption that owns the
+// Board and its play area, the rules guide window, the caption tooltip and
+// the sound device. It draws its own caption bar and frame around the play
+// area, extends the system menu with the welcome dialog and the About box,
+// opens the welcome dialog a second after start, and runs one close sequence
+// however it is closed.
+#include <functional>
+#include <string>
+
+#include "app/CaptionBar.h"
+#include "app/CaptionTooltip.h"
+#include "app/GuidePlaceholder.h"
+#include "board/Board.h"
+#include "board/BoardWindow.h"
+#include "gfx/DibImage.h"
+#include "platform/Dialog.h"
+
+namespace tsukimado {
+
+constexpr int kMainWidth = 644;
+constexpr int kMainHeight = 426;
+constexpr int kStartupTimer = 1;
+constexpr int kStartupTimerMs = 1000;
+constexpr int kAboutCommand = 16;
+constexpr int kWelcomeCommand = 32;
+constexpr std::intptr_t kOpenedAtStart = 1234;  // lParam of the welcome command posted at start
+inline constexpr const char* kWelcomeMenuText = "ようこそ月窓（雅楽堂選集）へ(&W)...";
+inline constexpr const char* kAboutMenuText = "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...";
+
+struct GameClientConfig {
+    // Where startup.ini is kept.
+    std::string dataDirectory;
+    // Makes the Board's configuration; null: the real sounds and the title screen.
+    std::function<BoardConfig()> board;
+    bool soundDevice = true;
+};
+
+class CFramedDialog;
+
+class CGameClientDlg : public CDialog {
+public:
+    explicit CGameClientDlg(GameClientConfig config = {});
+    ~CGameClientDlg() override;
+
+    // The hidden window, centred on the screen; DoModal initialises and runs it.
+    bool Create();
+
+    Board& GetBoard() { return board_; }
+    CGuidePlaceholder& Guide() { return guide_; }
+    BoardWindow& PlayArea() { return board_window_; }
+    CCaptionTooltip& Tooltip() { return tooltip_; }
+    bool CaptionActive() const { return active_ != 0; }
+    const CaptionLayout& Layout() const { return rects_; }
+    const std::string& CaptionText() const { return caption_; }
+    // The dialog running modally over this window now, or null.
+    CFramedDialog* OpenDialog() const { return open_dialog_; }
+    bool Closing() const { return closing_; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnPaint(CDC& dc, const Rect& invalid) override;
+    void OnLButtonUp(Point client) override;
+    void OnTimer(int id) override;
+    void OnClose() override;
+    bool OnSetCursor(Window& under, int hitCode) override;
+    void OnNcActivate(bool active) override;
+    int OnNcHitTest(Point screen) override;
+    void OnSysCommand(int command, std::intptr_t lparam) override;
+    bool PreTranslateMouse(const MouseMessage& message) override;
+    // Keys have no meaning here; Return and Escape must not end the program
+    // around the close sequence.
+    void OnKeyDown(int key, int modifiers) override {}
+    void OnOK() override { OnClose(); }
+    void OnCancel() override { OnClose(); }
+
+private:
+    void PaintCaptionNow();
+    void RunWelcome(bool openedByPlayer);
+    void RunAbout();
+
+    Board board_;
+    CGuidePlaceholder guide_;
+    BoardWindow board_window_;
+    CCaptionTooltip tooltip_;
+    int active_ = 1;
+    CaptionLayout rects_;
+    std::string caption_;
+    DibImage icon_;
+
+    GameClientConfig config_;
+    bool closing_ = false;
+    CFramedDialog* open_dialog_ = nullptr;
+};
+
+}  // namespace tsukimado

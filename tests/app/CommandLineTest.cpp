@@ -1,0 +1,60 @@
+// The command line: options, values, and what is refused.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace tsukimado {
+namespace {
+
+using Action = CommandLine::Action;
+
+TEST(CommandLine, Options) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        int scale;
+        std::string dir;
+    } cases[] = {
+        {{}, Action::Run, 1, ""},
+        {{"--scale", "2"}, Action::Run, 2, ""},
+        {{"--scale=3", "--data-dir", "/tmp/x"}, Action::Run, 3, "/tmp/x"},
+        {{"--data-dir=rel/dir"}, Action::Run, 1, "rel/dir"},
+        {{"--scale", "8"}, Action::Run, 8, ""},
+        {{"--help"}, Action::Help, 1, ""},
+        {{"-h"}, Action::Help, 1, ""},
+        {{"--scale", "2", "--version"}, Action::Version, 2, ""},
+        {{"--bogus"}, Action::Error, 1, ""},
+        {{"game"}, Action::Error, 1, ""},
+        {{"--scale"}, Action::Error, 1, ""},
+        {{"--scale", "0"}, Action::Error, 1, ""},
+        {{"--scale", "9"}, Action::Error, 1, ""},
+        {{"--scale", "2x"}, Action::Error, 1, ""},
+        {{"--scale", "-1"}, Action::Error, 1, ""},
+        {{"--scale="}, Action::Error, 1, ""},
+        {{"--data-dir"}, Action::Error, 1, ""},
+        {{"--data-dir="}, Action::Error, 1, ""},
+        {{"--help=yes"}, Action::Error, 1, ""},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Error) {
+            EXPECT_FALSE(line.error.empty());
+            continue;
+        }
+        EXPECT_EQ(line.scale, c.scale);
+        EXPECT_EQ(line.dataDirectory, c.dir);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOption) {
+    const std::string usage = UsageText("tsukimado");
+    for (const char* option : {"--scale N", "--data-dir DIR", "--help", "--version", "Score.dat", "startup.ini"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace tsukimado

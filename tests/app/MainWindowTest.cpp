@@ -1,0 +1,374 @@
+// The main window on the headless platform and the virtual clock, with an
+// idle script on GameThread and recorded sounds: geometry, caption, system
+// menu, the start-up timer and the welcome dialog, the caption buttons, the
+// tooltip through the real mouse path, and the close sequence whichever way
+// the window is closed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "app/AboutDialog.h"
+#include "app/GameClientDlg.h"
+#include "app/StartupSettings.h"
+#include "app/WelcomeDialog.h"
+#include "board/GameScript.h"
+#include "board/TitleScript.h"
+#include "board/testing/RecordingSounds.h"
+#include "platform/Headless.h"
+#include "platform/PopupMenu.h"
+#include "res/EmbeddedResources.h"
+#include "util/Clock.h"
+#include "util/FileUtil.h"
+
+namespace tsukimado {
+namespace {
+
+using testing::RecordingSounds;
+using testing::SoundEvent;
+
+// Waits for the end of the thread without touching the clock.
+class IdleScript : public GameScript {
+public:
+    using GameScript::GameScript;
+    void Run() override {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            GetBoard()->AbortCheck();
+        }
+    }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetCurrentClock(&clock);
+        RegisterEmbeddedResources();
+        ASSERT_TRUE(InitPlatform({PlatformBackend::Headless, 1}));
+        char pattern[] = "/tmp/tsukimado-app-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        NewYearPicturePending().store(false);
+        GameClientConfig config;
+        config.dataDirectory = dir;
+        config.soundDevice = false;
+        config.board = [this] {
+            BoardConfig b;
+            auto recording = std::make_unique<RecordingSounds>();
+            sounds = recording.get();
+            b.sounds = std::move(recording);
+            b.script = [](Board* board) { return std::make_unique<IdleScript>(board); };
+            return b;
+        };
+        dlg = std::make_unique<CGameClientDlg>(std::move(config));
+        ASSERT_TRUE(dlg->Create());
+    }
+    void TearDown() override {
+        dlg.reset();
+        ShutdownPlatform();
+        SetCurrentClock(nullptr);
+        std::remove(StartupFilePath(dir).c_str());
+        rmdir(dir.c_str());
+        NewYearPicturePending().store(true);
+    }
+    // Runs the window modally; body runs inside its loop, then the window
+    // is closed unless body closed it.
+    int Run(const std::function<void()>& body) {
+        dlg->PostTask([&] {
+            Pump();
+            body();
+            if (!dlg->Closing()) dlg->Post(WM_CLOSE);
+        });
+        return dlg->DoModal();
+    }
+    static void Pump() {
+        for (int i = 0; i < 20 && PumpEvents(0); ++i) {
+        }
+    }
+    void Advance(int ms) {
+        clock.Advance(ms);
+        Pump();
+    }
+    // Queues task behind what is queued now: it runs inside a dialog that
+    // the queued messages open.
+    void Then(std::function<void()> task) { dlg->PostTask(std::move(task)); }
+    void ExpectClosedInOrder() {
+        EXPECT_FALSE(dlg->IsVisible());
+        EXPECT_FALSE(dlg->Guide().IsCreated());
+        EXPECT_FALSE(dlg->Tooltip().IsCreated());
+        EXPECT_EQ(dlg->GetBoard().Thread(), nullptr) << "GameThread ended";
+        EXPECT_FALSE(dlg->GetBoard().IsActive());
+        ASSERT_NE(sounds, nullptr);
+        EXPECT_FALSE(sounds->IsLoaded());
+    }
+    void WriteStartup(const std::string& text) { std::ofstream(StartupFilePath(dir)) << text; }
+
+    VirtualClock clock;
+    std::string dir;
+    std::unique_ptr<CGameClientDlg> dlg;
+    RecordingSounds* sounds = nullptr;
+};
+
+TEST_F(MainWindow, SizeCaptionAndPlayArea) {
+    Run([&] {
+        EXPECT_EQ(dlg->ClientRect(), (Rect{0, 0, 644, 426}));
+        EXPECT_EQ(dlg->PlayArea().RectInParent(), (Rect{2, 24, 642, 424}));
+        EXPECT_TRUE(dlg->PlayArea().IsVisible());
+        EXPECT_EQ(dlg->CaptionText(), "月窓（雅楽堂選集）version 10.0");
+        EXPECT_TRUE(dlg->GetBoard().IsActive());
+        EXPECT_NE(dlg->GetBoard().Thread(), nullptr);
+        EXPECT_TRUE(sounds->IsLoaded());
+        EXPECT_FALSE(dlg->Guide().IsVisible());
+        // The frame shows 2 pixels around the play area; the bar above it.
+        EXPECT_EQ(dlg->FrontBufferPixel(1, 200), Rgb(128, 128, 128));
+        EXPECT_EQ(dlg->FrontBufferPixel(642, 200), Rgb(128, 128, 128));
+        EXPECT_EQ(dlg->FrontBufferPixel(320, 425), Rgb(128, 128, 128));
+        EXPECT_EQ(dlg->FrontBufferPixel(400, 12), Rgb(0, 0, 0));
+        const auto& tools = dlg->Tooltip().Tools();
+        ASSERT_EQ(tools.size(), 3u);
+        EXPECT_EQ(tools[0].text, "閉じる");
+        EXPECT_EQ(tools[0].id, 100);
+        EXPECT_EQ(tools[0].rect, dlg->Layout().close);
+        EXPECT_EQ(tools[1].text, "最小化");
+        EXPECT_EQ(tools[1].rect, dlg->Layout().minimise);
+        EXPECT_EQ(tools[2].text, "ヘルプ");
+        EXPECT_EQ(tools[2].id, 102);
+    });
+    ExpectClosedInOrder();
+}
+
+TEST_F(MainWindow, SystemMenuEndsWithTheWelcomeAndVersionItems) {
+    Run([&] {
+        const auto& items = dlg->SystemMenu().Items();
+        ASSERT_GE(items.size(), 3u);
+        const auto n = items.size();
+        EXPECT_TRUE(items[n - 3].separator);
+        EXPECT_EQ(items[n - 2].text, "ようこそ月窓（雅楽堂選集）へ(&W)...");
+        EXPECT_EQ(items[n - 2].command, 32);
+        EXPECT_EQ(items[n - 1].text, "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+        EXPECT_EQ(items[n - 1].command, 16);
+    });
+}
+
+TEST_F(MainWindow, DeactivationGreysTheBarAndFrame) {
+    Run([&] {
+        headless::Activate(*dlg, false);
+        Pump();
+        EXPECT_FALSE(dlg->CaptionActive());
+        EXPECT_EQ(dlg->FrontBufferPixel(400, 12), Rgb(128, 128, 128));
+        EXPECT_EQ(dlg->FrontBufferPixel(1, 200), Rgb(170, 170, 170));
+        headless::Activate(*dlg, true);
+        Pump();
+        EXPECT_EQ(dlg->FrontBufferPixel(400, 12), Rgb(0, 0, 0));
+        EXPECT_EQ(dlg->FrontBufferPixel(1, 200), Rgb(128, 128, 128));
+    });
+}
+
+TEST_F(MainWindow, WelcomeOpensByItselfAboutASecondAfterStart) {
+    bool shown = false, ticked = true;
+    Run([&] {
+        Advance(999);
+        EXPECT_EQ(dlg->OpenDialog(), nullptr);
+        clock.Advance(1);
+        PumpEvents(0);  // the timer posts the welcome command
+        Then([&] {
+            auto* welcome = dynamic_cast<CWelcomeDlg*>(dlg->OpenDialog());
+            ASSERT_NE(welcome, nullptr);
+            shown = welcome->IsVisible();
+            ticked = welcome->CheckBox().GetCheck();
+            EXPECT_FALSE(dlg->IsEnabled()) << "modal over the main window";
+            welcome->EndDialog(IDOK);
+        });
+        Pump();
+        EXPECT_EQ(dlg->OpenDialog(), nullptr);
+        Advance(3000);  // once only
+        EXPECT_EQ(dlg->OpenDialog(), nullptr);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(ticked);
+}
+
+TEST_F(MainWindow, WelcomeWaitsForTheNewYearPicture) {
+    NewYearPicturePending().store(true);
+    bool shown = false;
+    Run([&] {
+        Advance(1000);
+        Advance(1000);
+        EXPECT_EQ(dlg->OpenDialog(), nullptr);
+        NewYearPicturePending().store(false);
+        clock.Advance(1000);
+        PumpEvents(0);
+        Then([&] {
+            shown = dlg->OpenDialog() != nullptr;
+            if (shown) dlg->OpenDialog()->EndDialog(IDOK);
+        });
+        Pump();
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MainWindow, NoWelcomeKeepsItClosedAtStartButThePlayerCanOpenItTicked) {
+    WriteStartup("[Startup]\nmode NoWelcome set\n");
+    bool shownAtStart = true, shownByPlayer = false, ticked = false, fileAfterClear = true;
+    Run([&] {
+        clock.Advance(1000);
+        PumpEvents(0);
+        Then([&] { shownAtStart = dlg->OpenDialog() != nullptr; });
+        Pump();
+
+        dlg->Post(WM_SYSCOMMAND, 32, 0);
+        Then([&] {
+            auto* welcome = dynamic_cast<CWelcomeDlg*>(dlg->OpenDialog());
+            ASSERT_NE(welcome, nullptr);
+            shownByPlayer = welcome->IsVisible();
+            ticked = welcome->CheckBox().GetCheck();
+            // Clearing the box deletes the file at once.
+            headless::Click(welcome->CheckBox(), {4, 8});
+            Pump();
+            fileAfterClear = FileExists(StartupFilePath(dir));
+            EXPECT_EQ(welcome->CheckState(), 0);
+            // Ticking writes it at once.
+            headless::Click(welcome->CheckBox(), {4, 8});
+            Pump();
+            EXPECT_TRUE(StartupSaysNoWelcome(StartupFilePath(dir)));
+            headless::Click(welcome->CloseButton(), {10, 10});
+            Pump();
+        });
+        Pump();
+    });
+    EXPECT_FALSE(shownAtStart);
+    EXPECT_TRUE(shownByPlayer);
+    EXPECT_TRUE(ticked);
+    EXPECT_FALSE(fileAfterClear);
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheVersion) {
+    std::string version;
+    Run([&] {
+        dlg->Post(WM_SYSCOMMAND, 16 | 0x7, 0);  // the low four bits are not the command
+        Then([&] {
+            auto* about = dynamic_cast<CAboutDlg*>(dlg->OpenDialog());
+            ASSERT_NE(about, nullptr);
+            EXPECT_TRUE(about->IsVisible());
+            EXPECT_EQ(about->Title(), "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報");
+            version = about->VersionText().GetWindowText();
+            EXPECT_TRUE(about->Link().IsLink());
+            EXPECT_EQ(about->Link().TextColour(), Rgb(0, 0, 255));
+            EXPECT_EQ(about->Link().BackgroundColour(), CLR_INVALID);
+            headless::Key(*about, kKeyEscape);
+            Pump();
+        });
+        Pump();
+        EXPECT_EQ(dlg->OpenDialog(), nullptr);
+    });
+    EXPECT_EQ(version, "雅楽堂選集\n   月窓 Version 10.0");
+}
+
+TEST_F(MainWindow, CaptionButtons) {
+    Run([&] {
+        headless::Click(*dlg, {613, 12});  // maximise: inert
+        Pump();
+        EXPECT_FALSE(dlg->IsMinimized());
+        EXPECT_FALSE(dlg->Guide().IsVisible());
+
+        headless::Click(*dlg, {577, 12});  // help on the title screen
+        Pump();
+        EXPECT_TRUE(dlg->Guide().IsVisible());
+        EXPECT_EQ(dlg->Guide().Mode(), 10);
+        dlg->Guide().Hide();
+        dlg->GetBoard().SetGameMode(20, 0);  // Kingo
+        headless::Click(*dlg, {577, 12});
+        Pump();
+        EXPECT_TRUE(dlg->Guide().IsVisible());
+        EXPECT_EQ(dlg->Guide().Mode(), 20);
+        EXPECT_EQ(dlg->Guide().SubPage(), 0);
+
+        headless::Click(*dlg, {597, 12});  // minimise
+        Pump();
+        EXPECT_TRUE(dlg->IsMinimized());
+        dlg->Restore();
+        headless::Click(*dlg, {630, 12});  // close
+        Pump();
+        EXPECT_TRUE(dlg->Closing());
+    });
+    ExpectClosedInOrder();
+}
+
+TEST_F(MainWindow, TheBarDragsTheWindowAndTheButtonsDoNot) {
+    Run([&] {
+        const int before = headless::DragCount();
+        headless::ButtonDown(*dlg, {300, 10});
+        headless::ButtonUp(*dlg, {300, 10});
+        Pump();
+        EXPECT_EQ(headless::DragCount(), before + 1);
+        headless::ButtonDown(*dlg, {630, 12});
+        headless::ButtonUp(*dlg, {700, 300});  // released elsewhere: no close
+        headless::ButtonDown(*dlg, {577, 12});
+        Pump();
+        EXPECT_EQ(headless::DragCount(), before + 1);
+        EXPECT_FALSE(dlg->Closing());
+    });
+}
+
+TEST_F(MainWindow, TooltipFollowsTheMouseThroughTheWindowAndThePlayArea) {
+    WriteStartup("NoWelcome");  // the welcome would open at 1000 ms
+    Run([&] {
+        headless::MouseMove(*dlg, {630, 12});
+        Pump();
+        EXPECT_EQ(dlg->Tooltip().Hovered(), 0);
+        Advance(1200);
+        EXPECT_TRUE(dlg->Tooltip().IsVisible());
+        const Rect r = dlg->WindowRect();
+        EXPECT_EQ(dlg->Tooltip().WindowRect().top, r.top + 12 + 20);
+        // Moves over the play area reach the tooltip too.
+        headless::MouseMove(dlg->PlayArea(), {100, 100});
+        Pump();
+        EXPECT_FALSE(dlg->Tooltip().IsVisible());
+        EXPECT_EQ(dlg->Tooltip().Hovered(), -1);
+    });
+}
+
+// Every way of closing runs the one close sequence.
+class MainWindowClose : public MainWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainWindowClose, EveryWayRunsTheCloseSequence) {
+    Run([&] {
+        switch (GetParam()) {
+            case 0: headless::Key(*dlg, kKeyF4, kModAlt); break;
+            case 1: headless::CloseRequest(*dlg); break;
+            case 2: dlg->Post(WM_SYSCOMMAND, SC_CLOSE, 0); break;
+            case 3: headless::Click(*dlg, {630, 12}); break;
+        }
+        Pump();
+        EXPECT_TRUE(dlg->Closing());
+    });
+    ExpectClosedInOrder();
+    auto events = sounds->Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, SoundEvent::Unload);
+}
+
+std::string WayName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"AltF4", "WindowManager", "SystemMenu", "CloseButton"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MainWindowClose, ::testing::Values(0, 1, 2, 3), WayName);
+
+TEST_F(MainWindow, ReturnAndEscapeDoNotEndTheProgram) {
+    Run([&] {
+        headless::Key(*dlg, kKeyReturn);
+        headless::Key(*dlg, kKeyEscape);
+        Pump();
+        EXPECT_FALSE(dlg->Closing());
+        EXPECT_TRUE(dlg->IsVisible());
+    });
+}
+
+}  // namespace
+}  // namespace tsukimado

@@ -1,0 +1,126 @@
+// startup.ini and the welcome text.
+#include <gtest/gtest.h>
+
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/StartupSettings.h"
+#include "app/WelcomeText.h"
+#include "util/FileUtil.h"
+
+namespace tsukimado {
+namespace {
+
+class StartupFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tsukimado-startup-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        path = StartupFilePath(dir);
+    }
+    void TearDown() override {
+        std::remove(path.c_str());
+        rmdir(path.c_str());
+        rmdir(dir.c_str());
+    }
+    void Write(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    std::string dir, path;
+};
+
+TEST_F(StartupFile, PathIsBesideTheGivenDirectory) {
+    EXPECT_EQ(path, dir + "/startup.ini");
+    EXPECT_EQ(StartupFilePath(""), "");
+    EXPECT_FALSE(StartupSaysNoWelcome(""));
+}
+
+TEST_F(StartupFile, NoWelcomeAnywhereInTheText) {
+    struct Case {
+        std::string bytes;
+        bool found;
+    } cases[] = {
+        {"NoWelcome", true},
+        {"[Startup]\r\nshow=yes NoWelcome please\r\n", true},
+        {"", false},
+        {"nowelcome", false},
+        {"No Welcome", false},
+        {std::string("\0\xff\x01NoWelcome\0", 13), true},  // binary around it
+        {std::string(5000, '\0'), false},
+    };
+    for (const Case& c : cases) {
+        Write(c.bytes);
+        EXPECT_EQ(StartupSaysNoWelcome(path), c.found) << c.bytes;
+    }
+}
+
+TEST_F(StartupFile, LargeFilesAreSearchedAcrossTheirReads) {
+    // The word straddles the 64 KiB read boundary, then lies at the end of 3 MiB.
+    std::string bytes(64 * 1024 - 4, 'x');
+    Write(bytes + "NoWelcome");
+    EXPECT_TRUE(StartupSaysNoWelcome(path));
+    Write(std::string(3 * 1024 * 1024, 'y') + "NoWelcome");
+    EXPECT_TRUE(StartupSaysNoWelcome(path));
+    Write(std::string(3 * 1024 * 1024, 'y'));
+    EXPECT_FALSE(StartupSaysNoWelcome(path));
+}
+
+TEST_F(StartupFile, MissingOrUnreadableCountsAsAbsent) {
+    EXPECT_FALSE(StartupSaysNoWelcome(path));
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);  // a directory where the file should be
+    EXPECT_FALSE(StartupSaysNoWelcome(path));
+}
+
+TEST_F(StartupFile, TickingWritesAndClearingDeletes) {
+    Write("other words");
+    SaveNoWelcome(path, true);
+    auto bytes = ReadWholeFile(path);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "NoWelcome");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    SaveNoWelcome(path, false);
+    EXPECT_FALSE(FileExists(path));
+    SaveNoWelcome(path, false);  // nothing to delete: silent
+    EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(StartupFile, AnUnwritableDirectoryLosesTheSettingSilently) {
+    const std::string nowhere = StartupFilePath(dir + "/missing/deeper");
+    SaveNoWelcome(nowhere, true);
+    EXPECT_FALSE(FileExists(nowhere));
+    EXPECT_FALSE(StartupSaysNoWelcome(nowhere));
+}
+
+std::string ToCp932(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(utf8.size() * 2, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t inLeft = utf8.size(), outLeft = out.size();
+    char* o = out.data();
+    const std::size_t rc = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    if (rc == static_cast<std::size_t>(-1)) return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+TEST(WelcomeText, AboutEightHundredEightyShiftJisBytesInParagraphs) {
+    const std::string text = kWelcomeText;
+    const std::string sjis = ToCp932(text);
+    ASSERT_FALSE(sjis.empty()) << "every character has a Shift-JIS code";
+    EXPECT_NEAR(static_cast<double>(sjis.size()), 881.0, 20.0);
+    EXPECT_EQ(text.front(), '\n');
+    EXPECT_NE(text.find("\n\n"), std::string::npos);
+    for (const char* topic : {"おいちょかぶ", "きんご", "指込", "点数", "？", "アイコン", "バージョン情報", "ホームページ"})
+        EXPECT_NE(text.find(topic), std::string::npos) << topic;
+}
+
+}  // namespace
+}  // namespace tsukimado
