@@ -154,7 +154,6 @@ int PopupMenu::Track(Point screen, Window* owner) {
     }
     window_ = &window;
     const int scale = sys.Scale();
-    const Window* owner_top = owner ? owner->TopLevel() : nullptr;
     bool done = false;
     int result = 0;
 
@@ -189,16 +188,26 @@ int PopupMenu::Track(Point screen, Window* owner) {
     auto previous = sys.TakeInputFilter();
     sys.SetInputFilter([&](const RawInput& in) {
         Window* target = sys.Find(in.window);
-        const bool on_menu = target == &window;
+        // Pointer input may come through another window (the one pressed to
+        // open the menu holds the pointer until the release), so place it on
+        // the screen and look whether it falls on the menu.
+        Point local{-1, -1};
+        bool on_menu = false;
+        if (target && (in.type == RawInput::Motion || in.type == RawInput::ButtonDown || in.type == RawInput::ButtonUp)) {
+            Rect tr = target->WindowRect();
+            Point screen{tr.left + FloorDiv(in.x, scale), tr.top + FloorDiv(in.y, scale)};
+            local = window.ScreenToClient(screen);
+            on_menu = window.ClientRect().Contains(local.x, local.y);
+        }
         switch (in.type) {
         case RawInput::Motion:
-            if (on_menu) set_hover(item_at(FloorDiv(in.x, scale), FloorDiv(in.y, scale)));
+            if (on_menu) set_hover(item_at(local.x, local.y));
             return on_menu;
         case RawInput::ButtonDown:
             if (!on_menu) done = true;  // a press elsewhere dismisses the menu and is used up
             return true;
         case RawInput::ButtonUp:
-            if (on_menu) choose(item_at(FloorDiv(in.x, scale), FloorDiv(in.y, scale)));
+            if (on_menu) choose(item_at(local.x, local.y));  // also the end of a press-drag-release
             return true;
         case RawInput::Key:
             if (in.key == kKeyEscape) done = true;
@@ -215,9 +224,6 @@ int PopupMenu::Track(Point screen, Window* owner) {
                 }
             }
             return true;
-        case RawInput::Deactivate:
-            if (target == owner_top) done = true;
-            return false;
         case RawInput::Close:
             done = true;
             return false;
@@ -227,8 +233,12 @@ int PopupMenu::Track(Point screen, Window* owner) {
     });
 
     window.ShowNoActivate();
+    // Hold the pointer, so that a press anywhere (also in another program)
+    // reaches the filter and dismisses the menu.
+    const bool held = !sys.Headless() && sdl::CaptureMouse(true);
     const int wait = sys.Headless() ? 2 : 1000;
     while (!done && sys.Running() && window.IsCreated()) sys.Pump(wait);
+    if (held) sdl::CaptureMouse(false);
     sys.SetInputFilter(std::move(previous));
     window_ = nullptr;
     window.Destroy();

@@ -31,9 +31,11 @@ public:
 
     // Window thread. Opens the menu with its top left corner at screen and
     // runs a nested loop until an enabled item is chosen (its command is
-    // returned) or the menu is dismissed (0): a press outside it, Escape, or
-    // the owner losing the focus. Up/Down, Return and the key letters work
-    // as usual. The menu takes no focus from its owner.
+    // returned) or the menu is dismissed (0): a press outside it (anywhere
+    // on the screen while the pointer is held), Escape, or a close request.
+    // Up/Down, Return and the key letters work as usual; a press on the
+    // opener dragged to an item and released there chooses it too. The menu
+    // takes no focus from its owner.
     int Track(Point screen, Window* owner);
     // While Track runs: the menu's window (for tests), else null.
     Window* TrackingWindow() const;

@@ -279,6 +279,8 @@ Point GlobalMouse() {
 
 void WarpMouse(int x, int y) { SDL_WarpMouseGlobal(x, y); }
 
+bool CaptureMouse(bool on) { return SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE) == 0; }
+
 void SetCursor(const Cursor* cursor) {
     if (!cursor) return;
     if (auto* c = static_cast<SDL_Cursor*>(cursor->Native())) SDL_SetCursor(c);

@@ -185,7 +185,6 @@ protected:
 private:
     friend class WindowSystem;
 
-    void DestroyTree();
     void AbsoluteOffset(int* x, int* y) const;  // client origin in the top-level's buffer
 
     std::atomic<std::uint32_t> id_{0};

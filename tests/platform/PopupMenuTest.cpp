@@ -87,9 +87,21 @@ TEST_F(Menus, KeysMoveOverEnabledItemsAndChoose) {
     EXPECT_EQ(menu.Track({0, 0}, &owner), 10);
 }
 
-TEST_F(Menus, OwnerLosingTheFocusDismissesIt) {
-    WhileTracking([this](Window&) { headless::Activate(owner, false); });
+TEST_F(Menus, ACloseRequestDismissesItAndStillReachesTheWindow) {
+    WhileTracking([this](Window&) { headless::CloseRequest(owner); });
     EXPECT_EQ(menu.Track({0, 0}, &owner), 0);
+    EXPECT_THAT(Filter(log, "owner:Close"), ElementsAre("owner:Close"));
+}
+
+TEST_F(Menus, PressOnTheOpenerDraggedToAnItemChoosesIt) {
+    // The window pressed to open the menu still gets the pointer's input.
+    WhileTracking([this](Window& w) {
+        Point item = w.ClientToScreen(Middle(0));
+        Point on_owner = owner.ScreenToClient(item);
+        headless::MouseMove(owner, on_owner);
+        headless::ButtonUp(owner, on_owner);
+    });
+    EXPECT_EQ(menu.Track({40, 30}, &owner), 10);
 }
 
 TEST_F(Menus, EnableItemFindsItemsByCommand) {

@@ -11,11 +11,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/PopupMenu.h"
 #include "platform/Window.h"
 
 extern char** environ;
@@ -88,8 +93,13 @@ protected:
     void OnLButtonUp(Point p) override { Note("LUp", p); }
     void OnRButtonUp(Point p) override { Note("RUp", p); }
     void OnClose() override { log->push_back(name + ":Close"); }
+    void OnNcActivate(bool active) override { log->push_back(name + (active ? ":Activate" : ":Deactivate")); }
+    void OnSysCommand(int command, std::intptr_t lparam) override {
+        log->push_back(name + ":SysCommand " + std::to_string(command));
+    }
     int OnNcHitTest(Point screen) override {
-        if (caption_band && ScreenToClient(screen).y < 24) return HTCAPTION;
+        Point p = ScreenToClient(screen);
+        if (caption_band && p.y < 24) return p.x >= 6 && p.x < 21 ? HTMENU : HTCAPTION;
         return Window::OnNcHitTest(screen);
     }
 };
@@ -212,6 +222,65 @@ TEST_F(WindowManager, DraggingTheClientAreaDoesNotMoveIt) {
     Drag({150, 100}, 80, 40);
     EXPECT_EQ(top.WindowRect(), before);
     EXPECT_THAT(log, Contains("top:LDown 150,100"));
+}
+
+TEST_F(WindowManager, TheCaptionIconOpensTheSystemMenuAndItsItemsAreCommands) {
+    top.SystemMenu().AppendSeparator();
+    top.SystemMenu().Append("ようこそ(&W)...", 32);
+    const Rect r = top.WindowRect();
+    // Where the last item lies once the menu is open, found from inside the
+    // menu's loop; a second thread does the clicking while this one pumps.
+    std::atomic<int> item_x{-1}, item_y{-1};
+    int tries = 0;
+    std::function<void()> find = [&] {
+        Window* menu = top.SystemMenu().TrackingWindow();
+        if (!menu) {
+            if (++tries < 250) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                top.PostTask(find);
+            }
+            return;
+        }
+        Rect item = top.SystemMenu().ItemRect(6);
+        Point p = menu->ClientToScreen({item.left + 10, (item.top + item.bottom) / 2});
+        item_y = p.y;
+        item_x = p.x;
+    };
+    top.PostTask(find);
+    std::thread clicker([&] {
+        Xdo({"mousemove", "--sync", std::to_string(r.left + 12), std::to_string(r.top + 10)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Xdo({"click", "1"});
+        for (int i = 0; i < 250 && item_x < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (item_x < 0) {
+            Xdo({"key", "Escape"});
+            return;
+        }
+        Xdo({"mousemove", "--sync", std::to_string(item_x.load()), std::to_string(item_y.load())});
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Xdo({"click", "1"});
+    });
+    EXPECT_TRUE(PumpUntil([&] { return std::find(log.begin(), log.end(), "top:SysCommand 32") != log.end(); }, 8000));
+    clicker.join();
+    EXPECT_GE(item_x.load(), 0);
+}
+
+TEST_F(WindowManager, ATooltipShowsWithoutTakingTheFocus) {
+    Point d{top.WindowRect().left + 150, top.WindowRect().top + 100};
+    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
+    ASSERT_EQ(Xdo({"click", "1"}), "ok");
+    ASSERT_TRUE(PumpUntil([&] { return std::find(log.begin(), log.end(), "top:Activate") != log.end(); }, 5000));
+    Window tip;
+    ASSERT_TRUE(tip.CreateTopLevel({d.x, d.y + 20, d.x + 60, d.y + 40}, WindowKind::Tooltip, &top));
+    tip.SetBackgroundColor(Rgb(255, 255, 232));
+    log.clear();
+    tip.ShowNoActivate();
+    PumpUntil([] { return false; }, 500);
+    EXPECT_THAT(log, ::testing::Not(Contains("top:Deactivate")));
+    EXPECT_EQ(ScreenColour(d.x + 30, d.y + 30), "#FFFFE8");
+    tip.Hide();
+    PumpUntil([] { return false; }, 300);
+    EXPECT_NE(ScreenColour(d.x + 30, d.y + 30), "#FFFFE8");
 }
 
 TEST_F(WindowManager, TheWindowManagersCloseReachesTheCloseHandler) {
