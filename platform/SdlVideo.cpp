@@ -192,6 +192,11 @@ void ShowWindow(void* native, bool activate) {
     RaiseWindow(native);
 }
 
+void FocusWindow(void* native) {
+    auto* w = static_cast<SDL_Window*>(native);
+    if (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) SDL_SetWindowInputFocus(w);
+}
+
 void HideWindow(void* native) { SDL_HideWindow(static_cast<SDL_Window*>(native)); }
 void MinimizeWindow(void* native) { SDL_MinimizeWindow(static_cast<SDL_Window*>(native)); }
 void RestoreWindow(void* native) { SDL_RestoreWindow(static_cast<SDL_Window*>(native)); }

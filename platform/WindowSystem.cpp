@@ -555,6 +555,14 @@ void WindowSystem::HandleInput(const RawInput& input) {
         break;
     case RawInput::Activate:
     case RawInput::Deactivate:
+        if (top->kind_ != WindowKind::Normal) {
+            // Tooltips and menus never hold the focus (without a window
+            // manager SDL gives it to every window it shows): back to the owner.
+            if (input.type == RawInput::Activate && top->owner_ && top->owner_->native_) {
+                sdl::FocusWindow(top->owner_->native_);
+            }
+            break;
+        }
         top->active_ = input.type == RawInput::Activate;
         top->OnNcActivate(top->active_);
         break;

@@ -184,6 +184,7 @@ void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const s
 void DestroyWindow(void* native);
 void ShowWindow(void* native, bool activate);
 void HideWindow(void* native);
+void FocusWindow(void* native);
 void MinimizeWindow(void* native);
 void RestoreWindow(void* native);
 void RaiseWindow(void* native);
