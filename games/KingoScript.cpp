@@ -1,0 +1,306 @@
+#include "games/KingoScript.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "board/Board.h"
+#include "board/GameRegistry.h"
+#include "games/ComputerPlayers.h"
+#include "games/HandValues.h"
+#include "util/Clock.h"
+
+namespace tsukimado {
+
+namespace {
+
+constexpr int kDealtCardsPauseMs = 3000;
+constexpr int kKingo = 15;
+constexpr int kDrawOfferSeconds = 30;
+constexpr int kDrawStepMs = 500;
+constexpr int kLineWidth = 90, kLineHeight = 16;
+constexpr int kMenuLineWidth = 112, kMenuLineHeight = 16;
+constexpr int kMenuTop = 200, kMenuStep = 32;
+
+// The dealer's n-th card (1-based): the human's along the bottom to the
+// right, a computer dealer's along the top to the left.
+constexpr CardPoint HumanDealerCardAt(int n) { return {32 * (n + 5), 300}; }
+constexpr CardPoint ComputerDealerCardAt(int n) { return {240 - 32 * n, 20}; }
+
+struct MenuLine {
+    int player;
+    const char* text;
+    int value;
+};
+constexpr MenuLine kDealerMenuLines[] = {
+    {1, "　　銀次と勝負", kButtonA},
+    {2, "　　お京さんと勝負", kButtonB},
+    {3, "　　弥平と勝負", kButtonC},
+};
+constexpr const char* kAnotherCardLine = "　　三枚目を引く";
+
+}  // namespace
+
+void KingoScript::PlayDeal() {
+    const bool humanDeals = State().HumanDeals();
+    seats_.Clear();
+    const KingoOpening opening = TakeKingoFirstCards(Match().deck);
+    for (int s = 0; s < kMaxSeats; ++s) seats_.AddCard(s, opening.seatFirst[s]);
+    seats_.AddDealerCard(opening.dealerFirst);
+
+    DrawCurrentDeckStack();
+    ShowDealCards();
+    SeatPlayers();
+    DealFirstCards();
+
+    DropSavedAreas();
+    Wait(kDealtCardsPauseMs);
+    SlidePanelIn();
+    SlidePanelOut();
+    PlayStakes();
+
+    PlayersDraw();
+
+    seats_.AddDealerCard(Match().deck.TakeNext());
+    if (humanDeals) {
+        const CardPoint first = HumanDealerCardAt(1), second = HumanDealerCardAt(2);
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(second.x, second.y, kCardBack); });
+        DrawCard(first.x, first.y, seats_.dealerCards[0]);
+        DrawCard(second.x, second.y, seats_.dealerCards[1]);
+        SlidePanelOut();
+        HumanDealerPlays();
+    } else {
+        const CardPoint second = ComputerDealerCardAt(2);
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(second.x, second.y, kCardBack); });
+        SlidePanelOut();
+        ComputerDealerPlays();
+    }
+    SlidePanelIn();
+}
+
+HandComparison KingoScript::CompareHand(int player) {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return CompareKingo(seats_.DealerHand(), {});
+    return CompareKingo(seats_.DealerHand(), seats_.Hand(seat));
+}
+
+// --- the players' cards ------------------------------------------------------------
+
+void KingoScript::DealFirstCards() {
+    const bool humanDeals = State().HumanDeals();
+    for (int s = 0; s < seats_.seatCount; ++s) {
+        // Only the human, sitting at the bottom, sees its own first card.
+        const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
+        DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, 0, faceUp); });
+    }
+    if (humanDeals) {
+        const CardPoint at = HumanDealerCardAt(1);
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
+    } else {
+        const CardPoint at = ComputerDealerCardAt(1);
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
+    }
+}
+
+void KingoScript::PlayersDraw() {
+    if (State().HumanDeals()) {
+        for (int p = 1; p < kPlayerCount; ++p) {
+            if (State().Plays(p)) ComputerPlayerDraws(p);
+        }
+        return;
+    }
+    // From the dealer's left.
+    for (int k = 1; k < kPlayerCount; ++k) {
+        const int p = (State().dealer + k) % kPlayerCount;
+        if (!State().Plays(p)) continue;
+        if (p == kHuman) {
+            HumanDraws();
+        } else {
+            ComputerPlayerDraws(p);
+        }
+    }
+}
+
+void KingoScript::DealSeatCard(int seat, bool flipAtDeck, bool firstFaceUp) {
+    const int card = Match().deck.TakeNext();
+    const int n = seats_.AddCard(seat, card);
+    DealCard(
+        [&] {
+            if (flipAtDeck) {
+                FlipFaceAtDeck(card, CurrentDeck().faceFlipInverted);
+            } else {
+                ShowBackAtDeck(false);
+            }
+        },
+        [&] {
+            if (StartsFanRow(n)) {
+                DrawSeat(seat, firstFaceUp, true, true);
+            } else {
+                DrawSeatCard(seat, n - 1, true);
+            }
+        });
+}
+
+void KingoScript::ShowStoppedSeat(int seat) {
+    DrawSeat(seat, !IsTwoCardSixteen(seats_.Hand(seat)), true, false);
+}
+
+void KingoScript::ComputerPlayerDraws(int player) {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return;
+    // The human dealer sees the faces turned at its deck; a computer dealer
+    // deals them as backs.
+    const bool flipAtDeck = State().HumanDeals();
+    while (seats_.count[seat] < kMaxSeatCards) {
+        ComputerThinks();
+        if (!WantsCard(Random(), HandTotal(seats_.Hand(seat)))) break;
+        DealSeatCard(seat, flipAtDeck, false);
+    }
+    if (HandTotal(seats_.Hand(seat)) >= kKingo) ShowStoppedSeat(seat);
+}
+
+void KingoScript::HumanDraws() {
+    const int seat = seats_.seatOf[kHuman];
+    if (seat < 0) return;
+    SlidePanelOut();
+    DrawText(477, 166, "札を追加しますか？", kGold);
+    DrawSmallText(490, 216, "  １５に近いほど良い", kCream);
+    DrawSmallText(490, 236, " 　 札になります", kCream);
+    DrawText(490, 260, "　　もう一枚", kCream);
+    DrawText(490, 290, "　　ここまで", kCream);
+    AddButton(515, 260, kLineWidth, kLineHeight, kButtonA, BlinkKindOf(kButtonA));
+    AddButton(515, 290, kLineWidth, kLineHeight, kButtonB, BlinkKindOf(kButtonB));
+    AddBlinkButton(486, 252, kButtonA);
+    AddBlinkButton(486, 282, kButtonB);
+
+    const std::int64_t limit = CurrentClock().Seconds() + kDrawOfferSeconds;
+    while (CurrentClock().Seconds() <= limit) {
+        if (HandTotal(seats_.Hand(seat)) >= kKingo) {
+            ShowStoppedSeat(seat);
+            break;
+        }
+        const int c = WaitChoice(kBlinkKind, kDrawStepMs);
+        if (c == kButtonB) break;
+        if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) DealSeatCard(seat, true, true);
+        if (!GetBoard()) break;  // nobody to answer
+    }
+    RemoveBlinkButtons(kAllBlinkButtons);
+    RemoveButtonsByValue(kButtonA);
+    RemoveButtonsByValue(kButtonB);
+    SlidePanelIn();
+}
+
+// --- the human dealer ------------------------------------------------------------------
+
+void KingoScript::HumanDealerPlays() {
+    for (;;) {
+        switch (DealerMenu()) {
+            case kButtonA: SettleIfWaiting(1); break;
+            case kButtonB: SettleIfWaiting(2); break;
+            case kButtonC: SettleIfWaiting(3); break;
+            case kButtonE: HumanDealerTakesCard(); break;
+            case -1:
+                for (int p = 1; p < kPlayerCount; ++p) SettleIfWaiting(p);
+                return;
+            default: return;
+        }
+    }
+}
+
+void KingoScript::HumanDealerTakesCard() {
+    if (seats_.dealerCount >= kMaxSeatCards) return;
+    const int card = Match().deck.TakeNext();
+    const CardPoint at = HumanDealerCardAt(seats_.AddDealerCard(card));
+    DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
+    DrawCard(at.x, at.y, card);
+}
+
+int KingoScript::DealerMenu() {
+    bool anyone = false;
+    for (const MenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
+    if (!anyone) return 0;
+
+    if (HandTotal(seats_.DealerHand()) > kKingo) {
+        DrawText(477, 153, "　　　　ブタ　　　　", kGold);
+        DrawSmallText(477, 180, "　　１５を超えました　", kCream);
+        DrawText(530, 280, "次へ", kGold);
+        AddBlinkButton(528, 300, kButtonA);
+        WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        RemoveBlinkButtons(kAllBlinkButtons);
+        ClearTextArea();
+        return -1;
+    }
+
+    DrawText(477, 153, "　 勝負しますか？　 ", kGold);
+    int y = kMenuTop;
+    auto addLine = [&](const char* text, int value) {
+        DrawText(490, y, text, kCream);
+        AddBlinkButton(486, y - 8, value);
+        AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
+        y += kMenuStep;
+    };
+    for (const MenuLine& line : kDealerMenuLines) {
+        if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
+    }
+    // Another card at any total up to 15, while the hand has room.
+    if (seats_.dealerCount < kMaxSeatCards) addLine(kAnotherCardLine, kButtonE);
+    const int c = WaitChoice(kBlinkKind, 0);
+    RemoveBlinkButtons(kAllBlinkButtons);
+    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) RemoveButtonsByValue(value);
+    ClearTextArea();
+    return c;
+}
+
+// --- a computer dealer ---------------------------------------------------------------------
+
+void KingoScript::DealDealerCard() {
+    const CardPoint at = ComputerDealerCardAt(seats_.AddDealerCard(Match().deck.TakeNext()));
+    DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
+}
+
+void KingoScript::ShowComputerDealerCards() {
+    for (int k = 0; k < seats_.dealerCount; ++k) {
+        const CardPoint at = ComputerDealerCardAt(k + 1);
+        DrawCardInverted(at.x, at.y, seats_.dealerCards[k]);
+    }
+}
+
+void KingoScript::ComputerDealerPlays() {
+    if (KingoDealerStandsOnTwo(seats_.DealerHand())) {
+        ShowComputerDealerCards();
+        for (int p = 0; p < kPlayerCount; ++p) SettleIfWaiting(p);
+        return;
+    }
+    // The bust players first, on the dealer's two cards.
+    bool shown = false;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        const int seat = seats_.seatOf[p];
+        if (!State().AwaitsSettlement(p) || seat < 0 || !KingoSettledBeforeDealerDraws(seats_.Hand(seat))) continue;
+        if (!shown) ShowComputerDealerCards();
+        shown = true;
+        Settle(p);
+    }
+    bool left = false;
+    for (int p = 0; p < kPlayerCount; ++p) left |= State().AwaitsSettlement(p);
+    if (!left) return;
+    while (seats_.dealerCount < kMaxSeatCards) {
+        ComputerThinks();
+        if (!WantsCard(Random(), HandTotal(seats_.DealerHand()))) break;
+        DealDealerCard();
+    }
+    for (int p = 0; p < kPlayerCount; ++p) {
+        if (!State().AwaitsSettlement(p)) continue;
+        ShowComputerDealerCards();
+        Settle(p);
+    }
+}
+
+void KingoScript::SettleIfWaiting(int player) {
+    if (State().AwaitsSettlement(player)) Settle(player);
+}
+
+void RegisterKingoScript() {
+    RegisterGameScript(kKingoGame.number,
+                       [](Board* board) -> std::unique_ptr<GameScript> { return std::make_unique<KingoScript>(board); });
+}
+
+}  // namespace tsukimado
