@@ -10,6 +10,7 @@
 #include "app/GameClientDlg.h"
 #include "platform/Platform.h"
 #include "res/EmbeddedResources.h"
+#include "score/RankingScreen.h"
 #include "sound/SoundDevice.h"
 #include "util/FileUtil.h"
 
@@ -47,6 +48,7 @@ int RunGame(const CommandLine& options) {
     {
         GameClientConfig config;
         config.dataDirectory = options.dataDirectory.empty() ? ModuleDirectory() : options.dataDirectory;
+        InstallRankingScreen(config.dataDirectory);
         CGameClientDlg dialog(std::move(config));
         if (dialog.Create()) dialog.DoModal();
         ReleaseSoundDevice();
