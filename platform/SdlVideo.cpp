@@ -282,7 +282,12 @@ Point GlobalMouse() {
     return {x, y};
 }
 
-void WarpMouse(int x, int y) { SDL_WarpMouseGlobal(x, y); }
+bool PointerInOurWindow() { return SDL_GetMouseFocus() != nullptr; }
+
+void WarpMouse(int x, int y) {
+    SDL_WarpMouseGlobal(x, y);
+    SDL_PumpEvents();  // sends the request now (and queues what came in)
+}
 
 bool CaptureMouse(bool on) { return SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE) == 0; }
 

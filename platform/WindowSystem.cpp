@@ -271,7 +271,10 @@ void WindowSystem::RequestPointerMove(Point screen) {
 }
 
 Point WindowSystem::CursorPos() {
-    if (!headless_ && OnWindowThread()) {
+    // Inside our windows every move reaches us, so the cached position is
+    // exact (also right after a warp, which the display reports late);
+    // outside them, ask the display.
+    if (!headless_ && OnWindowThread() && !sdl::PointerInOurWindow()) {
         Point desktop = sdl::GlobalMouse();
         Point screen{FloorDiv(desktop.x, scale_), FloorDiv(desktop.y, scale_)};
         for (Window* top : tops_) {

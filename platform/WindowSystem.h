@@ -195,6 +195,7 @@ void SetTitle(void* native, const std::string& title);
 void SetIcon(void* native, const Bitmap& icon, COLORREF transparent);
 void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects, int scale, bool full);
 Point GlobalMouse();
+bool PointerInOurWindow();
 void WarpMouse(int x, int y);
 bool CaptureMouse(bool on);  // all pointer input to the window under the pointer
 void SetCursor(const Cursor* cursor);

@@ -4,20 +4,19 @@
 set -eu
 wm=0
 if [ "${1:-}" = "--wm" ]; then wm=1; shift; fi
-display=""
-for n in $(seq 90 190); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free X display" >&2; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and reports it (-displayfd), so that
+# servers started side by side never share a number.
+numfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
 xpid=$!
-trap 'kill $wmpid 2>/dev/null || true; kill $xpid 2>/dev/null || true' EXIT INT TERM
 wmpid=""
-for i in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+trap 'kill $wmpid 2>/dev/null || true; kill $xpid 2>/dev/null || true; rm -f "$numfile"' EXIT INT TERM
+for i in $(seq 1 200); do
+  [ -s "$numfile" ] && break
   sleep 0.05
 done
-export DISPLAY="$display"
+[ -s "$numfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -d '\n' < "$numfile")"
 export SDL_AUDIODRIVER=dummy
 if [ "$wm" = 1 ]; then
   openbox >/dev/null 2>&1 &

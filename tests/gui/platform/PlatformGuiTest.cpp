@@ -15,10 +15,13 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/Cursor.h"
 #include "platform/Platform.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
@@ -90,6 +93,7 @@ protected:
         log->push_back(name + ":" + what + " " + std::to_string(p.x) + "," + std::to_string(p.y));
     }
     void OnLButtonDown(Point p) override { Note("LDown", p); }
+    void OnMouseMove(Point p) override { Note("Move", p); }
     void OnLButtonUp(Point p) override { Note("LUp", p); }
     void OnRButtonUp(Point p) override { Note("RUp", p); }
     void OnClose() override { log->push_back(name + ":Close"); }
@@ -165,9 +169,37 @@ TEST_P(RealWindow, AltF4ReachesTheCloseHandler) {
     // Without a window manager X11 hands Alt+F4 to the window as a key.
     Point d = Desktop({100, 20});
     ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
-    PumpUntil([] { return false; }, 200);
+    ASSERT_TRUE(Logged("top:Activate"));  // keys go to the focused window
     ASSERT_EQ(Xdo({"key", "alt+F4"}), "ok");
     EXPECT_TRUE(Logged("top:Close"));
+}
+
+TEST_P(RealWindow, SettingThePointerMovesItAndSendsAMove) {
+    SetCursorPos(top.ClientToScreen({20 + 40, 30 + 50}));
+    EXPECT_TRUE(Logged("child:Move 40,50")) << "window " << top.WindowRect().left << "," << top.WindowRect().top
+                                            << " minimised " << top.IsMinimized() << " visible " << top.IsVisible();
+    Point d = Desktop({20 + 40, 30 + 50});
+    std::string where;
+    tsukimado::Run({"xdotool", "getmouselocation"}, &where);
+    EXPECT_NE(where.find("x:" + std::to_string(d.x - scale / 2)), std::string::npos) << where;
+    EXPECT_EQ(GetCursorPos(), top.ClientToScreen({60, 80}));
+}
+
+TEST_P(RealWindow, EveryKindOfCursorCanBeShown) {
+    const std::uint8_t and_plane[4 * 32] = {};
+    std::uint8_t xor_plane[4 * 32] = {};
+    xor_plane[0] = 0xF0;
+    auto mono = Cursor::FromPlanes(and_plane, xor_plane, 32, 32, 0, 0);
+    auto bitmap = Bitmap::Create(24, 32, 32);
+    auto colour = Cursor::FromBitmap(*bitmap, 0, 0, Rgb(255, 0, 255));
+    ASSERT_TRUE(mono && colour);
+    const Cursor* cursors[] = {mono.get(), colour.get(), Cursor::UpArrow(), Cursor::Arrow()};
+    for (const Cursor* c : cursors) {
+        SetCursor(c);
+        EXPECT_EQ(CurrentCursor(), c);
+        EXPECT_NE(c->Native(), nullptr) << (c == Cursor::Arrow() ? "arrow" : c == Cursor::UpArrow() ? "up" : c == mono.get() ? "mono" : "colour") << " " << SDL_GetError();
+        PumpUntil([] { return false; }, 50);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, RealWindow, ::testing::Values(1, 2));
