@@ -2,268 +2,31 @@
 // among the buttons offered, and set pieces on an arranged deck.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <algorithm>
-#include <array>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <random>
-#include <string>
-#include <vector>
-
 #include "board/GameRegistry.h"
-#include "board/testing/BoardHarness.h"
 #include "games/ComputerPlayers.h"
-#include "games/HandValues.h"
 #include "games/KingoScript.h"
-#include "score/RankingScreen.h"
-#include "score/ScoreFile.h"
+#include "tests/games/SeatedGameTesting.h"
 
 using namespace tsukimado;
 using namespace tsukimado::testing;
 
 namespace {
 
-// --- what a match leaves behind ------------------------------------------------
-
-struct SettlementRecord {
-    int deal = 0;
-    int player = 0;
-    int dealer = 0;
-    int units = 0;
-    HandComparison comparison;
-    std::vector<int> dealerHand;
-    std::vector<int> hand;
-    std::array<int, kPlayerCount> before{};
-    std::array<int, kPlayerCount> after{};
-};
-
-struct DealRecord {
-    int deal = 0;
-    int dealer = 0;
-    std::array<int, kPlayerCount> bankrupt{};
-    std::array<int, Deck::kSize> deck{};  // as the deal found it
-    KingoSeats end;                       // as the deal left it
-    int position = 0;
-    std::array<int, kPlayerCount> units{};
-};
-
-struct MatchLog {
-    std::vector<DealRecord> deals;
-    std::vector<SettlementRecord> settlements;
-};
-
-std::vector<int> AsVector(std::span<const int> cards) { return {cards.begin(), cards.end()}; }
-
-// The game as played, watched through its hooks.
-class WatchedKingo : public KingoScript {
-public:
-    WatchedKingo(Board* board, MatchLog& log) : KingoScript(board), log_(log) {}
-
-    // Runs before each deal takes its cards (e.g. to set the dealer, the
-    // points or the deck's first cards).
-    std::function<void(MatchState&)> arrange;
-
-protected:
-    void PlayDeal() override {
-        if (arrange) arrange(Match());
-        DealRecord record;
-        record.deal = State().deal;
-        record.dealer = State().dealer;
-        record.bankrupt = State().bankrupt;
-        record.deck = State().deck.Cards();
-        log_.deals.push_back(record);
-        KingoScript::PlayDeal();
-        DealRecord& done = log_.deals.back();
-        done.end = Seats();
-        done.position = State().deck.Position();
-        done.units = State().stakeUnits;
-    }
-
-    HandComparison CompareHand(int player) override {
-        HandComparison comparison = KingoScript::CompareHand(player);
-        pending_ = {};
-        pending_.deal = State().deal;
-        pending_.player = player;
-        pending_.dealer = State().dealer;
-        pending_.units = State().stakeUnits[player];
-        pending_.comparison = comparison;
-        pending_.dealerHand = AsVector(Seats().DealerHand());
-        if (Seats().seatOf[player] >= 0) pending_.hand = AsVector(Seats().Hand(Seats().seatOf[player]));
-        pending_.before = State().points;
-        return comparison;
-    }
-
-    // The last hook of a settlement: the points have moved.
-    void ClearStakeMarks(int player) override {
-        KingoScript::ClearStakeMarks(player);
-        pending_.after = State().points;
-        log_.settlements.push_back(pending_);
-    }
-
-private:
-    MatchLog& log_;
-    SettlementRecord pending_;
-};
-
-// --- the scripted human ------------------------------------------------------------
-
-bool HasValue(const WaitInfo& w, int value) {
-    return std::any_of(w.buttons.begin(), w.buttons.end(), [&](const ButtonInfo& b) { return b.value == value; });
-}
-bool HasButtonAt(const WaitInfo& w, int left, int top) {
-    return std::any_of(w.buttons.begin(), w.buttons.end(),
-                       [&](const ButtonInfo& b) { return b.rect.left == left && b.rect.top == top; });
-}
-
-// The last text drawn at a point (empty when none).
-std::string LastTextAt(BoardHarness& h, int x, int y) {
-    const auto& texts = h.Texts();
-    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
-        if (it->x == x && it->y == y) return it->text;
-    }
-    return {};
-}
-std::vector<BoardHarness::TextCall> TextsAt(BoardHarness& h, int x, int y) {
-    std::vector<BoardHarness::TextCall> found;
-    for (const auto& t : h.Texts()) {
-        if (t.x == x && t.y == y) found.push_back(t);
-    }
-    return found;
-}
-
-// The two 500-ms prompts share their buttons; their second line tells them apart.
-bool IsTimedPrompt(const WaitInfo& w) { return w.mask == 0x800 && w.timeoutMs == 500 && HasButtonAt(w, 515, 260); }
-bool IsRaiseStep(BoardHarness& h, const WaitInfo& w) {
-    return IsTimedPrompt(w) && LastTextAt(h, 490, 260) == "　　張る(＋１０点)";
-}
 bool IsDrawOffer(BoardHarness& h, const WaitInfo& w) {
     return IsTimedPrompt(w) && LastTextAt(h, 490, 260) == "　　もう一枚";
 }
 // The human dealer's menu: its first line is always at y 200.
 bool IsDealerMenu(const WaitInfo& w) { return w.mask == 0x800 && w.timeoutMs == 0 && HasButtonAt(w, 516, 200); }
 
-PlayerAction SettleFirstOffered(const WaitInfo& w) {
-    for (int value : {0x8000, 0x4000, 0x20000}) {
-        if (HasValue(w, value)) return ScriptedPlayer::OnValue(w, value);
-    }
-    return PlayerAction::None();
-}
-
-// Chooses among the buttons that a wait accepts, at random but the same for
-// a seed; lets a timed wait run out now and then.
-class RandomHuman {
-public:
-    explicit RandomHuman(unsigned seed) : rng_(seed) {}
-
-    PlayerAction operator()(const WaitInfo& w) {
-        std::vector<ButtonInfo> offered;
-        for (const ButtonInfo& b : w.buttons) {
-            if (b.kind & w.mask) offered.push_back(b);
-        }
-        if (offered.empty()) return PlayerAction::None();
-        if (w.timeoutMs != 0 && Roll(2) == 0) return PlayerAction::None();
-        return PlayerAction::At(ScriptedPlayer::Centre(offered[Roll(static_cast<int>(offered.size()))]));
-    }
-
-private:
-    int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    std::mt19937 rng_;
-};
-
-using Choice = std::function<std::optional<PlayerAction>(const WaitInfo&)>;
-ScriptedPlayer::Policy Prefer(Choice choice, ScriptedPlayer::Policy rest) {
-    return [choice, rest](const WaitInfo& w) {
-        if (auto action = choice(w)) return *action;
-        return rest(w);
-    };
-}
-
-// --- the score file ------------------------------------------------------------
-
-std::string g_scoreDir;
-struct RankingCall {
-    int calls = 0;
-    int won = -1, first = -1, second = -1, game = -1;
-};
-RankingCall g_ranking;
-
-void RecordRanking(Board& board, int won, int first, int second, int game) {
-    g_ranking = {g_ranking.calls + 1, won, first, second, game};
-    ShowRankingScreen(board, g_scoreDir, won, first, second, game);
-}
-
-class Kingo : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kingo-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        g_scoreDir = pattern;
-        g_ranking = {};
-        SetRankingScreen(&RecordRanking);
-    }
-    void TearDown() override {
-        SetRankingScreen(nullptr);
-        std::filesystem::remove_all(g_scoreDir);
-    }
-
-    void Start(BoardHarness& h, std::function<void(MatchState&)> arrange = {}) {
-        h.Start([this, arrange](Board* board) {
-            auto game = std::make_unique<WatchedKingo>(board, log_);
-            game->arrange = arrange;
-            return game;
-        });
-    }
-    bool PlayThroughDeal(BoardHarness& h, int deal) {
-        return h.RunUntil([this, deal] { return DealPlayed(deal); });
-    }
-    bool DealPlayed(int deal) const {
-        const std::size_t n = static_cast<std::size_t>(deal) + 1;
-        return log_.deals.size() > n || (log_.deals.size() == n && log_.deals.back().position != 0);
-    }
-    std::vector<SettlementRecord> SettlementsOf(int deal) const {
-        std::vector<SettlementRecord> found;
-        for (const auto& s : log_.settlements) {
-            if (s.deal == deal) found.push_back(s);
-        }
-        return found;
-    }
-
-    MatchLog log_;
-};
-
-// The players in the order they draw.
-std::vector<int> TurnOrder(const DealRecord& d) {
-    std::vector<int> order;
-    for (int k = 1; k < kPlayerCount; ++k) {
-        const int p = d.dealer == kHuman ? k : (d.dealer + k) % kPlayerCount;
-        if (p != d.dealer && !d.bankrupt[p]) order.push_back(p);
-    }
-    return order;
-}
+using Kingo = SeatedGameTest<KingoScript>;
 
 // Every check that holds for any deal of any match.
 void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlements) {
     SCOPED_TRACE("deal " + std::to_string(d.deal));
+    CheckSeatsAndSettlements(d, settlements, [](std::span<const int> dealer, std::span<const int> hand) {
+        return CompareKingo(dealer, hand);
+    });
     const KingoSeats& seats = d.end;
-    // Seats in player order for those who play; each is settled exactly once.
-    std::vector<int> expected, settled;
-    for (int p = 0; p < kPlayerCount; ++p) {
-        if (p == d.dealer || d.bankrupt[p]) {
-            EXPECT_EQ(seats.seatOf[p], -1) << p;
-            continue;
-        }
-        EXPECT_EQ(seats.seatOf[p], static_cast<int>(expected.size())) << p;
-        expected.push_back(p);
-    }
-    EXPECT_EQ(seats.seatCount, static_cast<int>(expected.size()));
-    for (const auto& s : settlements) settled.push_back(s.player);
-    std::sort(settled.begin(), settled.end());
-    EXPECT_EQ(settled, expected);
 
     // The cards come from the deck in order: the first cards, then the
     // players' cards in turn order, then the dealer's.
@@ -281,7 +44,7 @@ void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlem
 
     // Every hand stopped by the rules: nobody draws at 15 or more, and a
     // computer player never stops at 10 or less.
-    for (int p : expected) {
+    for (int p : TurnOrder(d)) {
         const std::span<const int> hand = seats.Hand(seats.seatOf[p]);
         if (hand.size() > 1) EXPECT_LE(HandTotal(hand.first(hand.size() - 1)), 14) << p;
         if (p != kHuman) EXPECT_GE(HandTotal(hand), 11) << p;
@@ -298,53 +61,12 @@ void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlem
     for (const auto& s : settlements) {
         SCOPED_TRACE("player " + std::to_string(s.player));
         EXPECT_EQ(s.hand, AsVector(seats.Hand(seats.seatOf[s.player])));
-        const HandComparison expect = CompareKingo(s.dealerHand, s.hand);
-        EXPECT_EQ(s.comparison.result, expect.result);
-        EXPECT_EQ(s.comparison.dealerName, expect.dealerName);
-        EXPECT_EQ(s.comparison.playerName, expect.playerName);
         // A computer dealer settles on fewer cards than it ends with only
         // those who were bust before it drew.
         if (d.dealer != kHuman && s.dealerHand.size() < dealer.size()) {
             EXPECT_TRUE(KingoSettledBeforeDealerDraws(s.hand));
         }
-        // Exactly |r| x units x 10 moves between the dealer and the player.
-        const int amount = std::abs(s.comparison.result) * s.units * 10;
-        const int toPlayer = s.comparison.result > 0 ? -amount : s.comparison.result < 0 ? amount : 0;
-        for (int p = 0; p < kPlayerCount; ++p) {
-            const int delta = s.after[p] - s.before[p];
-            if (p == s.player) {
-                EXPECT_EQ(delta, toPlayer);
-            } else if (p == s.dealer) {
-                EXPECT_EQ(delta, -toPlayer);
-            } else {
-                EXPECT_EQ(delta, 0);
-            }
-        }
-        EXPECT_EQ(s.after[0] + s.after[1] + s.after[2] + s.after[3], 400);
-        EXPECT_GE(s.units, s.player == kHuman ? 1 : 0);
-        EXPECT_LE(s.units, 3);
     }
-}
-
-// The first deal: the dealer set and the deck's first cards in deck order
-// (seats 0 to 2, the dealer's first card, then the later cards).
-std::function<void(MatchState&)> FirstDeal(int dealer, std::vector<int> front,
-                                           std::function<void(MatchState&)> more = {}) {
-    return [dealer, front, more](MatchState& s) {
-        if (s.deal != 0) return;
-        s.dealer = dealer;
-        s.deck.MoveToFront(front);
-        if (more) more(s);
-    };
-}
-
-// Cards drawn at a point, in order.
-std::vector<BoardHarness::CardCall> CardsAt(BoardHarness& h, int x, int y) {
-    std::vector<BoardHarness::CardCall> found;
-    for (const auto& c : h.Cards()) {
-        if (c.x == x && c.y == y) found.push_back(c);
-    }
-    return found;
 }
 
 }  // namespace
@@ -466,22 +188,7 @@ TEST_F(Kingo, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
                 fiveCards += seats.count[s] >= 5;
             }
         }
-        // The match ended as the frame ends it, and its record landed.
-        ASSERT_EQ(g_ranking.calls, 1);
-        EXPECT_EQ(g_ranking.game, 2);
-        const auto& last = log_.settlements.back().after;
-        const int leader = static_cast<int>(std::max_element(last.begin(), last.end()) - last.begin());
-        if (g_ranking.won) {
-            EXPECT_EQ(g_ranking.first, last[kHuman]);
-        } else {
-            EXPECT_EQ(g_ranking.second, last[leader]);
-        }
-        const ScoreImage image = ReadScoreImage(ScoreFilePath(g_scoreDir));
-        const ScoreRecord& record = image.Table(2)->records[0];
-        EXPECT_TRUE(record.Used());
-        EXPECT_EQ(record.first, g_ranking.first);
-        EXPECT_EQ(record.second, g_ranking.second);
-        EXPECT_FALSE(image.Table(1)->records[0].Used());
+        CheckRankingRecord(2);
     }
     // The seeds cover both sides of the table, raises, draws and busts.
     EXPECT_GT(humanDealt, 0);
