@@ -93,8 +93,17 @@ void CDialog::OnLButtonUp(Point client) {
 void CDialog::OnNcActivate(bool active) { Invalidate({0, 0, ClientRect().Width(), kDialogCaptionHeight}); }
 
 void CDialog::OnKeyDown(int key, int modifiers) {
-    if (key == kKeyReturn) OnOK();
-    else if (key == kKeyEscape) OnCancel();
+    if (key == kKeyEscape) {
+        OnClose();
+    } else if (key == kKeyReturn) {
+        for (Window* child : Children()) {
+            auto* control = dynamic_cast<CControl*>(child);
+            if (control && control->GetDlgCtrlID() == IDOK && control->IsVisible()) {
+                OnOK();
+                break;
+            }
+        }
+    }
 }
 
 void CDialog::OnCommand(int id, int code) {

@@ -44,9 +44,11 @@ protected:
     virtual bool OnInitDialog() { return true; }
     virtual void OnOK() { EndDialog(IDOK); }
     virtual void OnCancel() { EndDialog(IDCANCEL); }
-    // Return is OK, Escape is Cancel; the close box and Alt+F4 are Cancel.
+    // Escape closes the dialog as the close box would (OnClose, so that a
+    // window with a close sequence of its own runs it); Return is OK when
+    // the dialog has an OK control (id IDOK), else nothing.
     void OnKeyDown(int key, int modifiers) override;
-    void OnClose() override { OnCancel(); }
+    void OnClose() override { OnCancel(); }  // Alt+F4, the window manager, Escape
     void OnCommand(int id, int code) override;  // IDOK → OnOK, IDCANCEL → OnCancel
     // The frame and the caption; a dialog that paints more calls this first.
     void OnPaint(CDC& dc, const Rect& invalid) override;

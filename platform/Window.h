@@ -74,6 +74,7 @@ public:
     Point ScreenToClient(Point screen) const;
     Point ClientToScreen(Point client) const;
     Window* Parent() const { return parent_; }
+    const std::vector<Window*>& Children() const { return children_; }  // window thread
     Window* Owner() const { return owner_; }
     Window* TopLevel();
     const Window* TopLevel() const;

@@ -121,5 +121,28 @@ TEST_F(Dialogs, ItsCaptionDragsItAndItsCloseBoxCancels) {
     EXPECT_EQ(dialog.WindowRect().left, 60);
 }
 
+// A dialog with a close sequence of its own and no OK control (the main window).
+class MainLikeDialog : public CDialog {
+public:
+    int closes = 0;
+
+protected:
+    void OnClose() override {
+        ++closes;
+        EndDialog(IDCANCEL);
+    }
+};
+
+TEST_F(Dialogs, EscapeGoesThroughOnCloseAndReturnNeedsAnOkControl) {
+    MainLikeDialog main;
+    ASSERT_TRUE(main.Create({0, 0, 100, 100}, nullptr));
+    main.PostTask([&] {
+        headless::Key(main, kKeyReturn);  // no OK control: nothing
+        main.PostTask([&] { headless::Key(main, kKeyEscape); });
+    });
+    EXPECT_EQ(main.DoModal(), IDCANCEL);
+    EXPECT_EQ(main.closes, 1);
+}
+
 }  // namespace
 }  // namespace tsukimado::test
