@@ -17,11 +17,12 @@ std::uint32_t ImageLock::CurrentThreadId() {
 
 void ImageLock::Acquire() {
     const std::uint32_t t = CurrentThreadId();
-    for (;;) {
+    const int poll = poll_ms_.load(std::memory_order_relaxed);
+    for (; poll > 0;) {
         std::uint32_t owner = owner_.load(std::memory_order_acquire);
         if (owner == 0 || owner == t) break;
         // The lock's own poll interval, independent of any game clock.
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMilliseconds));
+        std::this_thread::sleep_for(std::chrono::milliseconds(poll));
     }
     if (owner_.load(std::memory_order_acquire) != t) {
         pthread_mutex_lock(&section_);

@@ -17,6 +17,11 @@ public:
     ImageLock(const ImageLock&) = delete;
     ImageLock& operator=(const ImageLock&) = delete;
 
+    // 0: a waiting thread blocks on the section at once. For images that
+    // only the presentation path shares, where a 100-ms poll would stall
+    // every animation frame that meets a present.
+    void SetPollMilliseconds(int ms) { poll_ms_.store(ms < 0 ? 0 : ms, std::memory_order_relaxed); }
+
     void Acquire();
     void Release();  // by a thread that is not the owner: nothing
 
@@ -31,6 +36,7 @@ private:
     pthread_mutex_t section_;
     std::atomic<std::uint32_t> owner_{0};
     int depth_ = 0;
+    std::atomic<int> poll_ms_{kPollMilliseconds};
 };
 
 // Holds a lock for a scope.
