@@ -51,6 +51,8 @@ struct DealRecord {
     KingoSeats end;                       // as the deal left it
     int position = 0;
     std::array<int, kPlayerCount> units{};
+    // Sashikomi: the card each player (and the dealer) exchanged, -1 none.
+    std::array<int, kPlayerCount> exchanged{-1, -1, -1, -1};
 };
 
 struct MatchLog {
@@ -82,6 +84,9 @@ protected:
         done.end = this->Seats();
         done.position = this->State().deck.Position();
         done.units = this->State().stakeUnits;
+        if constexpr (requires(const Script& s) { s.ExchangedCard(0); }) {
+            for (int p = 0; p < kPlayerCount; ++p) done.exchanged[p] = this->ExchangedCard(p);
+        }
     }
 
     HandComparison CompareHand(int player) override {

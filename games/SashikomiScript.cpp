@@ -1,0 +1,360 @@
+#include "games/SashikomiScript.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "board/Board.h"
+#include "board/GameRegistry.h"
+#include "games/ComputerPlayers.h"
+#include "games/HandValues.h"
+#include "util/GameRandom.h"
+
+namespace tsukimado {
+
+namespace {
+
+constexpr int kDealtCardsPauseMs = 3000;
+constexpr int kLiftedShowMs = 300;
+constexpr int kLineWidth = 90, kLineHeight = 16;
+constexpr int kMenuLineWidth = 112, kMenuLineHeight = 16;
+constexpr int kMenuTop = 210, kMenuStep = 30;
+constexpr int kLineStep = 30;
+
+// The dealer's card k (0-based): the human's along the bottom, a computer
+// dealer's along the top, upside down.
+constexpr CardPoint HumanDealerCardAt(int k) { return {210 + 50 * k, 300}; }
+constexpr CardPoint ComputerDealerCardAt(int k) { return {190 - 50 * k, 20}; }
+
+// The answer of each line of an exchange panel, from the top.
+constexpr std::array<int, 4> kExchangeAnswers = {kButtonA, kButtonB, kButtonC, kButtonE};
+
+struct MenuLine {
+    int player;
+    const char* text;
+    int value;
+};
+constexpr MenuLine kDealerMenuLines[] = {
+    {1, "　　銀次と勝負", kButtonA},
+    {2, "　　お京さんと勝負", kButtonB},
+    {3, "　　弥平と勝負", kButtonC},
+};
+
+constexpr std::array<std::string_view, 10> kNumerals = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+
+// The card an answer of an exchange panel gives up; -1 for none.
+int ExchangedCardOf(int answer) {
+    for (int i = 0; i < kSashikomiCards; ++i) {
+        if (answer == kExchangeAnswers[i]) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::string_view CardNumeral(int rank) { return IsCardRank(rank) ? kNumerals[rank - 1] : std::string_view{}; }
+
+void SashikomiScript::PlayDeal() {
+    seats_.Clear();
+    exchanged_.fill(-1);
+    const SashikomiOpening opening = TakeSashikomiCards(Match().deck);
+    for (int s = 0; s < kMaxSeats; ++s) {
+        for (int card : opening.seats[s]) seats_.AddCard(s, card);
+    }
+    for (int card : opening.dealer) seats_.AddDealerCard(card);
+
+    DrawCurrentDeckStack();
+    ShowDealCards();
+    SeatPlayers();
+    DealCards();
+
+    DropSavedAreas();
+    Wait(kDealtCardsPauseMs);
+    SlidePanelIn();
+    SlidePanelOut();
+    PlayStakes();
+
+    PlayersExchange();
+    if (State().HumanDeals()) {
+        HumanDealerPlays();
+    } else {
+        ComputerDealerPlays();
+    }
+    SlidePanelIn();
+}
+
+HandComparison SashikomiScript::CompareHand(int player) {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return CompareSashikomi(seats_.DealerHand(), {});
+    return CompareSashikomi(seats_.DealerHand(), seats_.Hand(seat));
+}
+
+// --- the deal ------------------------------------------------------------------------
+
+void SashikomiScript::DealCards() {
+    const bool humanDeals = State().HumanDeals();
+    for (int k = 0; k < kSashikomiCards; ++k) {
+        for (int s = 0; s < seats_.seatCount; ++s) {
+            // Only the human, sitting at the bottom, sees its own cards.
+            const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
+            DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, k, faceUp); });
+        }
+        if (humanDeals) {
+            const CardPoint at = HumanDealerCardAt(k);
+            DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
+        } else {
+            const CardPoint at = ComputerDealerCardAt(k);
+            DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
+        }
+    }
+}
+
+void SashikomiScript::Discard(int card) {
+    const int dy = Random().Next() % 8;
+    const int dx = Random().Next() % 8;
+    if (State().HumanDeals()) {
+        DrawCardInverted(40 + dx, 300 + dy, card);
+    } else {
+        DrawCard(360 + dx, 20 + dy, card);
+    }
+}
+
+void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
+    const bool humanDeals = seats_.humanDeals;
+    const int old = seats_.cards[seat][i];
+    const CardPoint at = seats_.CardAt(seat, i);
+    const SeatRect r = seats_.rect[seat];
+
+    // The seat without the card, built unseen.
+    exchanged_[seats_.playerOf[seat]] = i;
+    seats_.cards[seat][i] = kCardBeingExchanged;
+    HoldScreen();
+    RestoreBackground(r.left, r.top, r.right, r.bottom);
+    DrawSeat(seat, faceUp, faceUp, false);
+    ReleaseScreen(0, 0, 0, 0);
+
+    // The card given up turns over in its place, leaves it, and lands on the pile.
+    SaveArea(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (humanDeals) {
+        FlipCardInverted(at.x, at.y, old, 0);
+    } else {
+        FlipCard(at.x, at.y, old, 0);
+    }
+    Wait(kDealShowMs);
+    RestoreArea();
+    PlaySound(kDealSound, 0);
+    Wait(kDealSoundDelayMs);
+    Discard(old);
+    Wait(kDealPlacedMs);
+
+    // Its replacement, the deck's next card.
+    const int card = Match().deck.TakeNext();
+    seats_.cards[seat][i] = card;
+    DealCard(
+        [&] {
+            if (faceUp) {
+                DrawCard(CurrentDeck().card.x, CurrentDeck().card.y, card);
+            } else {
+                ShowBackAtDeck(humanDeals);
+            }
+        },
+        [&] { DrawSeat(seat, faceUp, faceUp, false); });
+}
+
+void SashikomiScript::PlayersExchange() {
+    if (State().HumanDeals()) {
+        for (int p = 1; p < kPlayerCount; ++p) {
+            if (State().Plays(p)) ComputerPlayerExchanges(p);
+        }
+        return;
+    }
+    // From the dealer's left.
+    for (int k = 1; k < kPlayerCount; ++k) {
+        const int p = (State().dealer + k) % kPlayerCount;
+        if (!State().Plays(p)) continue;
+        if (p == kHuman) {
+            HumanExchanges();
+        } else {
+            ComputerPlayerExchanges(p);
+        }
+    }
+}
+
+void SashikomiScript::ComputerPlayerExchanges(int player) {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return;
+    ComputerThinks();
+    const auto& c = seats_.cards[seat];
+    const std::optional<int> i = ExchangeChoice(Random(), c[0], c[1], c[2]);
+    if (i) ExchangeSeatCard(seat, *i, false);
+}
+
+void SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int y) {
+    const int total = cards[0] + cards[1] + cards[2];
+    DrawText(477, y - 54, "　札を交換しますか？", kGold);
+    DrawSmallText(490, y - 30, "　　札の合計 " + std::to_string(total) + "(" + std::to_string(total % 10) + ")", kWhite);
+    for (int i = 0; i < kSashikomiCards; ++i) {
+        DrawText(490, y + kLineStep * i, "　　" + std::string(CardNumeral(cards[i])) + "の札を交換", kCream);
+    }
+    DrawText(490, y + kLineStep * kSashikomiCards, "　　交換しない", kCream);
+    for (int n = 0; n < 4; ++n) {
+        const int value = kExchangeAnswers[n];
+        AddButton(515, y + kLineStep * n, kLineWidth, kLineHeight, value, BlinkKindOf(value));
+    }
+    for (int n = 0; n < 4; ++n) AddBlinkButton(486, y + kLineStep * n - 8, kExchangeAnswers[n]);
+}
+
+void SashikomiScript::RemoveAnswerButtons() {
+    RemoveBlinkButtons(kAllBlinkButtons);
+    for (int value : kExchangeAnswers) RemoveButtonsByValue(value);
+}
+
+void SashikomiScript::HumanExchanges() {
+    const int seat = seats_.seatOf[kHuman];
+    if (seat < 0) return;
+    SlidePanelOut();
+    const auto& c = seats_.cards[seat];
+    ShowExchangeLines({c[0], c[1], c[2]}, 220);
+    const int i = ExchangedCardOf(WaitChoice(kBlinkKind, 0));
+    if (i >= 0) ExchangeSeatCard(seat, i, true);
+    RemoveAnswerButtons();
+    SlidePanelIn();
+}
+
+// --- the human dealer ------------------------------------------------------------------------
+
+void SashikomiScript::HumanDealerPlays() {
+    for (int k = 0; k < kSashikomiCards; ++k) {
+        const CardPoint at = HumanDealerCardAt(k);
+        FlipCard(at.x, at.y, seats_.dealerCards[k], 0);
+    }
+    SlidePanelOut();
+    bool exchangeAllowed = true;
+    for (;;) {
+        const int c = DealerMenu(exchangeAllowed);
+        bool settled = false;
+        for (const MenuLine& line : kDealerMenuLines) {
+            if (c != line.value) continue;
+            if (State().AwaitsSettlement(line.player)) Settle(line.player);
+            settled = true;
+        }
+        if (settled) continue;
+        if (c == kButtonE && exchangeAllowed) {
+            if (HumanDealerExchanges()) exchangeAllowed = false;
+            continue;
+        }
+        return;
+    }
+}
+
+int SashikomiScript::DealerMenu(bool exchangeAllowed) {
+    bool anyone = false;
+    for (const MenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
+    if (!anyone) return 0;
+
+    DrawText(477, 156, "　 勝負しますか？　 ", kGold);
+    int y = kMenuTop;
+    auto addLine = [&](const char* text, int value) {
+        DrawText(490, y, text, kCream);
+        AddBlinkButton(486, y - 8, value);
+        AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
+        y += kMenuStep;
+    };
+    for (const MenuLine& line : kDealerMenuLines) {
+        if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
+    }
+    if (exchangeAllowed) addLine("　　札を交換", kButtonE);
+    const int c = WaitChoice(kBlinkKind, 0);
+    RemoveBlinkButtons(kAllBlinkButtons);
+    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) RemoveButtonsByValue(value);
+    ClearTextArea();
+    return c;
+}
+
+bool SashikomiScript::HumanDealerExchanges() {
+    auto& cards = seats_.dealerCards;
+    ShowExchangeLines({cards[0], cards[1], cards[2]}, 210);
+    const int i = ExchangedCardOf(WaitChoice(kBlinkKind, 0));
+    if (i >= 0) {
+        exchanged_[kHuman] = i;
+        const int old = cards[i];
+        const CardPoint at = HumanDealerCardAt(i);
+        cards[i] = kCardBeingExchanged;
+        // The card lifted by 8 pixels, then gone to the pile.
+        RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
+        SaveArea(150, 290, 250, 100);
+        DrawCard(at.x + 8, at.y - 8, old);
+        Wait(kLiftedShowMs);
+        RestoreArea();
+        PlaySound(kDealSound, 0);
+        Wait(kDealSoundDelayMs);
+        Discard(old);
+        Wait(kDealPlacedMs);
+
+        const int card = Match().deck.TakeNext();
+        cards[i] = card;
+        const CardPoint deck = CurrentDeck().card;
+        SaveArea(deck.x, deck.y, kDeckAreaWidth, kDeckAreaHeight);
+        FlipCard(deck.x, deck.y, kCardBack, 0);
+        Wait(kDealShowMs);
+        RestoreArea();
+        PlaySound(kDealSound, 0);
+        Wait(kDealSoundDelayMs);
+        FlipCard(at.x, at.y, card, 0);
+        Wait(kDealPlacedMs);
+    }
+    RemoveAnswerButtons();
+    ClearTextArea();
+    return i >= 0;
+}
+
+// --- a computer dealer ---------------------------------------------------------------------
+
+void SashikomiScript::ComputerDealerPlays() {
+    auto& cards = seats_.dealerCards;
+    for (int k = 0; k < kSashikomiCards; ++k) {
+        const CardPoint at = ComputerDealerCardAt(k);
+        DrawCardInverted(at.x, at.y, cards[k]);
+    }
+    SlidePanelOut();
+    ComputerThinks();
+    if (const std::optional<int> i = ExchangeChoice(Random(), cards[0], cards[1], cards[2])) {
+        exchanged_[State().dealer] = *i;
+        const int old = cards[*i];
+        const CardPoint at = ComputerDealerCardAt(*i);
+        cards[*i] = kCardBeingExchanged;
+        // The card lifted by 8 pixels towards the table, then gone to the pile.
+        RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
+        SaveArea(0, 10, 250, 100);
+        DrawCard(at.x - 8, at.y + 8, old);
+        Wait(kLiftedShowMs);
+        RestoreArea();
+        PlaySound(kDealSound, 0);
+        Wait(kDealSoundDelayMs);
+        Discard(old);
+        Wait(kDealPlacedMs);
+
+        const int card = Match().deck.TakeNext();
+        cards[*i] = card;
+        const CardPoint deck = CurrentDeck().card;
+        SaveArea(deck.x, deck.y, kDeckAreaWidth, kDeckAreaHeight);
+        DrawCard(deck.x, deck.y, card);
+        Wait(kDealShowMs);
+        RestoreArea();
+        PlaySound(kDealSound, 0);
+        Wait(kDealSoundDelayMs);
+        DrawCardInverted(at.x, at.y, card);
+        Wait(kDealPlacedMs);
+    }
+    for (int p = 0; p < kPlayerCount; ++p) {
+        if (State().AwaitsSettlement(p)) Settle(p);
+    }
+}
+
+void RegisterSashikomiScript() {
+    RegisterGameScript(kSashikomiGame.number, [](Board* board) -> std::unique_ptr<GameScript> {
+        return std::make_unique<SashikomiScript>(board);
+    });
+}
+
+}  // namespace tsukimado
