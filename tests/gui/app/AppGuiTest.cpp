@@ -53,10 +53,15 @@ pid_t Spawn(std::vector<std::string> args, int out_fd = -1, int err_fd = -1) {
 }
 
 // Runs a program to its end; its standard output (and error) into *out.
-int RunProgram(std::vector<std::string> args, std::string* out = nullptr, bool with_stderr = false) {
+// quiet sends its standard error nowhere (xdotool's complaints about a
+// window that has just gone).
+int RunProgram(std::vector<std::string> args, std::string* out = nullptr, bool with_stderr = false,
+               bool quiet = false) {
     int fds[2] = {-1, -1};
     if (out && pipe(fds) != 0) return -1;
-    pid_t pid = Spawn(std::move(args), out ? fds[1] : -1, out && with_stderr ? fds[1] : -1);
+    const int null_fd = quiet ? open("/dev/null", O_WRONLY) : -1;
+    pid_t pid = Spawn(std::move(args), out ? fds[1] : -1, out && with_stderr ? fds[1] : null_fd);
+    if (null_fd >= 0) close(null_fd);
     if (out) {
         close(fds[1]);
         char buffer[4096];
@@ -83,7 +88,7 @@ std::string FindWindow(pid_t pid, const std::string& name) {
     std::istringstream lines(out);
     for (std::string id; std::getline(lines, id);) {
         std::string title;
-        RunProgram({"xdotool", "getwindowname", id}, &title);
+        RunProgram({"xdotool", "getwindowname", id}, &title, false, true);
         if (!title.empty() && title.back() == '\n') title.pop_back();
         if (title == name) return id;
     }
@@ -115,7 +120,7 @@ struct Geometry {
 
 Geometry GeometryOf(const std::string& id) {
     std::string out;
-    if (RunProgram({"xdotool", "getwindowgeometry", "--shell", id}, &out) != 0) return {};
+    if (RunProgram({"xdotool", "getwindowgeometry", "--shell", id}, &out, false, true) != 0) return {};
     std::map<std::string, int> v;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
