@@ -8,6 +8,8 @@
 #include "app/AppInfo.h"
 #include "app/CommandLine.h"
 #include "app/GameClientDlg.h"
+#include "games/KingoScript.h"
+#include "games/SashikomiScript.h"
 #include "platform/Platform.h"
 #include "res/EmbeddedResources.h"
 #include "score/RankingScreen.h"
@@ -41,6 +43,8 @@ bool ChooseVideoDrivers() {
 
 int RunGame(const CommandLine& options) {
     RegisterEmbeddedResources();
+    RegisterKingoScript();
+    RegisterSashikomiScript();
     if (!ChooseVideoDrivers() || !InitPlatform({PlatformBackend::Sdl, options.scale})) {
         std::fputs("tsukimado: cannot open the display (is DISPLAY set?)\n", stderr);
         return 1;
