@@ -158,7 +158,8 @@ void CGameClientDlg::OnClose() {
     if (closing_) return;
     closing_ = true;
     KillTimer(kStartupTimer);
-    // From here on the play area's handlers leave the Board alone.
+    board_.Deactivate();
+    // The play area stops forwarding to the Board as well.
     board_window_.SetBoard(nullptr);
     CurrentClock().SleepMs(100);
     guide_.Hide();

@@ -152,7 +152,7 @@ void Board::ThreadProcedure() {
 }
 
 void Board::ShutDown() {
-    active_.store(false, std::memory_order_release);
+    Deactivate();
     if (sounds_) sounds_->UnloadAll();
     Clock& clock = CurrentClock();
     clock.SleepMs(1000);

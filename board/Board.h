@@ -98,6 +98,9 @@ public:
     // request and at most 50 checks 100 ms apart for GameThread's end. A
     // thread that has not ended is abandoned with its script.
     void ShutDown();
+    // The first step of the close sequence: from now on the window-thread
+    // handlers (paint, clicks, blink ticks, cursor) leave the Board alone.
+    void Deactivate() { active_.store(false, std::memory_order_release); }
     void Paint(CDC& dc);
     void Click(Point client);
     void Timer(int id);
