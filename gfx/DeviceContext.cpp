@@ -10,6 +10,14 @@
 namespace tsukimado {
 namespace {
 
+// Characters that may not begin a line in Japanese text.
+bool StartsWithNoBreakBefore(std::string_view s, std::size_t pos) {
+    static constexpr std::u32string_view kNoLineStart =
+        U"、。，．・：；？！ー）」』】〕〉》｝］ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ,.!?:;)]}";
+    const char32_t c = DecodeUtf8(s, pos);
+    return kNoLineStart.find(c) != std::u32string_view::npos;
+}
+
 // One operation on a device context: holds the target's lock (window
 // buffers) and reports what changed when it ends.
 class Op {
@@ -401,17 +409,24 @@ int CDC::DrawText(std::string_view text, Rect* rect, unsigned format) {
             for (const std::string& line : lines) {
                 std::size_t start = 0;
                 while (start < line.size()) {
-                    std::size_t pos = start, lastSpace = std::string::npos, fit = start;
+                    std::size_t pos = start, lastSpace = std::string::npos, fit = start, beforeFit = start;
                     while (pos < line.size()) {
                         std::size_t next = pos;
                         DecodeUtf8(line, next);
                         if (f->MeasureLine(std::string_view(line).substr(start, next - start), tab) > limit && fit > start) break;
                         if (line[pos] == ' ') lastSpace = next;
+                        beforeFit = fit;
                         fit = next;
                         pos = next;
                     }
                     std::size_t end = fit;
-                    if (pos < line.size() && lastSpace != std::string::npos && lastSpace > start) end = lastSpace;
+                    if (pos < line.size() && lastSpace != std::string::npos && lastSpace > start) {
+                        end = lastSpace;
+                    } else if (pos < line.size() && beforeFit > start && StartsWithNoBreakBefore(line, pos)) {
+                        // Japanese line breaking: punctuation and small kana never
+                        // open a line, so the character before them moves down too.
+                        end = beforeFit;
+                    }
                     wrapped.push_back(line.substr(start, end - start));
                     if (end == start && end < line.size()) DecodeUtf8(line, end);  // always advance by a character
                     start = end;

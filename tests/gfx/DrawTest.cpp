@@ -227,8 +227,10 @@ TEST_F(DrawFixture, WordBreakWrapsAtSpacesOrBetweenCharacters) {
         const char* text;
         int width, lines;
     };
-    // Gothic 9 points: 6-pixel half-width characters.
-    for (Case c : {Case{"aaa bbb", 30, 2}, Case{"aaaaaaaaaa", 30, 2}, Case{"あいうえお", 30, 3}, Case{"ab", 30, 1}}) {
+    // Gothic 9 points: 6-pixel half-width characters. A line never opens
+    // with "、" or a small kana: the character before it moves down too.
+    for (Case c : {Case{"aaa bbb", 30, 2}, Case{"aaaaaaaaaa", 30, 2}, Case{"あいうえお", 30, 3}, Case{"ab", 30, 1},
+                   Case{"あい、うえ", 24, 3}, Case{"あいっう", 24, 3}, Case{"、、、", 12, 3}}) {
         Rect r{0, 0, c.width, 0};
         const int h = img_.DrawTextBoxWithFont(c.text, &r, DT_WORDBREAK | DT_CALCRECT, 0, 90, kGothic);
         CFont f;
