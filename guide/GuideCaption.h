@@ -1,0 +1,25 @@
+#pragma once
+// The guide window's own caption bar and frame: drawn like the main
+// window's (a 24-pixel bar and a 2-pixel frame in colours that follow the
+// activation), with the icon and the close button only.
+#include <string_view>
+
+#include "gfx/GdiTypes.h"
+
+namespace tsukimado {
+
+class CDC;
+
+constexpr int kGuideCaptionHeight = 24;
+inline constexpr const char* kGuideCaptionText = "月窓 虎の巻";
+
+// In window coordinates, for a window w pixels wide.
+Rect GuideCloseButton(int width);
+constexpr Rect kGuideCaptionIcon{6, 5, 21, 19};
+
+// HTCLIENT in the close button, HTCAPTION elsewhere above y 24, else fallback.
+int GuideCaptionHitTest(int width, Point window, int fallback);
+
+void PaintGuideCaption(CDC& dc, int width, int height, bool active, std::string_view text);
+
+}  // namespace tsukimado
