@@ -169,8 +169,7 @@ void KingoScript::HumanDraws() {
     DrawText(490, 290, "　　ここまで", kCream);
     AddButton(515, 260, kLineWidth, kLineHeight, kButtonA, BlinkKindOf(kButtonA));
     AddButton(515, 290, kLineWidth, kLineHeight, kButtonB, BlinkKindOf(kButtonB));
-    AddBlinkButton(486, 252, kButtonA);
-    AddBlinkButton(486, 282, kButtonB);
+    AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
 
     const std::int64_t limit = CurrentClock().Seconds() + kDrawOfferSeconds;
     while (CurrentClock().Seconds() <= limit) {

@@ -147,6 +147,10 @@ void SeatedGameScript::ClearStakeMarks(int player) {
     RestoreBackground(r.left, r.top, r.right, r.bottom);
 }
 
+void SeatedGameScript::AddBlinkButtonsUpwards(std::span<const BlinkButton> buttons) {
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) AddBlinkButton(it->x, it->y, it->bit);
+}
+
 void SeatedGameScript::DrawSeatStake(int player) {
     const int seat = seats_.seatOf[player];
     if (seat < 0) return;
@@ -188,8 +192,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
     DrawText(490, 290, "　　ここまで", kCream);
     AddButton(515, 260, kStakeLineWidth, kStakeLineHeight, kButtonA, BlinkKindOf(kButtonA));
     AddButton(515, 290, kStakeLineWidth, kStakeLineHeight, kButtonB, BlinkKindOf(kButtonB));
-    AddBlinkButton(486, 252, kButtonA);
-    AddBlinkButton(486, 282, kButtonB);
+    AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
     if (State().points[kHuman] > kPointsPerUnit) {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(

@@ -102,6 +102,15 @@ protected:
     // The stakes of a deal, through the closing SlidePanelIn.
     void PlayStakes();
 
+    // Blinking buttons 30 pixels apart overlap by two rows, and each keeps
+    // what lay under it when it was added: added from the bottom up, none
+    // keeps a piece of its upper neighbour, which would otherwise stay
+    // behind whenever they blink off.
+    struct BlinkButton {
+        int x, y, bit;
+    };
+    void AddBlinkButtonsUpwards(std::span<const BlinkButton> buttons);
+
     KingoSeats seats_;
 
 private:

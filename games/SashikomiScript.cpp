@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/GameRegistry.h"
@@ -201,7 +202,9 @@ void SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& 
         const int value = kExchangeAnswers[n];
         AddButton(515, y + kLineStep * n, kLineWidth, kLineHeight, value, BlinkKindOf(value));
     }
-    for (int n = 0; n < 4; ++n) AddBlinkButton(486, y + kLineStep * n - 8, kExchangeAnswers[n]);
+    std::array<BlinkButton, 4> blinks{};
+    for (int n = 0; n < 4; ++n) blinks[n] = {486, y + kLineStep * n - 8, kExchangeAnswers[n]};
+    AddBlinkButtonsUpwards(blinks);
 }
 
 void SashikomiScript::RemoveAnswerButtons() {
@@ -254,9 +257,10 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
 
     DrawText(477, 156, "　 勝負しますか？　 ", kGold);
     int y = kMenuTop;
+    std::vector<BlinkButton> blinks;
     auto addLine = [&](const char* text, int value) {
         DrawText(490, y, text, kCream);
-        AddBlinkButton(486, y - 8, value);
+        blinks.push_back({486, y - 8, value});
         AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
         y += kMenuStep;
     };
@@ -264,6 +268,7 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
         if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
     }
     if (exchangeAllowed) addLine("　　札を交換", kButtonE);
+    AddBlinkButtonsUpwards(blinks);
     const int c = WaitChoice(kBlinkKind, 0);
     RemoveBlinkButtons(kAllBlinkButtons);
     for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) RemoveButtonsByValue(value);

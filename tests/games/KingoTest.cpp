@@ -324,6 +324,17 @@ TEST_F(Kingo, DrawOfferEndsAfterThirtySecondsWithTheCardsHeld) {
     }
 }
 
+TEST_F(Kingo, AnswerButtonsThatBlinkOffLeaveNothingBehind) {
+    // The stake and draw prompts' A and B lie 30 pixels apart.
+    BoardHarness h;
+    h.player().SetPolicy([&h](const WaitInfo& w) {
+        if (IsRaiseStep(h, w)) return PlayerAction::None();
+        return ScriptedPlayer::FirstAccepted(w);
+    });
+    Start(h, FirstDeal(1, {}));
+    EXPECT_TRUE(BlinkColumnBlackWhenOff(h, [&h](const WaitInfo& w) { return IsRaiseStep(h, w); }, 252, 314));
+}
+
 TEST_F(Kingo, FifthCardRedrawsTheSeatAsTwoRowsFortyPixelsHigher) {
     // 銀次 deals; the human at seat 0 (330, 120) holds 1 and draws 1, 1, 1, 2.
     log_ = {};

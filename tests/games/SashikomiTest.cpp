@@ -242,6 +242,24 @@ TEST_F(Sashikomi, ComputerPlayersExchangeBelowEightAndNeverAtEightOrNine) {
     CheckDeal(d, SettlementsOf(0));
 }
 
+TEST_F(Sashikomi, AnswerButtonsThatBlinkOffLeaveNothingBehind) {
+    // The exchange panel's four buttons and the dealer's menu lines lie 30
+    // pixels apart.
+    for (int dealer : {1, kHuman}) {
+        BoardHarness h;
+        h.player().SetPolicy([](const WaitInfo& w) {
+            if (IsPlayerExchange(w) || IsDealerMenu(w)) return PlayerAction::None();
+            return ScriptedPlayer::FirstAccepted(w);
+        });
+        Start(h, FirstDeal(dealer, {}));
+        if (dealer == kHuman) {
+            EXPECT_TRUE(BlinkColumnBlackWhenOff(h, &IsDealerMenu, 202, 324));
+        } else {
+            EXPECT_TRUE(BlinkColumnBlackWhenOff(h, &IsPlayerExchange, 212, 334));
+        }
+    }
+}
+
 // --- pictures and the title -------------------------------------------------------------------
 
 TEST_F(Sashikomi, PicturesOfADealAsPlayerAndAsDealer) {
