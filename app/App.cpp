@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 #include "app/GameClientDlg.h"
 #include "games/KingoScript.h"
+#include "games/OichoKabuScript.h"
 #include "games/SashikomiScript.h"
 #include "platform/Platform.h"
 #include "res/EmbeddedResources.h"
@@ -43,6 +44,7 @@ bool ChooseVideoDrivers() {
 
 int RunGame(const CommandLine& options) {
     RegisterEmbeddedResources();
+    RegisterOichoKabuScript();
     RegisterKingoScript();
     RegisterSashikomiScript();
     if (!ChooseVideoDrivers() || !InitPlatform({PlatformBackend::Sdl, options.scale})) {
