@@ -10,7 +10,7 @@
 
 #include "app/CaptionBar.h"
 #include "app/CaptionTooltip.h"
-#include "app/GuidePlaceholder.h"
+#include "guide/GuideWindow.h"
 #include "board/Board.h"
 #include "board/BoardWindow.h"
 #include "gfx/DibImage.h"
@@ -47,7 +47,7 @@ public:
     bool Create();
 
     Board& GetBoard() { return board_; }
-    CGuidePlaceholder& Guide() { return guide_; }
+    GuideWindow& Guide() { return guide_; }
     BoardWindow& PlayArea() { return board_window_; }
     CCaptionTooltip& Tooltip() { return tooltip_; }
     bool CaptionActive() const { return active_ != 0; }
@@ -80,7 +80,7 @@ private:
     void RunAbout();
 
     Board board_;
-    CGuidePlaceholder guide_;
+    GuideWindow guide_;
     BoardWindow board_window_;
     CCaptionTooltip tooltip_;
     int active_ = 1;

@@ -1,6 +1,10 @@
 #include "guide/GuidePageComposer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+
+#include "gfx/DefaultColours.h"
 
 #include "gfx/Screen.h"
 #include "guide/GuidePages.h"
@@ -34,7 +38,41 @@ void PasteBitmap(DibImage& image, int id, int x, int y) {
 
 Rect InWindow(const Rect& page) { return page.Offset(kGuidePageOrigin.x, kGuidePageOrigin.y); }
 
+// Besides black (entry 0) and white (entry 255).
+constexpr COLORREF kTextColours[] = {Rgb(255, 255, 0), Rgb(0, 255, 255)};
+
 }  // namespace
+
+void UseGuidePalette(DibImage& page) {
+    DibImage background;
+    if (!page.IsValid() || !background.LoadResourceBitmap(kGuideBackgroundBitmap, -1)) return;
+    const BitmapInfo* info = background.GetInfo();
+    const int count = background.GetColourCount();
+    if (!info || info->bmiHeader.biBitCount != 8 || count <= 0 || count > 256) return;
+
+    std::array<bool, 256> used{};
+    for (int y = 0; y < background.GetHeight(); ++y) {
+        const std::uint8_t* row = background.GetPixelAddress(0, y);
+        for (int x = 0; x < background.GetWidth(); ++x) used[row[x]] = true;
+    }
+    // Black first and white last, as in the default table: the masked
+    // copies of the transparent pictures combine palette indices.
+    std::array<RgbQuad, 256> table{};
+    std::copy_n(DefaultColourTable(8), 256, table.begin());
+    int next = 1;
+    const auto add = [&](const RgbQuad& q) {
+        for (int i = 0; i < next; ++i)
+            if (table[i].rgbRed == q.rgbRed && table[i].rgbGreen == q.rgbGreen && table[i].rgbBlue == q.rgbBlue) return;
+        if (q.rgbRed == 255 && q.rgbGreen == 255 && q.rgbBlue == 255) return;
+        if (next < 255) table[next++] = RgbQuad{q.rgbBlue, q.rgbGreen, q.rgbRed, 0};
+    };
+    for (COLORREF c : kTextColours) {
+        add(RgbQuad{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c), 0});
+    }
+    for (int i = 0; i < count; ++i)
+        if (used[i]) add(info->bmiColors[i]);
+    page.SetColourTable(0, 256, table.data());
+}
 
 void GuidePageComposer::CreateFonts() {
     static constexpr int kTenths[kFontCount] = {160, 140, 120, 100, 80};

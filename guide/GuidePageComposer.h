@@ -39,6 +39,11 @@ struct GuideArrows {
     bool next = false;
 };
 
+// Gives the 8-bit page the background picture's own colours (which cover
+// most of what the guide's pictures use) and the exact text colours, so
+// that composing a page changes no colour of the art.
+void UseGuidePalette(DibImage& page);
+
 class GuidePageComposer {
 public:
     static constexpr int kFontCount = 5;

@@ -31,6 +31,7 @@ bool GuideWindow::Create(Window* owner) {
         Window::Destroy();
         return false;
     }
+    UseGuidePalette(page_image_);
     Initialise();
     return true;
 }

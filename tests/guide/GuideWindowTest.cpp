@@ -65,6 +65,7 @@ protected:
     // over the guide background.
     bool PageShows(int id, int x, int y) {
         DibImage expected(8, 640, 400, -1), background, bitmap;
+        expected.SetColourTable(0, 256, guide.PageImage().GetInfo()->bmiColors);
         background.LoadResourceBitmap(144, Rgb(0, 0, 255));
         bitmap.LoadResourceBitmap(id, Rgb(0, 0, 255));
         expected.PasteImage(&background, 0, 0, 640, 400, 0, 0, SRCCOPY);
@@ -231,6 +232,27 @@ TEST_F(Guide, HeadingAndTitleBoxesFollowTheChapter) {
     guide.Open(20, 1);
     Pump();
     EXPECT_EQ(PageArea(heading), heading20) << "the same heading on both pages";
+}
+
+TEST_F(Guide, ThePageKeepsTheColoursOfTheArtAndTheTextColoursExactly) {
+    guide.Open(20, 1);
+    Pump();
+    DibImage background;
+    ASSERT_TRUE(background.LoadResourceBitmap(144, -1));
+    // The logo, the band around the boxes and the tabs: background only.
+    for (const Rect& r : {Rect{0, 0, 100, 60}, Rect{350, 0, 370, 60}, Rect{545, 0, 640, 60}, Rect{0, 60, 640, 80}})
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                ASSERT_EQ(guide.PageImage().GetPixel(x, y), background.GetPixel(x, y)) << x << "," << y;
+    // The yellow labels and the white body keep their colours.
+    int yellow = 0, white = 0;
+    for (int y = 90; y < 160; ++y)
+        for (int x = 50; x < 200; ++x) {
+            yellow += guide.PageImage().GetPixel(x, y) == Rgb(255, 255, 0);
+            white += guide.PageImage().GetPixel(x, y) == Rgb(255, 255, 255);
+        }
+    EXPECT_GT(yellow, 20);
+    EXPECT_GT(white, 20);
 }
 
 TEST_F(Guide, AChapterWithoutTableChangesThePlaceButDrawsNothing) {

@@ -1,0 +1,91 @@
+#!/bin/bash
+# The rules guide in the real window: the help button on the title screen
+# opens chapter 10 over the main window; the next arrow, the back button
+# and a tab change the page; the page arrows blink; the close button hides
+# the guide and the help button shows it again. The screenshots are kept.
+# Usage: guide_window.sh EXECUTABLE OUTPUT_DIR   (under with_x.sh)
+set -u
+exe=$1
+out=$2
+mkdir -p "$out"
+rm -f "$out"/*.png
+data=$(mktemp -d)
+trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
+echo NoWelcome > "$data/startup.ini"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$exe" --data-dir "$data" & pid=$!
+
+wid=""
+for i in $(seq 1 100); do
+  wid=$(xdotool search --onlyvisible --name "version" 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no main window"
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+
+click() {
+  xdotool mousemove $((X + $1)) $((Y + $2))
+  sleep 0.15
+  xdotool click 1
+  sleep 0.6
+}
+# The whole window, and the body of the page (below the arrows, above the
+# history buttons) for comparisons that the blinking must not disturb.
+shot() {
+  import -window root -crop 644x426+$X+$Y +repage "$out/$1.png"
+  convert "$out/$1.png" -crop 600x280+20+90 +repage "$out/$1-body.png"
+}
+differ() { [ "$(compare -metric AE "$out/$1-body.png" "$out/$2-body.png" null: 2>&1)" != "0" ]; }
+# The colour of window pixel (x, y) of a shot as "r g b".
+colour() { convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
+page_blue() { read -r r g b <<< "$(colour "$@")"; [ "$r" -lt 40 ] && [ "$g" -lt 40 ] && [ "$b" -gt 120 ]; }
+
+shot title
+page_blue title 620 330 && fail "the title screen already looks like a guide page"
+
+click 577 12            # help
+shot guide-10-0
+page_blue guide-10-0 620 330 || fail "no guide page after the help button: $(colour guide-10-0 620 330)"
+[ "$(colour guide-10-0 300 12)" = "0 0 0" ] || fail "guide caption bar not black"
+[ "$(colour guide-10-0 0 200)" = "128 128 128" ] || fail "guide frame"
+differ guide-10-0 title || fail "the guide does not cover the title screen"
+
+# The next arrow blinks: grabs a quarter second apart show it in two forms.
+for i in 1 2 3 4 5 6 7 8; do
+  import -window root -crop 12x36+$((X + 532))+$((Y + 35)) +repage "$data/arrow-$i.png"
+  sleep 0.25
+done
+forms=$(for i in 1 2 3 4 5 6 7 8; do md5sum < "$data/arrow-$i.png"; done | sort -u | wc -l)
+[ "$forms" -ge 2 ] || fail "the next arrow does not blink"
+
+click 537 50            # next arrow
+shot guide-10-1
+differ guide-10-1 guide-10-0 || fail "the next arrow did not turn the page"
+
+click 585 407           # back
+shot guide-back
+differ guide-back guide-10-0 && fail "back did not return to the first page"
+
+click 597 50            # third tab: おいちょかぶ
+shot guide-30-0
+differ guide-30-0 guide-10-0 || fail "the tab did not open its chapter"
+
+click 630 12            # close button
+shot closed
+differ closed guide-30-0 || fail "the close button did not hide the guide"
+
+click 577 12            # help again: the title screen's chapter
+shot guide-again
+differ guide-again guide-10-0 && fail "help did not reopen chapter 10"
+
+click 630 12            # hide the guide, then close the program
+click 630 12
+for i in $(seq 1 80); do
+  kill -0 $pid 2>/dev/null || exit 0
+  sleep 0.1
+done
+fail "the program did not end"
