@@ -2,7 +2,6 @@
 
 #include "board/Board.h"
 #include "games/Deck.h"
-#include "util/Clock.h"
 
 namespace tsukimado {
 

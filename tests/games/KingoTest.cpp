@@ -517,15 +517,21 @@ TEST_F(Kingo, PicturesOfADealAsPlayerAndAsDealer) {
             },
             &ScriptedPlayer::FirstAccepted));
         Start(h, FirstDeal(dealer, {2, 3, 1, 4, 2, 3, 1, 4, 2, 3, 1, 4, 2, 3, 1}));
+        // First the human's prompt, then the notice.
+        ASSERT_TRUE(h.RunUntil([&] {
+            const auto& w = h.player().Waits();
+            return !w.empty() && (IsDrawOffer(h, w.back()) || IsDealerMenu(w.back()));
+        }));
+        const char* dir = std::getenv("TSUKIMADO_PICTURES");
+        const std::string side = dealer == kHuman ? "-dealer" : "-player";
+        if (dir) h.SaveWindowPng(std::string(dir) + "/kingo-prompt" + side + ".png");
         ASSERT_TRUE(h.RunUntil([&] {
             const auto& w = h.player().Waits();
             return !w.empty() && HasButtonAt(w.back(), 528, 300) && !TextsAt(h, 530, 284).empty();
         }));
         // The notice is up and names the dealer's side.
         EXPECT_FALSE(TextsAt(h, 477, 165).empty());
-        if (const char* dir = std::getenv("TSUKIMADO_PICTURES")) {
-            h.SaveWindowPng(std::string(dir) + (dealer == kHuman ? "/kingo-dealer.png" : "/kingo-player.png"));
-        }
+        if (dir) h.SaveWindowPng(std::string(dir) + "/kingo" + side + ".png");
     }
 }
 

@@ -276,14 +276,20 @@ TEST_F(Sashikomi, PicturesOfADealAsPlayerAndAsDealer) {
             },
             &ScriptedPlayer::FirstAccepted));
         Start(h, FirstDeal(dealer, {1, 2, 3, 2, 3, 1, 1, 1, 2, 5, 6, 2, 7, 8, 9, 10}));
+        // First the human's prompt, then the notice.
+        ASSERT_TRUE(h.RunUntil([&] {
+            const auto& w = h.player().Waits();
+            return !w.empty() && (IsPlayerExchange(w.back()) || IsDealerExchange(w.back()));
+        }));
+        const char* dir = std::getenv("TSUKIMADO_PICTURES");
+        const std::string side = dealer == kHuman ? "-dealer" : "-player";
+        if (dir) h.SaveWindowPng(std::string(dir) + "/sashikomi-exchange" + side + ".png");
         ASSERT_TRUE(h.RunUntil([&] {
             const auto& w = h.player().Waits();
             return !w.empty() && HasButtonAt(w.back(), 528, 300) && !TextsAt(h, 530, 284).empty();
         }));
         EXPECT_FALSE(TextsAt(h, 477, 165).empty());
-        if (const char* dir = std::getenv("TSUKIMADO_PICTURES")) {
-            h.SaveWindowPng(std::string(dir) + (dealer == kHuman ? "/sashikomi-dealer.png" : "/sashikomi-player.png"));
-        }
+        if (dir) h.SaveWindowPng(std::string(dir) + "/sashikomi" + side + ".png");
     }
 }
 
