@@ -46,12 +46,12 @@ void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlem
     // computer player never stops at 10 or less.
     for (int p : TurnOrder(d)) {
         const std::span<const int> hand = seats.Hand(seats.seatOf[p]);
-        if (hand.size() > 1) EXPECT_LE(HandTotal(hand.first(hand.size() - 1)), 14) << p;
-        if (p != kHuman) EXPECT_GE(HandTotal(hand), 11) << p;
+        if (hand.size() > 1) { EXPECT_LE(HandTotal(hand.first(hand.size() - 1)), 14) << p; }
+        if (p != kHuman) { EXPECT_GE(HandTotal(hand), 11) << p; }
     }
     const std::span<const int> dealer = seats.DealerHand();
     if (d.dealer == kHuman) {
-        if (dealer.size() > 2) EXPECT_LE(HandTotal(dealer.first(dealer.size() - 1)), 15);
+        if (dealer.size() > 2) { EXPECT_LE(HandTotal(dealer.first(dealer.size() - 1)), 15); }
     } else if (dealer.size() > 2) {
         EXPECT_FALSE(KingoDealerStandsOnTwo(dealer.first(2)));
         EXPECT_LE(HandTotal(dealer.first(dealer.size() - 1)), 14);

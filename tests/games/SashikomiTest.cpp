@@ -20,8 +20,6 @@ bool IsDealerMenu(const WaitInfo& w) { return w.mask == 0x800 && w.timeoutMs == 
 
 using Sashikomi = SeatedGameTest<SashikomiScript>;
 
-std::array<int, 3> Three(const int* cards) { return {cards[0], cards[1], cards[2]}; }
-
 // Every check that holds for any deal of any match.
 void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlements) {
     SCOPED_TRACE("deal " + std::to_string(d.deal));
@@ -40,9 +38,9 @@ void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlem
         if (!computer) return;
         // A computer hand gives up the candidate, never at 8 or 9, always at 3 or less.
         const int v = (dealt[0] + dealt[1] + dealt[2]) % 10;
-        if (v >= 8) EXPECT_EQ(exchanged, -1);
-        if (v <= 3) EXPECT_NE(exchanged, -1);
-        if (exchanged >= 0) EXPECT_EQ(exchanged, ExchangeCandidate(dealt[0], dealt[1], dealt[2]));
+        if (v >= 8) { EXPECT_EQ(exchanged, -1); }
+        if (v <= 3) { EXPECT_NE(exchanged, -1); }
+        if (exchanged >= 0) { EXPECT_EQ(exchanged, ExchangeCandidate(dealt[0], dealt[1], dealt[2])); }
     };
     for (int s = 0; s < kMaxSeats; ++s) EXPECT_EQ(seats.count[s], 3);
     for (int p : TurnOrder(d)) {
@@ -59,7 +57,7 @@ void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlem
         SCOPED_TRACE("player " + std::to_string(s.player));
         EXPECT_EQ(s.hand, AsVector(seats.Hand(seats.seatOf[s.player])));
         // A computer dealer has made its exchange before it settles anyone.
-        if (d.dealer != kHuman) EXPECT_EQ(s.dealerHand, AsVector(seats.DealerHand()));
+        if (d.dealer != kHuman) { EXPECT_EQ(s.dealerHand, AsVector(seats.DealerHand())); }
     }
 }
 
