@@ -20,7 +20,15 @@ constexpr int kArrowBitmaps[4] = {kGuideNextArrowBitmap, kGuideNextArrowBlankBit
 
 GuideWindow::GuideWindow() = default;
 
-GuideWindow::~GuideWindow() { Destroy(); }
+GuideWindow::~GuideWindow() {
+    Destroy();
+    DropHandCursor();
+}
+
+// The window system must not keep showing a cursor that goes with us.
+void GuideWindow::DropHandCursor() {
+    if (own_hand_ && PlatformRunning() && IsWindowThread() && CurrentCursor() == own_hand_.get()) SetCursor(nullptr);
+}
 
 bool GuideWindow::Create(Window* owner) {
     const Point at = owner ? owner->ClientToScreen({0, 0}) : Point{0, 0};
@@ -54,6 +62,7 @@ void GuideWindow::Initialise() {
 void GuideWindow::Destroy() {
     if (!IsCreated()) return;
     KillTimer(kGuideBlinkTimer);
+    DropHandCursor();
     page_image_.Release();
     Window::Destroy();
 }

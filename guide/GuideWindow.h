@@ -68,6 +68,7 @@ private:
     void ShowInFront();
     void InvalidatePage();
     bool OverHotSpot(Point client) const;
+    void DropHandCursor();
     DibImage& ArrowImage(int index);  // 145, 167, 146, 168
 
     DibImage page_image_;

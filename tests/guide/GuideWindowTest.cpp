@@ -379,10 +379,14 @@ TEST_F(Guide, TheHandOverArrowsTabsAndLinksOnly) {
     EXPECT_EQ(CurrentCursor(), arrow);
 }
 
-TEST_F(Guide, DestroyReleasesThePageImage) {
+TEST_F(Guide, DestroyReleasesThePageImageAndTheHandCursor) {
     guide.Open(10, 0);
     Pump();
+    headless::MouseMove(guide, {565, 40});  // a tab: the guide's hand
+    Pump();
+    ASSERT_NE(CurrentCursor(), Cursor::Arrow());
     guide.Destroy();
+    EXPECT_TRUE(CurrentCursor() == nullptr || CurrentCursor() == Cursor::Arrow()) << "no cursor of a gone window";
     EXPECT_FALSE(guide.IsCreated());
     EXPECT_FALSE(guide.PageImage().IsValid());
     Advance(1000);  // no timer left behind
