@@ -160,9 +160,10 @@ void Board::ShutDown() {
         RequestAbort();
         for (int i = 0; i < 50 && !thread_->Ended(); ++i) {
             clock.SleepMs(100);
-            // A brief real wait as well, so that a thread on virtual time
-            // gets the chance to reach its next abort point.
-            thread_->AwaitEnd(1);
+            // A short real wait as well (over at once when the thread ends),
+            // so that a thread on virtual time gets the chance to reach its
+            // next abort point even on a loaded machine.
+            thread_->AwaitEnd(20);
         }
         if (thread_->Ended()) {
             thread_.reset();
