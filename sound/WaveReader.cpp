@@ -66,30 +66,30 @@ std::optional<Chunk> FindWaveForm(Bytes file) {
 std::optional<PcmData> ConvertToPcm16(Bytes file, const WaveFormat& source) {
     SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     if (!rw) return std::nullopt;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec decoded_format{};
     Uint8* decoded = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &decoded, &length)) return std::nullopt;
+    if (!SDL_LoadWAV_RW(rw, 1, &decoded_format, &decoded, &length)) return std::nullopt;
     struct Freer {
         Uint8* p;
         ~Freer() { SDL_FreeWAV(p); }
     } freer{decoded};
 
-    if (spec.channels != source.nChannels || spec.freq <= 0 ||
-        static_cast<std::uint32_t>(spec.freq) != source.nSamplesPerSec)
+    if (decoded_format.channels != source.nChannels || decoded_format.freq <= 0 ||
+        static_cast<std::uint32_t>(decoded_format.freq) != source.nSamplesPerSec)
         return std::nullopt;
 
     PcmData out;
     out.format = WaveFormat::Pcm16(source.nChannels, source.nSamplesPerSec).Serialize();
-    if (spec.format == AUDIO_S16LSB) {
+    if (decoded_format.format == AUDIO_S16LSB) {
         out.samples.assign(decoded, decoded + length);
         return out;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16LSB, spec.channels,
-                          spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, decoded_format.format, decoded_format.channels, decoded_format.freq, AUDIO_S16LSB, decoded_format.channels,
+                          decoded_format.freq) < 0)
         return std::nullopt;
-    const std::uint32_t frame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    const std::uint32_t frame = SDL_AUDIO_BITSIZE(decoded_format.format) / 8 * decoded_format.channels;
     cvt.len = static_cast<int>(length - length % frame);
     if (cvt.len == 0) return out;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(cvt.len) * static_cast<std::size_t>(cvt.len_mult));

@@ -23,17 +23,17 @@ struct Font {
 
 }  // namespace
 
-int TextWidth(std::string_view utf8, const FontSpec& spec) {
-    Font f(spec);
+int TextWidth(std::string_view utf8, const FontSpec& style) {
+    Font f(style);
     if (!f.font.IsValid()) return 0;
     return f.font.Instance()->MeasureLine(utf8);
 }
 
-Mask TextMask(std::string_view utf8, const FontSpec& spec) {
-    Font f(spec);
+Mask TextMask(std::string_view utf8, const FontSpec& style) {
+    Font f(style);
     if (!f.font.IsValid()) return {};
     const auto& inst = f.font.Instance();
-    int w = std::max(1, inst->MeasureLine(utf8)) + spec.pixels / 2;
+    int w = std::max(1, inst->MeasureLine(utf8)) + style.pixels / 2;
     int h = std::max(1, inst->Metrics().height) + 2;
     CBitmap target;
     target.CreateBitmap(w, h, 24);
