@@ -19,14 +19,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$exe" --data-dir "$data" & pid=$!
 
+# The main window: the visible one with the version in its caption and the
+# main window's size (a window may vanish between the search and the look).
 wid=""
 for i in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name "version" 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
+  for w in $(xdotool search --onlyvisible --name "version" 2>/dev/null); do
+    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    eval "$geometry"
+    if [ "$WIDTH" = 644 ] && [ "$HEIGHT" = 426 ]; then wid=$w; break 2; fi
+  done
   sleep 0.1
 done
 [ -n "$wid" ] || fail "no main window"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
 # The play area lies at (2, 24) in the window.
 OX=$((X + 2)); OY=$((Y + 24))
 
@@ -83,19 +87,19 @@ click() {
   xdotool mousemove $((OX + $1)) $((OY + $2)); sleep 0.2
   xdotool click 1
 }
-# Waits up to $1 seconds for any of the points to be coloured.
-await_coloured() {
-  local end=$((SECONDS + $1)); shift
-  while [ $SECONDS -lt $end ]; do grab; look "$@"; coloured "$@" && return 0; sleep 0.2; done
+# Waits up to $1 seconds for the test $2 to hold for the points.
+await_look() {
+  local end=$((SECONDS + $1)) test=$2; shift 2
+  while [ $SECONDS -lt $end ]; do grab; look "$@"; $test "$@" && return 0; sleep 0.2; done
   return 1
 }
 
 # The title, then おいちょかぶ in its menu: the confirmation's A blinks.
-await_coloured 10 240,70 300,90 || fail "no title logo"
+await_look 10 coloured 240,70 300,90 || fail "no title logo"
 sleep 1
 grab; keep 01-title
 click 318 169
-await_coloured 5 280,268 286,272 292,276 || fail "the confirmation's A does not blink"
+await_look 5 coloured 280,268 286,272 292,276 || fail "the confirmation's A does not blink"
 keep 02-confirmation
 click 286 280
 
@@ -134,12 +138,18 @@ while [ $SECONDS -lt $end ]; do
   step=""
   if dark $panel_out && button $answer; then step=answer; at="502 222"
   elif dark $panel_out && button $next; then step=next; at="544 316"
-  elif whitish $box0_card && dark $panel_out $stake_prompt && ! coloured $human_deals && ! gold $coin; then
-    step=box; at="83 219"  # the choose arrows blink: box 0
+  elif [ $steps = 0 ] && whitish $box0_card && dark $panel_out $stake_prompt && ! coloured $human_deals; then
+    step=box; at="83 219"  # a computer deals; its first question is the box: box 0
   fi
   if [ -n "$step" ]; then
     keep "$(printf %02d $n)-$step"; n=$((n + 1)); steps=$((steps + 1))
     click $at
+    if [ $step = box ]; then
+      # The human's coin lands on box 0 and "終了" blinks for the raise.
+      # (A click in the moment before the choice opens is not counted: again.)
+      await_look 2 gold $coin || { click $at; await_look 3 gold $coin; } || fail "no coin on the chosen box"
+      keep "$(printf %02d $n)-staked"; n=$((n + 1))
+    fi
     sleep 0.3
   else
     # Odd pauses, so that the looks do not keep meeting the same blink phase.
@@ -151,6 +161,7 @@ done
 [ $SECONDS -lt $end ] || fail "the first deal did not end"
 grab; keep "$(printf %02d $n)-second-deal"
 ls "$out" | grep -q -- -next || fail "no settlement was clicked on"
+ls "$out" | grep -q -- -answer || fail "no prompt was answered"
 echo "first deal played in $steps steps"
 
 # Alt+F4 closes the window with a game running; the program ends cleanly.
