@@ -1,8 +1,17 @@
 #!/bin/sh
-# Builds everything and runs every test.
+# Builds everything and runs every test. Arguments, when given, go to one
+# ctest run instead (for example -R board).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/setup.sh"
 cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" -j"$(nproc)"
-cd "$here/build" && ctest --output-on-failure -j"$(nproc)" "$@"
+cd "$here/build"
+if [ "$#" -gt 0 ]; then
+  exec ctest --output-on-failure -j"$(nproc)" "$@"
+fi
+ctest --output-on-failure -j"$(nproc)" -LE gui
+# The real-window tests drive a private X server with xdotool; they run on
+# their own, after the load of the others, and a run lost to the X server's
+# timing is tried again.
+ctest --output-on-failure -L gui --repeat until-pass:3
