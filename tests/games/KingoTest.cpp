@@ -518,41 +518,14 @@ TEST_F(Kingo, PicturesOfADealAsPlayerAndAsDealer) {
             &ScriptedPlayer::FirstAccepted));
         Start(h, FirstDeal(dealer, {2, 3, 1, 4, 2, 3, 1, 4, 2, 3, 1, 4, 2, 3, 1}));
         // First the human's prompt, then the notice.
-        ASSERT_TRUE(h.RunUntil([&] {
-            const auto& w = h.player().Waits();
-            return !w.empty() && (IsDrawOffer(h, w.back()) || IsDealerMenu(w.back()));
-        }));
-        const char* dir = std::getenv("TSUKIMADO_PICTURES");
         const std::string side = dealer == kHuman ? "-dealer" : "-player";
-        if (dir) h.SaveWindowPng(std::string(dir) + "/kingo-prompt" + side + ".png");
-        ASSERT_TRUE(h.RunUntil([&] {
-            const auto& w = h.player().Waits();
-            return !w.empty() && HasButtonAt(w.back(), 528, 300) && !TextsAt(h, 530, 284).empty();
-        }));
-        // The notice is up and names the dealer's side.
-        EXPECT_FALSE(TextsAt(h, 477, 165).empty());
-        if (dir) h.SaveWindowPng(std::string(dir) + "/kingo" + side + ".png");
+        ASSERT_NO_FATAL_FAILURE(KeepPromptAndNoticePictures(
+            h, [&h](const WaitInfo& w) { return IsDrawOffer(h, w) || IsDealerMenu(w); },
+            "kingo-prompt" + side + ".png", "kingo" + side + ".png"));
     }
 }
 
 TEST_F(Kingo, TitleChoiceTwoPlaysAMatchAndComesBackToTheTitle) {
     RegisterKingoScript();
-    BoardHarness h({.seed = 3});
-    h.player().Click(100, 2).Click(0xff000, 0x8000);  // きんご, then A
-    h.player().SetPolicy(RandomHuman(3));
-    h.Start();
-    auto invitations = [&h] {
-        int n = 0;
-        for (const auto& t : h.Texts()) n += t.text == "　どうぞ御選び下さい、　";
-        return n;
-    };
-    ASSERT_TRUE(h.RunUntil([&] { return !TextsAt(h, 510, 352).empty(); }));
-    EXPECT_EQ(TextsAt(h, 510, 352).front().text, "　 きんご");
-    EXPECT_EQ(h.board().GameMode(), 20);
-    ASSERT_TRUE(h.RunUntil([&] { return invitations() == 2; }));
-    EXPECT_EQ(g_ranking.calls, 1);
-    EXPECT_EQ(g_ranking.game, 2);
-    EXPECT_EQ(h.board().GameMode(), 10);
-    EXPECT_TRUE(ReadScoreImage(ScoreFilePath(g_scoreDir)).Table(2)->records[0].Used());
-    RegisterGameScript(2, nullptr);
+    PlayFromTheTitle(2, "　 きんご", 20, RandomHuman(3));
 }

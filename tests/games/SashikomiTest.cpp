@@ -275,40 +275,14 @@ TEST_F(Sashikomi, PicturesOfADealAsPlayerAndAsDealer) {
             &ScriptedPlayer::FirstAccepted));
         Start(h, FirstDeal(dealer, {1, 2, 3, 2, 3, 1, 1, 1, 2, 5, 6, 2, 7, 8, 9, 10}));
         // First the human's prompt, then the notice.
-        ASSERT_TRUE(h.RunUntil([&] {
-            const auto& w = h.player().Waits();
-            return !w.empty() && (IsPlayerExchange(w.back()) || IsDealerExchange(w.back()));
-        }));
-        const char* dir = std::getenv("TSUKIMADO_PICTURES");
         const std::string side = dealer == kHuman ? "-dealer" : "-player";
-        if (dir) h.SaveWindowPng(std::string(dir) + "/sashikomi-exchange" + side + ".png");
-        ASSERT_TRUE(h.RunUntil([&] {
-            const auto& w = h.player().Waits();
-            return !w.empty() && HasButtonAt(w.back(), 528, 300) && !TextsAt(h, 530, 284).empty();
-        }));
-        EXPECT_FALSE(TextsAt(h, 477, 165).empty());
-        if (dir) h.SaveWindowPng(std::string(dir) + "/sashikomi" + side + ".png");
+        ASSERT_NO_FATAL_FAILURE(KeepPromptAndNoticePictures(
+            h, [](const WaitInfo& w) { return IsPlayerExchange(w) || IsDealerExchange(w); },
+            "sashikomi-exchange" + side + ".png", "sashikomi" + side + ".png"));
     }
 }
 
 TEST_F(Sashikomi, TitleChoiceThreePlaysAMatchAndComesBackToTheTitle) {
     RegisterSashikomiScript();
-    BoardHarness h({.seed = 3});
-    h.player().Click(100, 3).Click(0xff000, 0x8000);  // 指込, then A
-    h.player().SetPolicy(RandomHuman(3));
-    h.Start();
-    auto invitations = [&h] {
-        int n = 0;
-        for (const auto& t : h.Texts()) n += t.text == "　どうぞ御選び下さい、　";
-        return n;
-    };
-    ASSERT_TRUE(h.RunUntil([&] { return !TextsAt(h, 510, 352).empty(); }));
-    EXPECT_EQ(TextsAt(h, 510, 352).front().text, "　  指込");
-    EXPECT_EQ(h.board().GameMode(), 40);
-    ASSERT_TRUE(h.RunUntil([&] { return invitations() == 2; }));
-    EXPECT_EQ(g_ranking.calls, 1);
-    EXPECT_EQ(g_ranking.game, 3);
-    EXPECT_EQ(h.board().GameMode(), 10);
-    EXPECT_TRUE(ReadScoreImage(ScoreFilePath(g_scoreDir)).Table(3)->records[0].Used());
-    RegisterGameScript(3, nullptr);
+    PlayFromTheTitle(3, "　  指込", 40, RandomHuman(3));
 }

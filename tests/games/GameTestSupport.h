@@ -1,0 +1,348 @@
+#pragma once
+// What every game suite shares: looking at what the player sees, the
+// scripted human's policies, the deck arranged for the first deal, the
+// checks that hold for any settlement, and a fixture that runs a watched
+// game on a headless Board with the real ranking screen writing Score.dat.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "board/GameRegistry.h"
+#include "board/testing/BoardHarness.h"
+#include "games/HandValues.h"
+#include "games/MatchState.h"
+#include "score/RankingScreen.h"
+#include "score/ScoreFile.h"
+
+namespace tsukimado::testing {
+
+// --- what the player sees ----------------------------------------------------------
+
+inline bool HasValue(const WaitInfo& w, int value) {
+    return std::any_of(w.buttons.begin(), w.buttons.end(), [&](const ButtonInfo& b) { return b.value == value; });
+}
+inline bool HasButtonAt(const WaitInfo& w, int left, int top) {
+    return std::any_of(w.buttons.begin(), w.buttons.end(),
+                       [&](const ButtonInfo& b) { return b.rect.left == left && b.rect.top == top; });
+}
+
+// The last text drawn at a point (empty when none).
+inline std::string LastTextAt(BoardHarness& h, int x, int y) {
+    const auto& texts = h.Texts();
+    for (auto it = texts.rbegin(); it != texts.rend(); ++it) {
+        if (it->x == x && it->y == y) return it->text;
+    }
+    return {};
+}
+inline std::vector<BoardHarness::TextCall> TextsAt(BoardHarness& h, int x, int y) {
+    std::vector<BoardHarness::TextCall> found;
+    for (const auto& t : h.Texts()) {
+        if (t.x == x && t.y == y) found.push_back(t);
+    }
+    return found;
+}
+// Cards drawn or turned at a point, in order.
+inline std::vector<BoardHarness::CardCall> CardsAt(BoardHarness& h, int x, int y) {
+    std::vector<BoardHarness::CardCall> found;
+    for (const auto& c : h.Cards()) {
+        if (c.x == x && c.y == y) found.push_back(c);
+    }
+    return found;
+}
+
+// --- the scripted human ------------------------------------------------------------
+
+// The human dealer settles with the first player its menu offers.
+inline PlayerAction SettleFirstOffered(const WaitInfo& w) {
+    for (int value : {0x8000, 0x4000, 0x20000}) {
+        if (HasValue(w, value)) return ScriptedPlayer::OnValue(w, value);
+    }
+    return PlayerAction::None();
+}
+
+// Chooses among the buttons that a wait accepts, at random but the same for
+// a seed; lets a timed wait run out now and then.
+class RandomHuman {
+public:
+    explicit RandomHuman(unsigned seed) : rng_(seed) {}
+
+    PlayerAction operator()(const WaitInfo& w) {
+        const std::vector<ButtonInfo> offered = Offered(w);
+        if (offered.empty()) return PlayerAction::None();
+        if (w.timeoutMs != 0 && Roll(2) == 0) return PlayerAction::None();
+        return PlayerAction::At(ScriptedPlayer::Centre(offered[Roll(static_cast<int>(offered.size()))]));
+    }
+
+protected:
+    static std::vector<ButtonInfo> Offered(const WaitInfo& w) {
+        std::vector<ButtonInfo> offered;
+        for (const ButtonInfo& b : w.buttons) {
+            if (b.kind & w.mask) offered.push_back(b);
+        }
+        return offered;
+    }
+    int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+private:
+    std::mt19937 rng_;
+};
+
+// A policy that answers some waits itself and leaves the rest to `rest`.
+using Choice = std::function<std::optional<PlayerAction>(const WaitInfo&)>;
+inline ScriptedPlayer::Policy Prefer(Choice choice, ScriptedPlayer::Policy rest) {
+    return [choice, rest](const WaitInfo& w) {
+        if (auto action = choice(w)) return *action;
+        return rest(w);
+    };
+}
+
+// The first deal: the dealer set and the deck's first cards in deck order,
+// then whatever more does.
+inline std::function<void(MatchState&)> FirstDeal(int dealer, std::vector<int> front,
+                                                  std::function<void(MatchState&)> more = {}) {
+    return [dealer, front, more](MatchState& s) {
+        if (s.deal != 0) return;
+        s.dealer = dealer;
+        s.deck.MoveToFront(front);
+        if (more) more(s);
+    };
+}
+
+// --- what a match leaves behind ------------------------------------------------
+
+struct SettlementBase {
+    int deal = 0;
+    int player = 0;
+    int dealer = 0;
+    int units = 0;
+    HandComparison comparison;
+    std::vector<int> dealerHand;
+    std::array<int, kPlayerCount> before{};
+    std::array<int, kPlayerCount> after{};
+};
+
+// A deal as it began and, in `end`, as the game's own record left it.
+template <class End>
+struct DealBase {
+    int deal = 0;
+    int dealer = 0;
+    std::array<int, kPlayerCount> bankrupt{};
+    std::array<int, Deck::kSize> deck{};  // as the deal found it
+    End end;                              // as the deal left it
+    int position = 0;
+    std::array<int, kPlayerCount> units{};
+};
+
+template <class Deal, class Settlement>
+struct MatchLogOf {
+    std::vector<Deal> deals;
+    std::vector<Settlement> settlements;
+};
+
+// The game as played, watched through its hooks; what a game's own record
+// adds to each deal and settlement comes from NoteEnd and NoteHands.
+template <class Script, class Deal, class Settlement>
+class WatchedGame : public Script {
+public:
+    using Log = MatchLogOf<Deal, Settlement>;
+    WatchedGame(Board* board, Log& log) : Script(board), log_(log) {}
+
+    // Runs before each deal takes its cards (e.g. to set the dealer, the
+    // points or the deck's first cards).
+    std::function<void(MatchState&)> arrange;
+
+protected:
+    virtual void NoteEnd(Deal& done) = 0;
+    virtual void NoteHands(int player, Settlement& pending) = 0;
+
+    void PlayDeal() override {
+        if (arrange) arrange(this->Match());
+        Deal record;
+        record.deal = this->State().deal;
+        record.dealer = this->State().dealer;
+        record.bankrupt = this->State().bankrupt;
+        record.deck = this->State().deck.Cards();
+        log_.deals.push_back(record);
+        Script::PlayDeal();
+        Deal& done = log_.deals.back();
+        NoteEnd(done);
+        done.position = this->State().deck.Position();
+        done.units = this->State().stakeUnits;
+    }
+
+    HandComparison CompareHand(int player) override {
+        HandComparison comparison = Script::CompareHand(player);
+        pending_ = {};
+        pending_.deal = this->State().deal;
+        pending_.player = player;
+        pending_.dealer = this->State().dealer;
+        pending_.units = this->State().stakeUnits[player];
+        pending_.comparison = comparison;
+        NoteHands(player, pending_);
+        pending_.before = this->State().points;
+        return comparison;
+    }
+
+    // The last hook of a settlement: the points have moved.
+    void ClearStakeMarks(int player) override {
+        Script::ClearStakeMarks(player);
+        pending_.after = this->State().points;
+        log_.settlements.push_back(pending_);
+    }
+
+private:
+    Log& log_;
+    Settlement pending_;
+};
+
+// Each player who plays the deal is settled exactly once; nobody else is.
+template <class Deal, class Settlement>
+void CheckSettledOnce(const Deal& d, const std::vector<Settlement>& settlements) {
+    std::vector<int> expected, settled;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        if (p != d.dealer && !d.bankrupt[p]) expected.push_back(p);
+    }
+    for (const auto& s : settlements) settled.push_back(s.player);
+    std::sort(settled.begin(), settled.end());
+    EXPECT_EQ(settled, expected);
+}
+
+// Exactly |r| x units x 10 moves between the dealer and the player, 400
+// points in all, and the stake is within its bounds.
+inline void CheckPointsMoved(const SettlementBase& s) {
+    const int amount = std::abs(s.comparison.result) * s.units * 10;
+    const int toPlayer = s.comparison.result > 0 ? -amount : s.comparison.result < 0 ? amount : 0;
+    for (int p = 0; p < kPlayerCount; ++p) {
+        const int delta = s.after[p] - s.before[p];
+        if (p == s.player) {
+            EXPECT_EQ(delta, toPlayer);
+        } else if (p == s.dealer) {
+            EXPECT_EQ(delta, -toPlayer);
+        } else {
+            EXPECT_EQ(delta, 0);
+        }
+    }
+    EXPECT_EQ(s.after[0] + s.after[1] + s.after[2] + s.after[3], 400);
+    EXPECT_GE(s.units, s.player == kHuman ? 1 : 0);
+    EXPECT_LE(s.units, 3);
+}
+
+// --- the ranking at the end ----------------------------------------------------------
+
+struct RankingCall {
+    int calls = 0;
+    int won = -1, first = -1, second = -1, game = -1;
+};
+inline std::string g_scoreDir;
+inline RankingCall g_ranking;
+
+// Notes what the match handed over, then shows the real ranking screen,
+// which writes Score.dat.
+inline void RecordRanking(Board& board, int won, int first, int second, int game) {
+    g_ranking = {g_ranking.calls + 1, won, first, second, game};
+    ShowRankingScreen(board, g_scoreDir, won, first, second, game);
+}
+
+// Runs `Game` (constructed from the Board and the log) with the ranking
+// screen writing into a fresh folder.
+template <class Game, class Log>
+class MatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/game-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        g_scoreDir = pattern;
+        g_ranking = {};
+        SetRankingScreen(&RecordRanking);
+    }
+    void TearDown() override {
+        SetRankingScreen(nullptr);
+        std::filesystem::remove_all(g_scoreDir);
+    }
+
+    // Starts the game; the arrangement runs before every deal.
+    void Start(BoardHarness& h, std::function<void(MatchState&)> arrange = {}) {
+        h.Start([this, arrange](Board* board) {
+            auto game = std::make_unique<Game>(board, log_);
+            game->arrange = arrange;
+            return game;
+        });
+    }
+    // Plays until the deal with number `deal` has ended (or the match has).
+    bool PlayThroughDeal(BoardHarness& h, int deal) {
+        return h.RunUntil([this, deal] { return DealPlayed(deal); });
+    }
+    bool DealPlayed(int deal) const {
+        const std::size_t n = static_cast<std::size_t>(deal) + 1;
+        return log_.deals.size() > n || (log_.deals.size() == n && log_.deals.back().position != 0);
+    }
+    auto SettlementsOf(int deal) const {
+        std::remove_cvref_t<decltype(log_.settlements)> found;
+        for (const auto& s : log_.settlements) {
+            if (s.deal == deal) found.push_back(s);
+        }
+        return found;
+    }
+    // After a whole match: the frame handed the result over once, for this
+    // game, and its record landed in the game's table alone.
+    void CheckRankingRecord(int game) const {
+        ASSERT_EQ(g_ranking.calls, 1);
+        EXPECT_EQ(g_ranking.game, game);
+        ASSERT_FALSE(log_.settlements.empty());
+        const auto& last = log_.settlements.back().after;
+        const int leader = static_cast<int>(std::max_element(last.begin(), last.end()) - last.begin());
+        if (g_ranking.won) {
+            EXPECT_EQ(g_ranking.first, last[kHuman]);
+        } else {
+            EXPECT_EQ(g_ranking.second, last[leader]);
+        }
+        const ScoreImage image = ReadScoreImage(ScoreFilePath(g_scoreDir));
+        for (int table = 1; table <= 3; ++table) {
+            const ScoreRecord& record = image.Table(table)->records[0];
+            EXPECT_EQ(record.Used(), table == game) << table;
+            if (table != game) continue;
+            EXPECT_EQ(record.first, g_ranking.first);
+            EXPECT_EQ(record.second, g_ranking.second);
+        }
+    }
+
+    // The game registered as title choice `game` (its name shown at the
+    // title as `name`, its mode `mode`): a whole match from the title, the
+    // record in its table, and the title again.
+    void PlayFromTheTitle(int game, const std::string& name, int mode, ScriptedPlayer::Policy human) {
+        BoardHarness h({.seed = 3});
+        h.player().Click(100, game).Click(0xff000, 0x8000);  // the game, then A
+        h.player().SetPolicy(std::move(human));
+        h.Start();
+        auto invitations = [&h] {
+            int n = 0;
+            for (const auto& t : h.Texts()) n += t.text == "　どうぞ御選び下さい、　";
+            return n;
+        };
+        ASSERT_TRUE(h.RunUntil([&] { return !TextsAt(h, 510, 352).empty(); }));
+        EXPECT_EQ(TextsAt(h, 510, 352).front().text, name);
+        EXPECT_EQ(h.board().GameMode(), mode);
+        ASSERT_TRUE(h.RunUntil([&] { return invitations() == 2; }));
+        EXPECT_EQ(g_ranking.calls, 1);
+        EXPECT_EQ(g_ranking.game, game);
+        EXPECT_EQ(h.board().GameMode(), 10);
+        EXPECT_TRUE(ReadScoreImage(ScoreFilePath(g_scoreDir)).Table(game)->records[0].Used());
+        RegisterGameScript(game, nullptr);
+    }
+
+    Log log_;
+};
+
+}  // namespace tsukimado::testing
