@@ -2,26 +2,16 @@
 // picks among the buttons offered, and set pieces on an arranged deck.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <array>
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <cstdint>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "board/GameRegistry.h"
-#include "board/testing/BoardHarness.h"
 #include "games/HandValues.h"
 #include "games/OichoKabuDeal.h"
 #include "games/OichoKabuScript.h"
-#include "score/RankingScreen.h"
-#include "score/ScoreFile.h"
+#include "tests/games/GameTestSupport.h"
 
 using namespace tsukimado;
 using namespace tsukimado::testing;
@@ -30,97 +20,30 @@ namespace {
 
 // --- what a match leaves behind ------------------------------------------------
 
-struct SettlementRecord {
-    int deal = 0;
-    int player = 0;
-    int dealer = 0;
-    int units = 0;
-    HandComparison comparison;
-    std::vector<int> dealerHand;
+struct SettlementRecord : SettlementBase {
     std::vector<int> box;  // every card on the player's box
     bool asked = false;
-    std::array<int, kPlayerCount> before{};
-    std::array<int, kPlayerCount> after{};
 };
 
-struct DealRecord {
-    int deal = 0;
-    int dealer = 0;
-    std::array<int, kPlayerCount> bankrupt{};
-    std::array<int, Deck::kSize> deck{};  // as the deal found it
-    OichoKabuDeal end;                    // as the deal left it
-    int position = 0;
-    std::array<int, kPlayerCount> units{};
-};
+using DealRecord = DealBase<OichoKabuDeal>;
 
-struct MatchLog {
-    std::vector<DealRecord> deals;
-    std::vector<SettlementRecord> settlements;
-};
-
-// The game as played, watched through its hooks.
-class WatchedOichoKabu : public OichoKabuScript {
+class WatchedOichoKabu : public WatchedGame<OichoKabuScript, DealRecord, SettlementRecord> {
 public:
-    WatchedOichoKabu(Board* board, MatchLog& log) : OichoKabuScript(board), log_(log) {}
-
-    // Runs before each deal takes its cards (e.g. to set the dealer, the
-    // points or the deck's first cards).
-    std::function<void(MatchState&)> arrange;
+    using WatchedGame::WatchedGame;
 
 protected:
-    void PlayDeal() override {
-        if (arrange) arrange(Match());
-        DealRecord record;
-        record.deal = State().deal;
-        record.dealer = State().dealer;
-        record.bankrupt = State().bankrupt;
-        record.deck = State().deck.Cards();
-        log_.deals.push_back(record);
-        OichoKabuScript::PlayDeal();
-        DealRecord& done = log_.deals.back();
-        done.end = Deal();
-        done.position = State().deck.Position();
-        done.units = State().stakeUnits;
-    }
-
-    HandComparison CompareHand(int player) override {
-        HandComparison comparison = OichoKabuScript::CompareHand(player);
-        pending_ = {};
-        pending_.deal = State().deal;
-        pending_.player = player;
-        pending_.dealer = State().dealer;
-        pending_.units = State().stakeUnits[player];
-        pending_.comparison = comparison;
+    void NoteEnd(DealRecord& done) override { done.end = Deal(); }
+    void NoteHands(int player, SettlementRecord& pending) override {
         const auto hand = Deal().DealerHand();
-        pending_.dealerHand.assign(hand.begin(), hand.end());
+        pending.dealerHand.assign(hand.begin(), hand.end());
         const auto box = Deal().Box(Deal().boxOf[player]);
-        pending_.box.assign(box.begin(), box.end());
-        pending_.asked = Deal().thirdCard[player] != 0;
-        pending_.before = State().points;
-        return comparison;
+        pending.box.assign(box.begin(), box.end());
+        pending.asked = Deal().thirdCard[player] != 0;
     }
-
-    // The last hook of a settlement: the points have moved.
-    void ClearStakeMarks(int player) override {
-        OichoKabuScript::ClearStakeMarks(player);
-        pending_.after = State().points;
-        log_.settlements.push_back(pending_);
-    }
-
-private:
-    MatchLog& log_;
-    SettlementRecord pending_;
 };
 
 // --- the scripted human ------------------------------------------------------------
 
-bool HasValue(const WaitInfo& w, int value) {
-    return std::any_of(w.buttons.begin(), w.buttons.end(), [&](const ButtonInfo& b) { return b.value == value; });
-}
-bool HasButtonAt(const WaitInfo& w, int left, int top) {
-    return std::any_of(w.buttons.begin(), w.buttons.end(),
-                       [&](const ButtonInfo& b) { return b.rect.left == left && b.rect.top == top; });
-}
 // The human dealer's menu: its first line is always at y 200.
 bool IsDealerMenu(const WaitInfo& w) { return w.mask == 0x800 && HasButtonAt(w, 516, 200); }
 bool IsBoxChoice(const WaitInfo& w) { return w.mask == 0x1000; }
@@ -133,120 +56,30 @@ PlayerAction ClickBox(const WaitInfo& w) {
     }
     return PlayerAction::None();
 }
-// The human dealer settles with the first player its menu offers.
-PlayerAction SettleFirstOffered(const WaitInfo& w) {
-    for (int value : {0x8000, 0x4000, 0x20000}) {
-        if (HasValue(w, value)) return ScriptedPlayer::OnValue(w, value);
-    }
-    return PlayerAction::None();
-}
 
-// Chooses among the buttons that a wait accepts, at random but the same for
-// a seed; sometimes lets a timed wait run out or a raise step pass.
-class RandomHuman {
+// The random human that also, on a raise step, sometimes ends the offer,
+// clicks the box or lets the step pass.
+class OichoKabuRandomHuman : public RandomHuman {
 public:
-    explicit RandomHuman(unsigned seed) : rng_(seed) {}
+    using RandomHuman::RandomHuman;
 
     PlayerAction operator()(const WaitInfo& w) {
-        std::vector<ButtonInfo> offered;
-        for (const ButtonInfo& b : w.buttons) {
-            if (b.kind & w.mask) offered.push_back(b);
-        }
-        if (offered.empty()) return PlayerAction::None();
-        if (IsRaiseStep(w)) {
+        if (IsRaiseStep(w) && !Offered(w).empty()) {
             const int roll = Roll(6);
             if (roll == 0) return ScriptedPlayer::OnValue(w, 0x8000);  // 終了
             if (roll <= 2) return ClickBox(w);
             return PlayerAction::None();
         }
-        if (w.timeoutMs != 0 && Roll(2) == 0) return PlayerAction::None();
-        return PlayerAction::At(ScriptedPlayer::Centre(offered[Roll(static_cast<int>(offered.size()))]));
+        return RandomHuman::operator()(w);
     }
-
-private:
-    int Roll(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-    std::mt19937 rng_;
 };
 
-// A policy that answers some waits itself and leaves the rest to `rest`.
-using Choice = std::function<std::optional<PlayerAction>(const WaitInfo&)>;
-ScriptedPlayer::Policy Prefer(Choice choice, ScriptedPlayer::Policy rest) {
-    return [choice, rest](const WaitInfo& w) {
-        if (auto action = choice(w)) return *action;
-        return rest(w);
-    };
-}
-
-// --- the score file ------------------------------------------------------------
-
-std::string g_scoreDir;
-struct RankingCall {
-    int calls = 0;
-    int won = -1, first = -1, second = -1, game = -1;
-};
-RankingCall g_ranking;
-
-// Notes what the match handed over, then shows the real ranking screen,
-// which writes Score.dat.
-void RecordRanking(Board& board, int won, int first, int second, int game) {
-    g_ranking = {g_ranking.calls + 1, won, first, second, game};
-    ShowRankingScreen(board, g_scoreDir, won, first, second, game);
-}
-
-class OichoKabu : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/oichokabu-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        g_scoreDir = pattern;
-        g_ranking = {};
-        SetRankingScreen(&RecordRanking);
-    }
-    void TearDown() override {
-        SetRankingScreen(nullptr);
-        std::filesystem::remove_all(g_scoreDir);
-    }
-
-    // Starts the game; the arrangement runs before every deal.
-    void Start(BoardHarness& h, std::function<void(MatchState&)> arrange = {}) {
-        h.Start([this, arrange](Board* board) {
-            auto game = std::make_unique<WatchedOichoKabu>(board, log_);
-            game->arrange = arrange;
-            return game;
-        });
-    }
-    // Plays until the deal with number `deal` has ended (or the match has).
-    bool PlayThroughDeal(BoardHarness& h, int deal) {
-        return h.RunUntil([this, deal] { return DealPlayed(deal); });
-    }
-    bool DealPlayed(int deal) const {
-        const std::size_t n = static_cast<std::size_t>(deal) + 1;
-        return log_.deals.size() > n || (log_.deals.size() == n && log_.deals.back().position != 0);
-    }
-
-    std::vector<SettlementRecord> SettlementsOf(int deal) const {
-        std::vector<SettlementRecord> found;
-        for (const auto& s : log_.settlements) {
-            if (s.deal == deal) found.push_back(s);
-        }
-        return found;
-    }
-
-    MatchLog log_;
-};
+using OichoKabu = MatchTest<WatchedOichoKabu, WatchedOichoKabu::Log>;
 
 // Every check that holds for any deal of any match.
 void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlements) {
     SCOPED_TRACE("deal " + std::to_string(d.deal));
-    // Each player who plays is settled exactly once; nobody else is.
-    std::vector<int> expected, settled;
-    for (int p = 0; p < kPlayerCount; ++p) {
-        if (p != d.dealer && !d.bankrupt[p]) expected.push_back(p);
-    }
-    for (const auto& s : settlements) settled.push_back(s.player);
-    std::vector<int> sortedSettled = settled;
-    std::sort(sortedSettled.begin(), sortedSettled.end());
-    EXPECT_EQ(sortedSettled, expected);
+    CheckSettledOnce(d, settlements);
 
     // The cards come from the deck in the fixed order, 15 at most.
     EXPECT_LE(d.position, kOichoKabuMaxCardsPerDeal);
@@ -276,44 +109,8 @@ void CheckDeal(const DealRecord& d, const std::vector<SettlementRecord>& settlem
         ASSERT_LE(hand.size(), s.box.size());
         const HandComparison expect = CompareOichoKabu(s.dealerHand, hand, s.asked);
         EXPECT_EQ(s.comparison.result, expect.result);
-        // Exactly |r| x units x 10 moves between the dealer and the player.
-        const int amount = std::abs(s.comparison.result) * s.units * 10;
-        const int toPlayer = s.comparison.result > 0 ? -amount : s.comparison.result < 0 ? amount : 0;
-        for (int p = 0; p < kPlayerCount; ++p) {
-            const int delta = s.after[p] - s.before[p];
-            if (p == s.player) {
-                EXPECT_EQ(delta, toPlayer);
-            } else if (p == s.dealer) {
-                EXPECT_EQ(delta, -toPlayer);
-            } else {
-                EXPECT_EQ(delta, 0);
-            }
-        }
-        EXPECT_EQ(s.after[0] + s.after[1] + s.after[2] + s.after[3], 400);
-        EXPECT_GE(s.units, s.player == kHuman ? 1 : 0);
-        EXPECT_LE(s.units, 3);
+        CheckPointsMoved(s);
     }
-}
-
-// A deck arrangement for the first deal: the first cards in deck order
-// (boxes' first cards, the dealer's first, boxes' second cards, then the
-// later cards), with the dealer set.
-std::function<void(MatchState&)> FirstDeal(int dealer, std::vector<int> front,
-                                           std::function<void(MatchState&)> more = {}) {
-    return [dealer, front, more](MatchState& s) {
-        if (s.deal != 0) return;
-        s.dealer = dealer;
-        s.deck.MoveToFront(front);
-        if (more) more(s);
-    };
-}
-
-std::vector<BoardHarness::TextCall> TextsAt(BoardHarness& h, int x, int y) {
-    std::vector<BoardHarness::TextCall> found;
-    for (const auto& t : h.Texts()) {
-        if (t.x == x && t.y == y) found.push_back(t);
-    }
-    return found;
 }
 
 }  // namespace
@@ -381,7 +178,7 @@ TEST_F(OichoKabu, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
         std::filesystem::remove(ScoreFilePath(g_scoreDir));
         {
             BoardHarness h({.seed = seed});
-            h.player().SetPolicy(RandomHuman(seed));
+            h.player().SetPolicy(OichoKabuRandomHuman(seed));
             Start(h);
             ASSERT_TRUE(h.RunToEnd());
         }
@@ -403,21 +200,7 @@ TEST_F(OichoKabu, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
             }
         }
         // The match ended as the frame ends it, and its record landed.
-        ASSERT_EQ(g_ranking.calls, 1);
-        EXPECT_EQ(g_ranking.game, 1);
-        const auto& last = log_.settlements.back().after;
-        const int leader = static_cast<int>(std::max_element(last.begin(), last.end()) - last.begin());
-        if (g_ranking.won) {
-            EXPECT_EQ(g_ranking.first, last[kHuman]);
-        } else {
-            EXPECT_EQ(g_ranking.second, last[leader]);
-        }
-        const ScoreImage image = ReadScoreImage(ScoreFilePath(g_scoreDir));
-        const ScoreRecord& record = image.Table(1)->records[0];
-        EXPECT_TRUE(record.Used());
-        EXPECT_EQ(record.first, g_ranking.first);
-        EXPECT_EQ(record.second, g_ranking.second);
-        EXPECT_FALSE(image.Table(2)->records[0].Used());
+        CheckRankingRecord(1);
     }
     // The seeds cover both seats, raises, the dealer's menu draw and shared boxes.
     EXPECT_GT(humanDealt, 0);
@@ -447,6 +230,9 @@ TEST_F(OichoKabu, HumanWhoNeverRaisesOrDrawsPlaysTheMatchToItsEnd) {
 }
 
 // --- set pieces -------------------------------------------------------------------------
+
+// FirstDeal's cards stand in deck order: the boxes' first cards, the
+// dealer's first, the boxes' second cards, then the later cards.
 
 TEST_F(OichoKabu, HumanDealerWithFourAndOneIsOfferedTheThirdCardAndDrawingLosesTheShippin) {
     // Boxes 3+4, 3+5, 8+10, 8+1 (7 to 9: nobody asks); the dealer 4, then 1, then 2.
@@ -570,7 +356,7 @@ TEST_F(OichoKabu, ComputerDealerDrawsOnThreeAndTenAndStandsOnEightAndNine) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " second " + std::to_string(c.second));
             log_ = {};
             BoardHarness h({.seed = seed});
-            h.player().SetPolicy(RandomHuman(seed));
+            h.player().SetPolicy(OichoKabuRandomHuman(seed));
             const int first = c.second == 10 ? 3 : 8;
             Start(h, FirstDeal(1, {9, 3, 3, 8, first, 8, 4, 5, 1, c.second, 6}));
             ASSERT_TRUE(PlayThroughDeal(h, 0));
@@ -598,7 +384,7 @@ TEST_F(OichoKabu, ComputerDealerOnTwoAndThreeSettlesANineAtOnceAndDrawsForTheRes
                 if (IsBoxChoice(w)) return ScriptedPlayer::OnValue(w, 100);
                 return std::nullopt;
             },
-            RandomHuman(seed)));
+            OichoKabuRandomHuman(seed)));
         Start(h, FirstDeal(1, {9, 3, 3, 8, 2, 8, 4, 5, 1, 3, 6}));
         ASSERT_TRUE(PlayThroughDeal(h, 0));
         const DealRecord& d = log_.deals[0];
@@ -757,7 +543,7 @@ TEST_F(OichoKabu, SettledPlayersLeaveNoTraceOfTheirMarks) {
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         log_ = {};
         BoardHarness h({.seed = seed});
-        h.player().SetPolicy(RandomHuman(seed));
+        h.player().SetPolicy(OichoKabuRandomHuman(seed));
         Start(h, FirstDeal(2, {}));
         ASSERT_TRUE(h.RunUntil([&h] { return !h.player().Waits().empty() && IsBoxChoice(h.player().Waits().back()); }));
         const std::vector<COLORREF> before = h.SurfacePicture(strip);
@@ -768,22 +554,5 @@ TEST_F(OichoKabu, SettledPlayersLeaveNoTraceOfTheirMarks) {
 
 TEST_F(OichoKabu, TitleChoiceOnePlaysAMatchAndComesBackToTheTitle) {
     RegisterOichoKabuScript();
-    BoardHarness h({.seed = 3});
-    h.player().Click(100, 1).Click(0xff000, 0x8000);  // おいちょかぶ, then A
-    h.player().SetPolicy(RandomHuman(3));
-    h.Start();
-    auto invitations = [&h] {
-        int n = 0;
-        for (const auto& t : h.Texts()) n += t.text == "　どうぞ御選び下さい、　";
-        return n;
-    };
-    ASSERT_TRUE(h.RunUntil([&] { return !TextsAt(h, 510, 352).empty(); }));
-    EXPECT_EQ(TextsAt(h, 510, 352).front().text, "おいちょかぶ");
-    EXPECT_EQ(h.board().GameMode(), 30);
-    ASSERT_TRUE(h.RunUntil([&] { return invitations() == 2; }));
-    EXPECT_EQ(g_ranking.calls, 1);
-    EXPECT_EQ(g_ranking.game, 1);
-    EXPECT_EQ(h.board().GameMode(), 10);
-    EXPECT_TRUE(ReadScoreImage(ScoreFilePath(g_scoreDir)).Table(1)->records[0].Used());
-    RegisterGameScript(1, nullptr);
+    PlayFromTheTitle(1, "おいちょかぶ", 30, OichoKabuRandomHuman(3));
 }
