@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "board/GameRegistry.h"
@@ -294,6 +296,21 @@ protected:
             if (s.deal == deal) found.push_back(s);
         }
         return found;
+    }
+    // A whole match from a fresh log and score file, the human answering by
+    // `human`: it ends, within twelve deals.
+    void PlayWholeMatch(std::uint32_t seed, ScriptedPlayer::Policy human) {
+        log_ = {};
+        g_ranking = {};
+        std::filesystem::remove(ScoreFilePath(g_scoreDir));
+        {
+            BoardHarness h({.seed = seed});
+            h.player().SetPolicy(std::move(human));
+            Start(h);
+            ASSERT_TRUE(h.RunToEnd());
+        }
+        ASSERT_FALSE(log_.deals.empty());
+        ASSERT_LE(log_.deals.size(), 12u);
     }
     // After a whole match: the frame handed the result over once, for this
     // game, and its record landed in the game's table alone.

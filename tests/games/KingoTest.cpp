@@ -161,17 +161,7 @@ TEST_F(Kingo, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
     int humanDealt = 0, humanPlayed = 0, raised = 0, humanDrew = 0, dealerDrew = 0, busts = 0, fiveCards = 0;
     for (std::uint32_t seed : {1u, 7u, 20260615u, 4242u, 99u, 31337u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        log_ = {};
-        g_ranking = {};
-        std::filesystem::remove(ScoreFilePath(g_scoreDir));
-        {
-            BoardHarness h({.seed = seed});
-            h.player().SetPolicy(RandomHuman(seed));
-            Start(h);
-            ASSERT_TRUE(h.RunToEnd());
-        }
-        ASSERT_FALSE(log_.deals.empty());
-        ASSERT_LE(log_.deals.size(), 12u);
+        ASSERT_NO_FATAL_FAILURE(PlayWholeMatch(seed, RandomHuman(seed)));
         for (const DealRecord& d : log_.deals) {
             CheckDeal(d, SettlementsOf(d.deal));
             const KingoSeats& seats = d.end;

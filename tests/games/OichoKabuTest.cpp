@@ -173,17 +173,7 @@ TEST_F(OichoKabu, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
     int humanDealt = 0, humanPlayed = 0, raised = 0, humanDrewAsDealer = 0, sharedBoxes = 0;
     for (std::uint32_t seed : {1u, 7u, 20260615u, 4242u, 99u, 31337u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        log_ = {};
-        g_ranking = {};
-        std::filesystem::remove(ScoreFilePath(g_scoreDir));
-        {
-            BoardHarness h({.seed = seed});
-            h.player().SetPolicy(OichoKabuRandomHuman(seed));
-            Start(h);
-            ASSERT_TRUE(h.RunToEnd());
-        }
-        ASSERT_FALSE(log_.deals.empty());
-        ASSERT_LE(log_.deals.size(), 12u);
+        ASSERT_NO_FATAL_FAILURE(PlayWholeMatch(seed, OichoKabuRandomHuman(seed)));
         for (const DealRecord& d : log_.deals) {
             CheckDeal(d, SettlementsOf(d.deal));
             if (d.dealer == kHuman) {

@@ -78,17 +78,7 @@ TEST_F(Sashikomi, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
     int humanDealt = 0, humanPlayed = 0, raised = 0, humanExchanged = 0, dealerExchanged = 0, computerExchanged = 0;
     for (std::uint32_t seed : {1u, 7u, 20260615u, 4242u, 99u, 31337u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        log_ = {};
-        g_ranking = {};
-        std::filesystem::remove(ScoreFilePath(g_scoreDir));
-        {
-            BoardHarness h({.seed = seed});
-            h.player().SetPolicy(RandomHuman(seed));
-            Start(h);
-            ASSERT_TRUE(h.RunToEnd());
-        }
-        ASSERT_FALSE(log_.deals.empty());
-        ASSERT_LE(log_.deals.size(), 12u);
+        ASSERT_NO_FATAL_FAILURE(PlayWholeMatch(seed, RandomHuman(seed)));
         for (const DealRecord& d : log_.deals) {
             CheckDeal(d, SettlementsOf(d.deal));
             if (d.dealer == kHuman) {
