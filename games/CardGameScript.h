@@ -16,8 +16,10 @@
 //         void ClearStakeMarks(int player) override;       // chips go
 //     };
 #include <functional>
+#include <memory>
 #include <string_view>
 
+#include "board/GameRegistry.h"
 #include "board/GameScript.h"
 #include "games/DealFromDeck.h"
 #include "games/HandValues.h"
@@ -36,6 +38,20 @@ struct CardGame {
 inline constexpr CardGame kOichoKabuGame{1, "おいちょかぶ"};
 inline constexpr CardGame kKingoGame{2, "　 きんご"};
 inline constexpr CardGame kSashikomiGame{3, "　  指込"};
+
+// The human dealer's settlement menu: a line for each computer player.
+struct DealerMenuLine {
+    int player;
+    const char* text;
+    int value;
+};
+
+// Registers Script, built on the Board, as the title's choice game.number.
+template <class Script>
+void RegisterCardGameScript(const CardGame& game) {
+    RegisterGameScript(game.number,
+                       [](Board* board) -> std::unique_ptr<GameScript> { return std::make_unique<Script>(board); });
+}
 
 // The copyright line under the title.
 inline constexpr std::string_view kCopyrightLine = "(C) 2026 月窓 tsukimado";
@@ -65,6 +81,12 @@ inline constexpr int kButtonC = 0x20000;
 inline constexpr int kButtonE = 0x10000;
 inline constexpr int kAllBlinkButtons = 0xff000;
 inline constexpr int kBlinkKind = 0x800;
+
+inline constexpr DealerMenuLine kDealerMenuLines[] = {
+    {1, "　　銀次と勝負", kButtonA},
+    {2, "　　お京さんと勝負", kButtonB},
+    {3, "　　弥平と勝負", kButtonC},
+};
 
 // How long a notice between computer players stays without a click.
 inline constexpr int kSelfAdvanceMs = 3000;

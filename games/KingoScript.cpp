@@ -1,10 +1,8 @@
 #include "games/KingoScript.h"
 
 #include <cstdint>
-#include <memory>
 
 #include "board/Board.h"
-#include "board/GameRegistry.h"
 #include "games/ComputerPlayers.h"
 #include "games/HandValues.h"
 #include "util/Clock.h"
@@ -26,16 +24,6 @@ constexpr int kMenuTop = 200, kMenuStep = 32;
 constexpr CardPoint HumanDealerCardAt(int n) { return {32 * (n + 5), 300}; }
 constexpr CardPoint ComputerDealerCardAt(int n) { return {240 - 32 * n, 20}; }
 
-struct MenuLine {
-    int player;
-    const char* text;
-    int value;
-};
-constexpr MenuLine kDealerMenuLines[] = {
-    {1, "　　銀次と勝負", kButtonA},
-    {2, "　　お京さんと勝負", kButtonB},
-    {3, "　　弥平と勝負", kButtonC},
-};
 constexpr const char* kAnotherCardLine = "　　三枚目を引く";
 
 }  // namespace
@@ -215,7 +203,7 @@ void KingoScript::HumanDealerTakesCard() {
 
 int KingoScript::DealerMenu() {
     bool anyone = false;
-    for (const MenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
+    for (const DealerMenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
     if (!anyone) return 0;
 
     if (HandTotal(seats_.DealerHand()) > kKingo) {
@@ -237,7 +225,7 @@ int KingoScript::DealerMenu() {
         AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
         y += kMenuStep;
     };
-    for (const MenuLine& line : kDealerMenuLines) {
+    for (const DealerMenuLine& line : kDealerMenuLines) {
         if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
     }
     // Another card at any total up to 15, while the hand has room.
@@ -298,8 +286,7 @@ void KingoScript::SettleIfWaiting(int player) {
 }
 
 void RegisterKingoScript() {
-    RegisterGameScript(kKingoGame.number,
-                       [](Board* board) -> std::unique_ptr<GameScript> { return std::make_unique<KingoScript>(board); });
+    RegisterCardGameScript<KingoScript>(kKingoGame);
 }
 
 }  // namespace tsukimado

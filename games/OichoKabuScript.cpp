@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board/Board.h"
-#include "board/GameRegistry.h"
 #include "games/ComputerPlayers.h"
 #include "games/OichoKabuLayout.h"
 #include "util/GameRandom.h"
@@ -24,17 +23,6 @@ constexpr int kArrowBlinkMs = 500;
 // blinking button at (x, y) with a clickable line beside it.
 constexpr int kLineButtonWidth = 112, kLineButtonHeight = 16;
 
-// The human dealer's menu lines, by player.
-struct MenuLine {
-    int player;
-    const char* text;
-    int value;
-};
-constexpr MenuLine kDealerMenuLines[] = {
-    {1, "　　銀次と勝負", kButtonA},
-    {2, "　　お京さんと勝負", kButtonB},
-    {3, "　　弥平と勝負", kButtonC},
-};
 constexpr const char* kDrawThirdLine = "　　三枚目を引く";
 
 // The sum line under a third-card prompt.
@@ -398,7 +386,7 @@ int OichoKabuScript::DealerMenu() {
         AddButton(516, y, kLineButtonWidth, kLineButtonHeight, value, BlinkKindOf(value));
         y += 32;
     };
-    for (const MenuLine& line : kDealerMenuLines) {
+    for (const DealerMenuLine& line : kDealerMenuLines) {
         if (!State().AwaitsSettlement(line.player)) continue;
         addLine(line.text, line.value);
         anyPlayer = true;
@@ -534,8 +522,7 @@ void OichoKabuScript::ClearStakeMarks(int player) {
 }
 
 void RegisterOichoKabuScript() {
-    RegisterGameScript(kOichoKabuGame.number,
-                       [](Board* board) -> std::unique_ptr<GameScript> { return std::make_unique<OichoKabuScript>(board); });
+    RegisterCardGameScript<OichoKabuScript>(kOichoKabuGame);
 }
 
 }  // namespace tsukimado

@@ -1,12 +1,10 @@
 #include "games/SashikomiScript.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/Board.h"
-#include "board/GameRegistry.h"
 #include "games/ComputerPlayers.h"
 #include "games/HandValues.h"
 #include "util/GameRandom.h"
@@ -29,17 +27,6 @@ constexpr CardPoint ComputerDealerCardAt(int k) { return {190 - 50 * k, 20}; }
 
 // The answer of each line of an exchange panel, from the top.
 constexpr std::array<int, 4> kExchangeAnswers = {kButtonA, kButtonB, kButtonC, kButtonE};
-
-struct MenuLine {
-    int player;
-    const char* text;
-    int value;
-};
-constexpr MenuLine kDealerMenuLines[] = {
-    {1, "　　銀次と勝負", kButtonA},
-    {2, "　　お京さんと勝負", kButtonB},
-    {3, "　　弥平と勝負", kButtonC},
-};
 
 constexpr std::array<std::string_view, 10> kNumerals = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 
@@ -236,7 +223,7 @@ void SashikomiScript::HumanDealerPlays() {
     for (;;) {
         const int c = DealerMenu(exchangeAllowed);
         bool settled = false;
-        for (const MenuLine& line : kDealerMenuLines) {
+        for (const DealerMenuLine& line : kDealerMenuLines) {
             if (c != line.value) continue;
             if (State().AwaitsSettlement(line.player)) Settle(line.player);
             settled = true;
@@ -252,7 +239,7 @@ void SashikomiScript::HumanDealerPlays() {
 
 int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     bool anyone = false;
-    for (const MenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
+    for (const DealerMenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
     if (!anyone) return 0;
 
     DrawText(477, 156, "　 勝負しますか？　 ", kGold);
@@ -264,7 +251,7 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
         AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
         y += kMenuStep;
     };
-    for (const MenuLine& line : kDealerMenuLines) {
+    for (const DealerMenuLine& line : kDealerMenuLines) {
         if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
     }
     if (exchangeAllowed) addLine("　　札を交換", kButtonE);
@@ -357,9 +344,7 @@ void SashikomiScript::ComputerDealerPlays() {
 }
 
 void RegisterSashikomiScript() {
-    RegisterGameScript(kSashikomiGame.number, [](Board* board) -> std::unique_ptr<GameScript> {
-        return std::make_unique<SashikomiScript>(board);
-    });
+    RegisterCardGameScript<SashikomiScript>(kSashikomiGame);
 }
 
 }  // namespace tsukimado
