@@ -11,11 +11,9 @@ namespace tsukimado {
 
 namespace {
 
-constexpr int kDealtCardsPauseMs = 3000;
 constexpr int kKingo = 15;
 constexpr int kDrawOfferSeconds = 30;
 constexpr int kDrawStepMs = 500;
-constexpr int kLineWidth = 90, kLineHeight = 16;
 constexpr int kMenuLineWidth = 112, kMenuLineHeight = 16;
 constexpr int kMenuTop = 200, kMenuStep = 32;
 
@@ -35,30 +33,20 @@ void KingoScript::PlayDeal() {
     for (int s = 0; s < kMaxSeats; ++s) seats_.AddCard(s, opening.seatFirst[s]);
     seats_.AddDealerCard(opening.dealerFirst);
 
-    DrawCurrentDeckStack();
-    ShowDealCards();
-    SeatPlayers();
-    DealFirstCards();
-
-    DropSavedAreas();
-    Wait(kDealtCardsPauseMs);
-    SlidePanelIn();
-    SlidePanelOut();
-    PlayStakes();
+    DealAndStake([this] { DealFirstCards(); });
 
     PlayersDraw();
 
     seats_.AddDealerCard(Match().deck.TakeNext());
     if (humanDeals) {
         const CardPoint first = HumanDealerCardAt(1), second = HumanDealerCardAt(2);
-        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(second.x, second.y, kCardBack); });
+        DealDealerBack(second);
         DrawCard(first.x, first.y, seats_.dealerCards[0]);
         DrawCard(second.x, second.y, seats_.dealerCards[1]);
         SlidePanelOut();
         HumanDealerPlays();
     } else {
-        const CardPoint second = ComputerDealerCardAt(2);
-        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(second.x, second.y, kCardBack); });
+        DealDealerBack(ComputerDealerCardAt(2));
         SlidePanelOut();
         ComputerDealerPlays();
     }
@@ -80,13 +68,7 @@ void KingoScript::DealFirstCards() {
         const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
         DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, 0, faceUp); });
     }
-    if (humanDeals) {
-        const CardPoint at = HumanDealerCardAt(1);
-        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
-    } else {
-        const CardPoint at = ComputerDealerCardAt(1);
-        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
-    }
+    DealDealerBack(humanDeals ? HumanDealerCardAt(1) : ComputerDealerCardAt(1));
 }
 
 void KingoScript::PlayersDraw() {
@@ -153,11 +135,7 @@ void KingoScript::HumanDraws() {
     DrawText(477, 166, "札を追加しますか？", kGold);
     DrawSmallText(490, 216, "  １５に近いほど良い", kCream);
     DrawSmallText(490, 236, " 　 札になります", kCream);
-    DrawText(490, 260, "　　もう一枚", kCream);
-    DrawText(490, 290, "　　ここまで", kCream);
-    AddButton(515, 260, kLineWidth, kLineHeight, kButtonA, BlinkKindOf(kButtonA));
-    AddButton(515, 290, kLineWidth, kLineHeight, kButtonB, BlinkKindOf(kButtonB));
-    AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
+    AddAnswerLines("　　もう一枚", "　　ここまで");
 
     const std::int64_t limit = CurrentClock().Seconds() + kDrawOfferSeconds;
     while (CurrentClock().Seconds() <= limit) {
@@ -170,9 +148,7 @@ void KingoScript::HumanDraws() {
         if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) DealSeatCard(seat, true, true);
         if (!GetBoard()) break;  // nobody to answer
     }
-    RemoveBlinkButtons(kAllBlinkButtons);
-    RemoveButtonsByValue(kButtonA);
-    RemoveButtonsByValue(kButtonB);
+    RemoveAnswerLines();
     SlidePanelIn();
 }
 
@@ -197,7 +173,7 @@ void KingoScript::HumanDealerTakesCard() {
     if (seats_.dealerCount >= kMaxSeatCards) return;
     const int card = Match().deck.TakeNext();
     const CardPoint at = HumanDealerCardAt(seats_.AddDealerCard(card));
-    DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
+    DealDealerBack(at);
     DrawCard(at.x, at.y, card);
 }
 
@@ -240,8 +216,7 @@ int KingoScript::DealerMenu() {
 // --- a computer dealer ---------------------------------------------------------------------
 
 void KingoScript::DealDealerCard() {
-    const CardPoint at = ComputerDealerCardAt(seats_.AddDealerCard(Match().deck.TakeNext()));
-    DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
+    DealDealerBack(ComputerDealerCardAt(seats_.AddDealerCard(Match().deck.TakeNext())));
 }
 
 void KingoScript::ShowComputerDealerCards() {

@@ -23,9 +23,10 @@ constexpr int kFanStep = 24;
 constexpr int kFanRowShiftX = 106;
 constexpr int kFanRowShiftY = 56;
 
+constexpr int kDealtCardsPauseMs = 3000;
 constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kStakeStepMs = 500;
-constexpr int kStakeLineWidth = 90, kStakeLineHeight = 16;
+constexpr int kAnswerLineWidth = 90, kAnswerLineHeight = 16;
 constexpr int kChipStep = 6;
 
 }  // namespace
@@ -187,11 +188,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
     DrawText(510, 186, "張って下さい", kGold);
     DrawSmallText(490, 216, "  最高３０点まで賭け", kCream);
     DrawSmallText(490, 236, " 　　 られます", kCream);
-    DrawText(490, 260, "　　張る(＋１０点)", kCream);
-    DrawText(490, 290, "　　ここまで", kCream);
-    AddButton(515, 260, kStakeLineWidth, kStakeLineHeight, kButtonA, BlinkKindOf(kButtonA));
-    AddButton(515, 290, kStakeLineWidth, kStakeLineHeight, kButtonB, BlinkKindOf(kButtonB));
-    AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
+    AddAnswerLines("　　張る(＋１０点)", "　　ここまで");
     if (State().points[kHuman] > kPointsPerUnit) {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(
@@ -207,6 +204,39 @@ void SeatedGameScript::StakeHumanOnSeat() {
                 DrawChipBar(chip.x, chip.y - kChipStep * (units - 1), 1);
             });
     }
+    RemoveAnswerLines();
+}
+
+void SeatedGameScript::DealAndStake(const std::function<void()>& dealCards) {
+    DrawCurrentDeckStack();
+    ShowDealCards();
+    SeatPlayers();
+    dealCards();
+
+    DropSavedAreas();
+    Wait(kDealtCardsPauseMs);
+    SlidePanelIn();
+    SlidePanelOut();
+    PlayStakes();
+}
+
+void SeatedGameScript::DealDealerBack(CardPoint at) {
+    if (State().HumanDeals()) {
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
+    } else {
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
+    }
+}
+
+void SeatedGameScript::AddAnswerLines(const char* a, const char* b) {
+    DrawText(490, 260, a, kCream);
+    DrawText(490, 290, b, kCream);
+    AddButton(515, 260, kAnswerLineWidth, kAnswerLineHeight, kButtonA, BlinkKindOf(kButtonA));
+    AddButton(515, 290, kAnswerLineWidth, kAnswerLineHeight, kButtonB, BlinkKindOf(kButtonB));
+    AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
+}
+
+void SeatedGameScript::RemoveAnswerLines() {
     RemoveBlinkButtons(kAllBlinkButtons);
     RemoveButtonsByValue(kButtonA);
     RemoveButtonsByValue(kButtonB);

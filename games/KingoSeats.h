@@ -8,6 +8,7 @@
 // the part of the two games' scripts that draws seats, stakes on them and
 // clears them at a settlement.
 #include <array>
+#include <functional>
 #include <span>
 
 #include "games/CardGameScript.h"
@@ -101,6 +102,17 @@ protected:
     void DrawSeat(int seat, bool firstFaceUp, bool othersFaceUp, bool restore);
     // The stakes of a deal, through the closing SlidePanelIn.
     void PlayStakes();
+    // The opening of a deal: the deck, the deal's cards in the panel, the
+    // seats, dealCards, the pause to look at them, then the stakes.
+    void DealAndStake(const std::function<void()>& dealCards);
+    // A back dealt to the dealer's place at `at`: upright for the human
+    // dealer, inverted for a computer dealer.
+    void DealDealerBack(CardPoint at);
+
+    // The human's two answer lines at y 260 (A) and 290 (B), blinking, and
+    // their removal.
+    void AddAnswerLines(const char* a, const char* b);
+    void RemoveAnswerLines();
 
     // Blinking buttons 30 pixels apart overlap by two rows, and each keeps
     // what lay under it when it was added: added from the bottom up, none

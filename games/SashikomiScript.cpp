@@ -13,7 +13,6 @@ namespace tsukimado {
 
 namespace {
 
-constexpr int kDealtCardsPauseMs = 3000;
 constexpr int kLiftedShowMs = 300;
 constexpr int kLineWidth = 90, kLineHeight = 16;
 constexpr int kMenuLineWidth = 112, kMenuLineHeight = 16;
@@ -51,16 +50,7 @@ void SashikomiScript::PlayDeal() {
     }
     for (int card : opening.dealer) seats_.AddDealerCard(card);
 
-    DrawCurrentDeckStack();
-    ShowDealCards();
-    SeatPlayers();
-    DealCards();
-
-    DropSavedAreas();
-    Wait(kDealtCardsPauseMs);
-    SlidePanelIn();
-    SlidePanelOut();
-    PlayStakes();
+    DealAndStake([this] { DealCards(); });
 
     PlayersExchange();
     if (State().HumanDeals()) {
@@ -87,13 +77,7 @@ void SashikomiScript::DealCards() {
             const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
             DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, k, faceUp); });
         }
-        if (humanDeals) {
-            const CardPoint at = HumanDealerCardAt(k);
-            DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
-        } else {
-            const CardPoint at = ComputerDealerCardAt(k);
-            DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
-        }
+        DealDealerBack(humanDeals ? HumanDealerCardAt(k) : ComputerDealerCardAt(k));
     }
 }
 
