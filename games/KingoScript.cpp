@@ -54,40 +54,17 @@ void KingoScript::PlayDeal() {
 }
 
 HandComparison KingoScript::CompareHand(int player) {
-    const int seat = seats_.seatOf[player];
-    if (seat < 0) return CompareKingo(seats_.DealerHand(), {});
-    return CompareKingo(seats_.DealerHand(), seats_.Hand(seat));
+    return CompareSeat(player, &CompareKingo);
 }
 
 // --- the players' cards ------------------------------------------------------------
 
 void KingoScript::DealFirstCards() {
-    const bool humanDeals = State().HumanDeals();
-    for (int s = 0; s < seats_.seatCount; ++s) {
-        // Only the human, sitting at the bottom, sees its own first card.
-        const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
-        DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, 0, faceUp); });
-    }
-    DealDealerBack(humanDeals ? HumanDealerCardAt(1) : ComputerDealerCardAt(1));
+    DealRound(0, State().HumanDeals() ? HumanDealerCardAt(1) : ComputerDealerCardAt(1));
 }
 
 void KingoScript::PlayersDraw() {
-    if (State().HumanDeals()) {
-        for (int p = 1; p < kPlayerCount; ++p) {
-            if (State().Plays(p)) ComputerPlayerDraws(p);
-        }
-        return;
-    }
-    // From the dealer's left.
-    for (int k = 1; k < kPlayerCount; ++k) {
-        const int p = (State().dealer + k) % kPlayerCount;
-        if (!State().Plays(p)) continue;
-        if (p == kHuman) {
-            HumanDraws();
-        } else {
-            ComputerPlayerDraws(p);
-        }
-    }
+    PlayersInTurn([this] { HumanDraws(); }, [this](int p) { ComputerPlayerDraws(p); });
 }
 
 void KingoScript::DealSeatCard(int seat, bool flipAtDeck, bool firstFaceUp) {

@@ -228,6 +228,41 @@ void SeatedGameScript::DealDealerBack(CardPoint at) {
     }
 }
 
+void SeatedGameScript::DealRound(int i, CardPoint dealerAt) {
+    const bool humanDeals = State().HumanDeals();
+    for (int s = 0; s < seats_.seatCount; ++s) {
+        const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
+        DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, i, faceUp); });
+    }
+    DealDealerBack(dealerAt);
+}
+
+void SeatedGameScript::PlayersInTurn(const std::function<void()>& humanTurn,
+                                     const std::function<void(int player)>& computerTurn) {
+    if (State().HumanDeals()) {
+        for (int p = 1; p < kPlayerCount; ++p) {
+            if (State().Plays(p)) computerTurn(p);
+        }
+        return;
+    }
+    for (int k = 1; k < kPlayerCount; ++k) {
+        const int p = (State().dealer + k) % kPlayerCount;
+        if (!State().Plays(p)) continue;
+        if (p == kHuman) {
+            humanTurn();
+        } else {
+            computerTurn(p);
+        }
+    }
+}
+
+HandComparison SeatedGameScript::CompareSeat(
+    int player, HandComparison (*compare)(std::span<const int> dealer, std::span<const int> player)) const {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return compare(seats_.DealerHand(), {});
+    return compare(seats_.DealerHand(), seats_.Hand(seat));
+}
+
 void SeatedGameScript::AddAnswerLines(const char* a, const char* b) {
     DrawText(490, 260, a, kCream);
     DrawText(490, 290, b, kCream);

@@ -108,6 +108,17 @@ protected:
     // A back dealt to the dealer's place at `at`: upright for the human
     // dealer, inverted for a computer dealer.
     void DealDealerBack(CardPoint at);
+    // Card i to every seat (face up to the human alone, who sits at the
+    // bottom when a computer deals), then a back to the dealer at `dealerAt`.
+    void DealRound(int i, CardPoint dealerAt);
+    // The players' turns: 1, 2, 3 when the human deals, from the dealer's
+    // left otherwise, each who plays by humanTurn or computerTurn.
+    void PlayersInTurn(const std::function<void()>& humanTurn,
+                       const std::function<void(int player)>& computerTurn);
+    // The comparison by `compare` of the player's seat (no cards when it
+    // has none) with the dealer's hand.
+    HandComparison CompareSeat(int player,
+                               HandComparison (*compare)(std::span<const int> dealer, std::span<const int> player)) const;
 
     // The human's two answer lines at y 260 (A) and 290 (B), blinking, and
     // their removal.

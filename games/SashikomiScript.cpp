@@ -62,23 +62,14 @@ void SashikomiScript::PlayDeal() {
 }
 
 HandComparison SashikomiScript::CompareHand(int player) {
-    const int seat = seats_.seatOf[player];
-    if (seat < 0) return CompareSashikomi(seats_.DealerHand(), {});
-    return CompareSashikomi(seats_.DealerHand(), seats_.Hand(seat));
+    return CompareSeat(player, &CompareSashikomi);
 }
 
 // --- the deal ------------------------------------------------------------------------
 
 void SashikomiScript::DealCards() {
     const bool humanDeals = State().HumanDeals();
-    for (int k = 0; k < kSashikomiCards; ++k) {
-        for (int s = 0; s < seats_.seatCount; ++s) {
-            // Only the human, sitting at the bottom, sees its own cards.
-            const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
-            DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, k, faceUp); });
-        }
-        DealDealerBack(humanDeals ? HumanDealerCardAt(k) : ComputerDealerCardAt(k));
-    }
+    for (int k = 0; k < kSashikomiCards; ++k) DealRound(k, humanDeals ? HumanDealerCardAt(k) : ComputerDealerCardAt(k));
 }
 
 void SashikomiScript::Discard(int card) {
@@ -134,22 +125,7 @@ void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
 }
 
 void SashikomiScript::PlayersExchange() {
-    if (State().HumanDeals()) {
-        for (int p = 1; p < kPlayerCount; ++p) {
-            if (State().Plays(p)) ComputerPlayerExchanges(p);
-        }
-        return;
-    }
-    // From the dealer's left.
-    for (int k = 1; k < kPlayerCount; ++k) {
-        const int p = (State().dealer + k) % kPlayerCount;
-        if (!State().Plays(p)) continue;
-        if (p == kHuman) {
-            HumanExchanges();
-        } else {
-            ComputerPlayerExchanges(p);
-        }
-    }
+    PlayersInTurn([this] { HumanExchanges(); }, [this](int p) { ComputerPlayerExchanges(p); });
 }
 
 void SashikomiScript::ComputerPlayerExchanges(int player) {
