@@ -5,8 +5,8 @@
 // dealer and bankrupt players, and placed by their count and by who deals
 // (the players sit at the top when the human deals, the human at the bottom
 // otherwise). KingoSeats is the plain data with its layout; SeatedGameScript
-// the part of the two games' scripts that draws seats, stakes on them and
-// clears them at a settlement.
+// the part the two games' scripts share: the deal's opening and rounds, the
+// turn order, seats drawn, staked on and cleared at a settlement.
 #include <array>
 #include <functional>
 #include <span>
@@ -77,7 +77,7 @@ struct KingoSeats {
     SeatRect MarkRect(int seat) const;
 };
 
-// Kingo and Sashikomi on the match frame: seats drawn, staked on and
+// Kingo and Sashikomi on the match frame: seats dealt, drawn, staked on and
 // cleared alike.
 class SeatedGameScript : public CardGameScript {
 public:

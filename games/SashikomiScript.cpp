@@ -73,6 +73,9 @@ void SashikomiScript::DealCards() {
 }
 
 void SashikomiScript::Discard(int card) {
+    RestoreArea();
+    PlaySound(kDealSound, 0);
+    Wait(kDealSoundDelayMs);
     const int dy = Random().Next() % 8;
     const int dx = Random().Next() % 8;
     if (State().HumanDeals()) {
@@ -80,6 +83,7 @@ void SashikomiScript::Discard(int card) {
     } else {
         DrawCard(360 + dx, 20 + dy, card);
     }
+    Wait(kDealPlacedMs);
 }
 
 void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
@@ -104,11 +108,7 @@ void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
         FlipCard(at.x, at.y, old, 0);
     }
     Wait(kDealShowMs);
-    RestoreArea();
-    PlaySound(kDealSound, 0);
-    Wait(kDealSoundDelayMs);
     Discard(old);
-    Wait(kDealPlacedMs);
 
     // Its replacement, the deck's next card.
     const int card = Match().deck.TakeNext();
@@ -237,23 +237,12 @@ bool SashikomiScript::HumanDealerExchanges() {
         SaveArea(150, 290, 250, 100);
         DrawCard(at.x + 8, at.y - 8, old);
         Wait(kLiftedShowMs);
-        RestoreArea();
-        PlaySound(kDealSound, 0);
-        Wait(kDealSoundDelayMs);
         Discard(old);
-        Wait(kDealPlacedMs);
 
         const int card = Match().deck.TakeNext();
         cards[i] = card;
         const CardPoint deck = CurrentDeck().card;
-        SaveArea(deck.x, deck.y, kDeckAreaWidth, kDeckAreaHeight);
-        FlipCard(deck.x, deck.y, kCardBack, 0);
-        Wait(kDealShowMs);
-        RestoreArea();
-        PlaySound(kDealSound, 0);
-        Wait(kDealSoundDelayMs);
-        FlipCard(at.x, at.y, card, 0);
-        Wait(kDealPlacedMs);
+        DealCard([&] { FlipCard(deck.x, deck.y, kCardBack, 0); }, [&] { FlipCard(at.x, at.y, card, 0); });
     }
     RemoveAnswerButtons();
     ClearTextArea();
@@ -280,23 +269,12 @@ void SashikomiScript::ComputerDealerPlays() {
         SaveArea(0, 10, 250, 100);
         DrawCard(at.x - 8, at.y + 8, old);
         Wait(kLiftedShowMs);
-        RestoreArea();
-        PlaySound(kDealSound, 0);
-        Wait(kDealSoundDelayMs);
         Discard(old);
-        Wait(kDealPlacedMs);
 
         const int card = Match().deck.TakeNext();
         cards[*i] = card;
         const CardPoint deck = CurrentDeck().card;
-        SaveArea(deck.x, deck.y, kDeckAreaWidth, kDeckAreaHeight);
-        DrawCard(deck.x, deck.y, card);
-        Wait(kDealShowMs);
-        RestoreArea();
-        PlaySound(kDealSound, 0);
-        Wait(kDealSoundDelayMs);
-        DrawCardInverted(at.x, at.y, card);
-        Wait(kDealPlacedMs);
+        DealCard([&] { DrawCard(deck.x, deck.y, card); }, [&] { DrawCardInverted(at.x, at.y, card); });
     }
     for (int p = 0; p < kPlayerCount; ++p) {
         if (State().AwaitsSettlement(p)) Settle(p);

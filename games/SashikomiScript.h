@@ -44,8 +44,9 @@ private:
     // takes its place; the seat shows its faces throughout when faceUp,
     // its backs otherwise.
     void ExchangeSeatCard(int seat, int i, bool faceUp);
-    // The card given up, face up at a slightly random place of the pile of
-    // whoever deals.
+    // The card given up, shown from a saved area: the area restored, the
+    // deal sound, then the card face up at a slightly random place of the
+    // pile of whoever deals.
     void Discard(int card);
 
     void HumanDealerPlays();
