@@ -87,6 +87,8 @@ inline constexpr DealerMenuLine kDealerMenuLines[] = {
     {2, "　　お京さんと勝負", kButtonB},
     {3, "　　弥平と勝負", kButtonC},
 };
+// The menu's line for the dealer's next card.
+inline constexpr const char* kDealerDrawLine = "　　三枚目を引く";
 
 // How long a notice between computer players stays without a click.
 inline constexpr int kSelfAdvanceMs = 3000;

@@ -22,8 +22,6 @@ constexpr int kMenuTop = 200, kMenuStep = 32;
 constexpr CardPoint HumanDealerCardAt(int n) { return {32 * (n + 5), 300}; }
 constexpr CardPoint ComputerDealerCardAt(int n) { return {240 - 32 * n, 20}; }
 
-constexpr const char* kAnotherCardLine = "　　三枚目を引く";
-
 }  // namespace
 
 void KingoScript::PlayDeal() {
@@ -182,7 +180,7 @@ int KingoScript::DealerMenu() {
         if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
     }
     // Another card at any total up to 15, while the hand has room.
-    if (seats_.dealerCount < kMaxSeatCards) addLine(kAnotherCardLine, kButtonE);
+    if (seats_.dealerCount < kMaxSeatCards) addLine(kDealerDrawLine, kButtonE);
     const int c = WaitChoice(kBlinkKind, 0);
     RemoveBlinkButtons(kAllBlinkButtons);
     for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) RemoveButtonsByValue(value);

@@ -23,8 +23,6 @@ constexpr int kArrowBlinkMs = 500;
 // blinking button at (x, y) with a clickable line beside it.
 constexpr int kLineButtonWidth = 112, kLineButtonHeight = 16;
 
-constexpr const char* kDrawThirdLine = "　　三枚目を引く";
-
 // The sum line under a third-card prompt.
 std::string SumLine(int first, int second) {
     const int sum = first + second;
@@ -392,7 +390,7 @@ int OichoKabuScript::DealerMenu() {
         anyPlayer = true;
     }
     if (!anyPlayer) return 0;
-    if (deal_.dealerCount == 2 && deal_.DealerTwoCardValue() < 7) addLine(kDrawThirdLine, kButtonE);
+    if (deal_.dealerCount == 2 && deal_.DealerTwoCardValue() < 7) addLine(kDealerDrawLine, kButtonE);
     const int c = WaitChoice(kBlinkKind, 0);
     RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();
