@@ -40,6 +40,16 @@ shot() {
   convert "$out/$1.png" -crop 600x280+20+90 +repage "$out/$1-body.png"
 }
 differ() { [ "$(compare -metric AE "$out/$1-body.png" "$out/$2-body.png" null: 2>&1)" != "0" ]; }
+# Shot $1 again until its body is the same as (or differs from) shot $3,
+# for at most about 5 s: a loaded machine may draw a page late.
+await() {
+  for i in $(seq 1 25); do
+    shot "$1"
+    if [ "$2" = same ]; then differ "$1" "$3" || return 0; else differ "$1" "$3" && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
 # The colour of window pixel (x, y) of a shot as "r g b".
 colour() { convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 page_blue() { read -r r g b <<< "$(colour "$@")"; [ "$r" -lt 40 ] && [ "$g" -lt 40 ] && [ "$b" -gt 120 ]; }
@@ -48,7 +58,7 @@ shot title
 page_blue title 620 330 && fail "the title screen already looks like a guide page"
 
 click 577 12            # help
-shot guide-10-0
+await guide-10-0 differ title
 page_blue guide-10-0 620 330 || fail "no guide page after the help button: $(colour guide-10-0 620 330)"
 [ "$(colour guide-10-0 300 12)" = "0 0 0" ] || fail "guide caption bar not black"
 [ "$(colour guide-10-0 0 200)" = "128 128 128" ] || fail "guide frame"
@@ -63,24 +73,19 @@ forms=$(for i in 1 2 3 4 5 6 7 8; do md5sum < "$data/arrow-$i.png"; done | sort 
 [ "$forms" -ge 2 ] || fail "the next arrow does not blink"
 
 click 537 50            # next arrow
-shot guide-10-1
-differ guide-10-1 guide-10-0 || fail "the next arrow did not turn the page"
+await guide-10-1 differ guide-10-0 || fail "the next arrow did not turn the page"
 
 click 585 407           # back
-shot guide-back
-differ guide-back guide-10-0 && fail "back did not return to the first page"
+await guide-back same guide-10-0 || fail "back did not return to the first page"
 
 click 597 50            # third tab: おいちょかぶ
-shot guide-30-0
-differ guide-30-0 guide-10-0 || fail "the tab did not open its chapter"
+await guide-30-0 differ guide-10-0 || fail "the tab did not open its chapter"
 
 click 630 12            # close button
-shot closed
-differ closed guide-30-0 || fail "the close button did not hide the guide"
+await closed differ guide-30-0 || fail "the close button did not hide the guide"
 
 click 577 12            # help again: the title screen's chapter
-shot guide-again
-differ guide-again guide-10-0 && fail "help did not reopen chapter 10"
+await guide-again same guide-10-0 || fail "help did not reopen chapter 10"
 
 click 630 12            # hide the guide, then close the program
 click 630 12
