@@ -14,6 +14,22 @@
 namespace tsukimado {
 namespace {
 
+// Draws with a temporary font selected (when it could be made), the colour
+// set unless it is -1, and a transparent background; the font goes again
+// before the device context's group continues.
+template <class Draw>
+auto DrawInTemporaryFont(DibDC& dc, CFont& font, bool made, int colour, Draw draw) {
+    CFont* previous = made ? dc.SelectFont(&font) : nullptr;
+    if (colour != -1) dc.SetTextColor(static_cast<COLORREF>(colour));
+    dc.SetBkMode(TRANSPARENT);
+    auto result = draw();
+    if (made) dc.SelectFont(previous);
+    return result;
+}
+
+// A face name as the font record takes it (at most 31 characters).
+std::string_view FaceName(std::string_view face) { return face.substr(0, std::min<std::size_t>(face.size(), 31 * 3)); }
+
 constexpr std::size_t kInfoBlock = 1064;
 // Room for the largest header (124 bytes), 256 entries and three masks.
 constexpr std::size_t kInfoCopy = 124 + 1024 + 16;
@@ -211,10 +227,10 @@ DibDC::DibDC(DibImage& image, Way way) {
 
 DibDC::~DibDC() {
     if (owns_) {
-        if (bitmapRemembered_) CDC::SelectObject(previousBitmap_);
-        if (penRemembered_) CDC::SelectObject(previousPen_);
-        if (brushRemembered_) CDC::SelectObject(previousBrush_);
-        if (fontRemembered_) CDC::SelectObject(previousFont_);
+        PutBack(bitmap_);
+        PutBack(pen_);
+        PutBack(brush_);
+        PutBack(font_);
         RestoreDC(savedState_);
         DeleteDC();
     } else if (lender_) {
@@ -223,33 +239,18 @@ DibDC::~DibDC() {
     }
 }
 
-CFont* DibDC::SelectFont(CFont* font) {
-    if (fontRemembered_) CDC::SelectObject(previousFont_);
-    fontRemembered_ = true;
-    previousFont_ = CDC::SelectObject(font);
-    return previousFont_;
+template <class T>
+T* DibDC::SelectRemembered(Remembered<T>& slot, T* object) {
+    if (slot.valid) CDC::SelectObject(slot.previous);
+    slot.valid = true;
+    slot.previous = CDC::SelectObject(object);
+    return slot.previous;
 }
 
-CPen* DibDC::SelectPen(CPen* pen) {
-    if (penRemembered_) CDC::SelectObject(previousPen_);
-    penRemembered_ = true;
-    previousPen_ = CDC::SelectObject(pen);
-    return previousPen_;
-}
-
-CBrush* DibDC::SelectBrush(CBrush* brush) {
-    if (brushRemembered_) CDC::SelectObject(previousBrush_);
-    brushRemembered_ = true;
-    previousBrush_ = CDC::SelectObject(brush);
-    return previousBrush_;
-}
-
-CBitmap* DibDC::SelectBitmap(CBitmap* bitmap) {
-    if (bitmapRemembered_) CDC::SelectObject(previousBitmap_);
-    bitmapRemembered_ = true;
-    previousBitmap_ = CDC::SelectObject(bitmap);
-    return previousBitmap_;
-}
+CFont* DibDC::SelectFont(CFont* font) { return SelectRemembered(font_, font); }
+CPen* DibDC::SelectPen(CPen* pen) { return SelectRemembered(pen_, pen); }
+CBrush* DibDC::SelectBrush(CBrush* brush) { return SelectRemembered(brush_, brush); }
+CBitmap* DibDC::SelectBitmap(CBitmap* bitmap) { return SelectRemembered(bitmap_, bitmap); }
 
 CGdiObject* DibDC::SelectObject(CGdiObject* object) { return CDC::SelectObject(object); }
 
@@ -797,7 +798,7 @@ void DibImage::PaintCommon(CDC* target, int x, int y, int w, int h, int sx, int 
                            std::uint32_t rop, unsigned flags) {
     ImageLockGuard guard(lock_);
     DibDC* held = heldDC_.get();
-    if (held) held->SelectBitmap(held->previousBitmap_);
+    if (held) held->SelectBitmap(held->bitmap_.previous);
     Render(target, x, y, w, h, sx, sy, sw, sh, rop, flags);
     if (held) held->SelectBitmap(this);
 }
@@ -1031,14 +1032,8 @@ BOOL DibImage::TextOut(int x, int y, const char* text, int count) {
 void DibImage::TextOutWithFont(int x, int y, std::string_view text, int colour, int tenths, std::string_view face) {
     WithDC([&](DibDC& dc) {
         CFont font;
-        CFont* previous = nullptr;
-        const bool made = !face.empty() && font.CreatePointFont(tenths, face.substr(0, std::min<std::size_t>(face.size(), 31 * 3)), &dc);
-        if (made) previous = dc.SelectFont(&font);
-        if (colour != -1) dc.SetTextColor(static_cast<COLORREF>(colour));
-        dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(x, y, text);
-        if (made) dc.SelectFont(previous);
-        return 0;
+        const bool made = !face.empty() && font.CreatePointFont(tenths, FaceName(face), &dc);
+        return DrawInTemporaryFont(dc, font, made, colour, [&] { dc.TextOut(x, y, text); return 0; });
     }, 0);
 }
 
@@ -1062,14 +1057,8 @@ int DibImage::DrawTextBoxWithFont(std::string_view text, Rect* rect, unsigned fo
                                   std::string_view face) {
     return WithDC([&](DibDC& dc) {
         CFont font;
-        CFont* previous = nullptr;
-        const bool made = !face.empty() && font.CreatePointFont(tenths, face.substr(0, std::min<std::size_t>(face.size(), 31 * 3)), &dc);
-        if (made) previous = dc.SelectFont(&font);
-        if (colour != -1) dc.SetTextColor(static_cast<COLORREF>(colour));
-        dc.SetBkMode(TRANSPARENT);
-        int height = dc.DrawText(text, rect, format);
-        if (made) dc.SelectFont(previous);
-        return height;
+        const bool made = !face.empty() && font.CreatePointFont(tenths, FaceName(face), &dc);
+        return DrawInTemporaryFont(dc, font, made, colour, [&] { return dc.DrawText(text, rect, format); });
     }, 0);
 }
 
@@ -1172,14 +1161,8 @@ void DibImage::FontText(int x, int y, std::string_view text, int colour, int ten
         lf.weight = weight;
         lf.faceName = std::string(face);
         CFont font;
-        CFont* previous = nullptr;
         const bool made = font.CreatePointFontIndirect(lf, &dc);
-        if (made) previous = dc.SelectFont(&font);
-        if (colour != -1) dc.SetTextColor(static_cast<COLORREF>(colour));
-        dc.SetBkMode(TRANSPARENT);
-        dc.TextOut(x, y, text);
-        if (made) dc.SelectFont(previous);
-        return 0;
+        return DrawInTemporaryFont(dc, font, made, colour, [&] { dc.TextOut(x, y, text); return 0; });
     }, 0);
 }
 

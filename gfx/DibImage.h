@@ -47,14 +47,22 @@ private:
     int savedState_ = 0;
     bool owns_ = false;
     DibDC* lender_ = nullptr;
-    CPen* previousPen_ = nullptr;
-    CBrush* previousBrush_ = nullptr;
-    CFont* previousFont_ = nullptr;
-    CBitmap* previousBitmap_ = nullptr;
-    bool penRemembered_ = false;
-    bool brushRemembered_ = false;
-    bool fontRemembered_ = false;
-    bool bitmapRemembered_ = false;
+    template <class T>
+    struct Remembered {
+        T* previous = nullptr;
+        bool valid = false;
+    };
+    // Selects object; the first selection of its kind remembers what it replaced.
+    template <class T>
+    T* SelectRemembered(Remembered<T>& slot, T* object);
+    template <class T>
+    void PutBack(const Remembered<T>& slot) {
+        if (slot.valid) CDC::SelectObject(slot.previous);
+    }
+    Remembered<CPen> pen_;
+    Remembered<CBrush> brush_;
+    Remembered<CFont> font_;
+    Remembered<CBitmap> bitmap_;
 
     friend class DibImage;
 };
