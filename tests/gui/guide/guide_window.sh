@@ -4,28 +4,8 @@
 # and a tab change the page; the page arrows blink; the close button hides
 # the guide and the help button shows it again. The screenshots are kept.
 # Usage: guide_window.sh EXECUTABLE OUTPUT_DIR   (under with_x.sh)
-set -u
-exe=$1
-out=$2
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$(mktemp -d)
-trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
-echo NoWelcome > "$data/startup.ini"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-"$exe" --data-dir "$data" & pid=$!
-
-wid=""
-for i in $(seq 1 100); do
-  wid=$(xdotool search --onlyvisible --name "version" 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no main window"
+. "$(dirname "$0")/../start_game.sh"
 sleep 1
-eval "$(xdotool getwindowgeometry --shell "$wid")"
 
 click() {
   xdotool mousemove $((X + $1)) $((Y + $2))

@@ -6,31 +6,7 @@
 # cleared for the second deal. Each step is checked on a screenshot before
 # its click, and the screenshots are kept in the output folder.
 # Usage: play_deal.sh EXECUTABLE OUTPUT_DIR   (under with_x.sh)
-set -u
-exe=$1
-out=$2
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$(mktemp -d)
-trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
-echo NoWelcome > "$data/startup.ini"
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-"$exe" --data-dir "$data" & pid=$!
-
-# The main window: the visible one with the version in its caption and the
-# main window's size (a window may vanish between the search and the look).
-wid=""
-for i in $(seq 1 100); do
-  for w in $(xdotool search --onlyvisible --name "version" 2>/dev/null); do
-    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-    eval "$geometry"
-    if [ "$WIDTH" = 644 ] && [ "$HEIGHT" = 426 ]; then wid=$w; break 2; fi
-  done
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no main window"
+. "$(dirname "$0")/../start_game.sh"
 # The play area lies at (2, 24) in the window.
 OX=$((X + 2)); OY=$((Y + 24))
 
