@@ -1,9 +1,11 @@
 #include "app/StartupSettings.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
 #include "util/FileUtil.h"
+#include "util/SaveReport.h"
 
 namespace tsukimado {
 
@@ -34,8 +36,11 @@ bool StartupSaysNoWelcome(std::string_view path) {
 
 void SaveNoWelcome(std::string_view path, bool noWelcome) {
     if (path.empty()) return;
-    if (noWelcome) WriteWholeFile(path, kNoWelcome, std::strlen(kNoWelcome));
-    else DeleteFileAt(path);
+    if (noWelcome) {
+        if (!WriteWholeFile(path, kNoWelcome, std::strlen(kNoWelcome))) ReportSaveFailure(path, errno);
+    } else if (!DeleteFileAt(path) && errno != ENOENT) {
+        ReportSaveFailure(path, errno);
+    }
 }
 
 }  // namespace tsukimado

@@ -16,7 +16,7 @@ std::string StartupFilePath(std::string_view directory);
 // in memory whole.
 bool StartupSaysNoWelcome(std::string_view path);
 // Ticked: the file holds just "NoWelcome"; cleared: the file is deleted.
-// Failures are silent.
+// A failure prints its line on standard error (see util/SaveReport.h).
 void SaveNoWelcome(std::string_view path, bool noWelcome);
 
 }  // namespace tsukimado

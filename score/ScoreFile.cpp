@@ -1,10 +1,12 @@
 #include "score/ScoreFile.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "util/Clock.h"
 #include "util/FileLock.h"
 #include "util/FileUtil.h"
+#include "util/SaveReport.h"
 
 namespace tsukimado {
 namespace {
@@ -142,7 +144,9 @@ ScoreImage ReadScoreImage(std::string_view path) {
 bool WriteScoreImage(std::string_view path, const ScoreImage& image) {
     if (path.empty()) return false;
     auto raw = image.ToBytes();
-    return WriteWholeFile(path, raw.data(), raw.size());
+    if (WriteWholeFile(path, raw.data(), raw.size())) return true;
+    ReportSaveFailure(path, errno);
+    return false;
 }
 
 ScoreOutcome RecordMatchScore(std::string_view directory, int game, int won, std::int32_t first,

@@ -85,7 +85,8 @@ struct ScoreOutcome {
 // writes the file back when the record was placed, holding an advisory lock
 // throughout so that two copies of the program finishing together lose no
 // record. With an empty directory nothing is read or written and the record
-// stands alone. Failures are silent: the outcome is still the table in memory.
+// stands alone. A failed write prints its line on standard error (see
+// util/SaveReport.h); the outcome is still the table in memory.
 ScoreOutcome RecordMatchScore(std::string_view directory, int game, int won, std::int32_t first,
                               std::int32_t second);
 

@@ -280,9 +280,11 @@ std::string ReadTextFile(std::string_view path) {
 
 bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length) {
     std::string target(path);
-    if (!CleanPath(target) || target.empty()) return false;
-    if (bytes == nullptr && length > 0) return false;
-    if (target.back() == '/') return false;
+    if (!CleanPath(target) || target.empty() || (bytes == nullptr && length > 0) ||
+        target.back() == '/') {
+        errno = EINVAL;
+        return false;
+    }
     std::string directory = DirectoryPart(target);
     std::string temporary;
     int raw = -1;
@@ -292,14 +294,16 @@ bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length
                      0666);
         if (raw < 0 && errno != EEXIST && errno != EINTR) return false;
     }
-    if (raw < 0) return false;
+    if (raw < 0) return false;  // errno: EEXIST or EINTR from the last try
     Fd fd(raw);
     bool ok = ::fchmod(fd.get(), 0666) == 0 &&
               WriteAll(fd.get(), static_cast<const std::uint8_t*>(bytes), length) &&
               ::fsync(fd.get()) == 0;
     ok = fd.Close() && ok;
     if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         ::unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     // The rename itself reaches the disk only with its directory.
@@ -322,7 +326,10 @@ bool WriteTextFile(std::string_view path, const char* text) {
 
 bool DeleteFileAt(std::string_view path) {
     std::string cleaned(path);
-    if (!CleanPath(cleaned) || cleaned.empty()) return false;
+    if (!CleanPath(cleaned) || cleaned.empty()) {
+        errno = EINVAL;
+        return false;
+    }
     return ::unlink(cleaned.c_str()) == 0;
 }
 

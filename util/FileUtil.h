@@ -53,11 +53,13 @@ std::string ReadTextFile(std::string_view path);
 // umask: a new file beside it (created exclusively, links not followed) is
 // written, flushed and renamed over the old one, and the directory flushed.
 // A link standing where the file should be is replaced, not followed.
+// On failure errno tells why (EINVAL for a path that names no file).
 bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length);
 // Writes text with CR LF line ends (existing carriage returns dropped first);
 // false for a null text.
 bool WriteTextFile(std::string_view path, const char* text);
 
+// On failure errno tells why.
 bool DeleteFileAt(std::string_view path);
 
 }  // namespace tsukimado

@@ -90,11 +90,30 @@ TEST_F(StartupFile, TickingWritesAndClearingDeletes) {
     EXPECT_FALSE(FileExists(path));
 }
 
-TEST_F(StartupFile, AnUnwritableDirectoryLosesTheSettingSilently) {
+TEST_F(StartupFile, AnUnwritableDirectoryLosesTheSettingWithOneLine) {
     const std::string nowhere = StartupFilePath(dir + "/missing/deeper");
+    ::testing::internal::CaptureStderr();
     SaveNoWelcome(nowhere, true);
+    SaveNoWelcome(nowhere, false);
+    SaveNoWelcome(nowhere, true);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tsukimado: cannot save " + nowhere + ": No such file or directory\n");
     EXPECT_FALSE(FileExists(nowhere));
     EXPECT_FALSE(StartupSaysNoWelcome(nowhere));
+}
+
+TEST_F(StartupFile, ClearingWhatCannotBeDeletedPrintsItsLine) {
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);  // a directory where the file should be
+    ::testing::internal::CaptureStderr();
+    SaveNoWelcome(path, false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tsukimado: cannot save " + path + ": Is a directory\n");
+}
+
+TEST_F(StartupFile, ClearingWithoutAFileIsSilent) {
+    ::testing::internal::CaptureStderr();
+    SaveNoWelcome(path, false);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 std::string ToCp932(const std::string& utf8) {

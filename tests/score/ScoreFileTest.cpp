@@ -302,6 +302,20 @@ TEST_F(ScoreDir, WithoutAUsableFileTheRankingComesFromMemory) {
     EXPECT_EQ(RecordMatchScore(dir_, 4, 1, 300, 0).index, -1);
 }
 
+TEST_F(ScoreDir, AFailedSaveSaysSoOncePerFile) {
+    const std::string missing = dir_ + "/missing";
+    ::testing::internal::CaptureStderr();
+    RecordMatchScore(missing, 1, 1, 300, 0);
+    RecordMatchScore(missing, 2, 1, 200, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tsukimado: cannot save " + missing + "/Score.dat: No such file or directory\n");
+
+    // A stored record and an unplaced one print nothing.
+    ::testing::internal::CaptureStderr();
+    RecordMatchScore(dir_, 1, 1, 300, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(ScoreDir, APlantedLinkIsReplacedNotFollowed) {
     std::string victim = dir_ + "/victim";
     ASSERT_TRUE(WriteWholeFile(victim, "keep", 4));

@@ -1,0 +1,64 @@
+// The standard-error line of a save that failed.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "util/SaveReport.h"
+
+namespace tsukimado {
+namespace {
+
+// A log writing into memory.
+class MemoryLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        out_ = ::open_memstream(&buffer_, &size_);
+        ASSERT_NE(out_, nullptr);
+    }
+    void TearDown() override {
+        std::fclose(out_);
+        std::free(buffer_);
+    }
+    std::string Text() {
+        std::fflush(out_);
+        return std::string(buffer_, size_);
+    }
+    std::FILE* out_ = nullptr;
+    char* buffer_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+TEST_F(MemoryLog, OneLinePerFileNamingItAndTheReason) {
+    SaveFailureLog log(out_);
+    EXPECT_TRUE(log.Report("/home/u/.local/share/tsukimado/Score.dat", "Permission denied"));
+    EXPECT_FALSE(log.Report("/home/u/.local/share/tsukimado/Score.dat", "No space left on device"));
+    EXPECT_TRUE(log.Report("/home/u/.config/tsukimado/startup.ini", "Read-only file system"));
+    EXPECT_EQ(Text(),
+              "tsukimado: cannot save /home/u/.local/share/tsukimado/Score.dat: Permission denied\n"
+              "tsukimado: cannot save /home/u/.config/tsukimado/startup.ini: Read-only file system\n");
+}
+
+TEST_F(MemoryLog, WritersTogetherStillReportOnce) {
+    SaveFailureLog log(out_);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i)
+        writers.emplace_back([&log] {
+            for (int k = 0; k < 100; ++k) log.Report("/d/Score.dat", "Permission denied");
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(Text(), "tsukimado: cannot save /d/Score.dat: Permission denied\n");
+}
+
+TEST(SystemErrorText, IsTheSystemsWording) {
+    EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+    EXPECT_FALSE(SystemErrorText(99999).empty());
+}
+
+}  // namespace
+}  // namespace tsukimado

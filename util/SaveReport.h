@@ -1,0 +1,35 @@
+#pragma once
+// The one sign of a save that failed: the game itself stays silent, but a
+// ranking or a setting that cannot be stored prints one line on standard
+// error naming the file and the reason, once per file and run.
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace tsukimado {
+
+// Remembers which files were reported and writes each one's line once.
+class SaveFailureLog {
+public:
+    explicit SaveFailureLog(std::FILE* out) : out_(out) {}
+    // Writes "tsukimado: cannot save PATH: REASON" unless PATH was reported
+    // before; true when the line was written.
+    bool Report(std::string_view path, std::string_view reason);
+
+private:
+    std::FILE* out_;
+    std::mutex mutex_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+// The process-wide log on standard error.
+void ReportSaveFailure(std::string_view path, std::string_view reason);
+// The same, with the reason taken from an errno value.
+void ReportSaveFailure(std::string_view path, int error);
+
+// The system's text for an errno value, thread-safe.
+std::string SystemErrorText(int error);
+
+}  // namespace tsukimado
