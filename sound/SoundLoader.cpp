@@ -24,7 +24,7 @@ bool LoadSoundFile(std::string_view path, PcmData& out) {
         if (ReaderForPath(path) == SoundReader::Mp3) {
             pcm = DecodeMp3File(path);
         } else {
-            std::optional<std::vector<std::uint8_t>> file = ReadWholeFile(path);
+            std::optional<std::vector<std::uint8_t>> file = ReadWholeFile(path, kMaxSoundFileBytes);
             if (file) pcm = DecodeWave(*file);
         }
         if (!pcm) return false;

@@ -12,7 +12,8 @@ enum class SoundReader { Mp3, Wave };
 SoundReader ReaderForPath(std::string_view path);
 
 // On success fills out and returns true; on any failure returns false and
-// leaves out as it was. Nothing is reported.
+// leaves out as it was. Nothing is reported. A file larger than
+// kMaxSoundFileBytes fails without being read.
 bool LoadSoundFile(std::string_view path, PcmData& out);
 
 }  // namespace tsukimado

@@ -205,13 +205,14 @@ bool FileExists(std::string_view path) {
     return ::stat(cleaned.c_str(), &st) == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path) {
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, std::size_t limit) {
     std::string cleaned(path);
     if (!CleanPath(cleaned)) return std::nullopt;
     Fd fd(OpenForReading(cleaned));
     if (!fd.ok()) return std::nullopt;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return std::nullopt;
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > limit) return std::nullopt;
     std::vector<std::uint8_t> bytes;
     // The size is a hint: files of /proc report 0, a growing file more.
     std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 4096;
@@ -236,6 +237,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path) {
         }
         if (n == 0) break;
         used += static_cast<std::size_t>(n);
+        if (used > limit) return std::nullopt;
     }
     bytes.resize(used);
     return bytes;

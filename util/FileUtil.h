@@ -40,8 +40,10 @@ bool FileExists(std::string_view path);
 
 // The whole file; an empty vector for an empty file, nothing when the file
 // cannot be opened or read. Only regular files are read: a directory, FIFO
-// or device reads as nothing (ReadFileRange and ReadTextFile likewise).
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path);
+// or device reads as nothing (ReadFileRange and ReadTextFile likewise). A
+// file of more than limit bytes reads as nothing, without being read whole.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path,
+                                                       std::size_t limit = SIZE_MAX);
 // Reads at most count bytes from offset into buffer; returns the number read,
 // 0 when the file is shorter than offset + 1 bytes or on any error.
 std::size_t ReadFileRange(std::string_view path, void* buffer, std::uint64_t offset,

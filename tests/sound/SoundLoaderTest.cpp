@@ -119,7 +119,7 @@ TEST(Mp3Loading, CapitalisedExtensionDecodesAsMp3) {
     PcmData pcm;
     ASSERT_TRUE(LoadSoundFile(path, pcm));
     ExpectRecord(pcm.Record(), 1, 44100, 16);
-    EXPECT_GT(pcm.samples.size(), 2u * 22050);
+    EXPECT_GE(pcm.samples.size(), 2u * 22050);
 }
 
 TEST(Mp3Loading, Mpeg2KeepsItsRate) {

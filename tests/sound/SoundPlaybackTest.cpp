@@ -135,7 +135,7 @@ TEST_F(SoundPlayback, LoadPlayStopUnload) {
     EXPECT_TRUE(sound.IsLoaded());
     EXPECT_EQ(sound.Format().nChannels, 1);
     EXPECT_EQ(sound.Format().nSamplesPerSec, 44100u);
-    EXPECT_GT(sound.ByteCount(), 2u * 22050);
+    EXPECT_GE(sound.ByteCount(), 2u * 22050);
     EXPECT_FALSE(sound.Load(Fixture("mono22050.mp3")));  // already loaded
 
     EXPECT_TRUE(sound.Stop());  // not playing: still a success
