@@ -12,6 +12,7 @@
 #include "games/OichoKabuScript.h"
 #include "games/SashikomiScript.h"
 #include "platform/Platform.h"
+#include "po/EnglishCatalogue.h"
 #include "res/EmbeddedResources.h"
 #include "score/RankingScreen.h"
 #include "sound/SoundDevice.h"
@@ -43,6 +44,8 @@ bool ChooseVideoDrivers() {
 }
 
 int RunGame(const CommandLine& options) {
+    const Language language = options.language.value_or(LanguageFromEnvironment());
+    SetEdition(language, language == Language::English ? &EnglishCatalogue() : nullptr);
     RegisterEmbeddedResources();
     RegisterOichoKabuScript();
     RegisterKingoScript();

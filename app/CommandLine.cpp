@@ -48,7 +48,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             c.action = CommandLine::Action::Version;
             return c;
         }
-        if (arg == "--scale" || arg == "--data-dir") {
+        if (arg == "--scale" || arg == "--data-dir" || arg == "--lang") {
             if (!hasValue) {
                 if (i + 1 >= args.size()) return Error(arg + " needs a value");
                 value = args[++i];
@@ -56,6 +56,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (arg == "--scale") {
                 if (!ParseScale(value, &c.scale))
                     return Error("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+            } else if (arg == "--lang") {
+                c.language = ParseLanguageName(value);
+                if (!c.language) return Error("--lang takes ja or en");
             } else {
                 if (value.empty()) return Error("--data-dir needs a directory");
                 c.dataDirectory = value;
@@ -74,6 +77,8 @@ std::string UsageText(const std::string& program) {
            "  --scale N       show the window N times larger (1 to " + std::to_string(kMaxScale) + ", default 1)\n"
            "  --data-dir DIR  keep Score.dat and startup.ini in DIR\n"
            "                  (default: the folder of the executable)\n"
+           "  --lang ja|en    play the Japanese or the English edition\n"
+           "                  (default: Japanese when the locale is ja*, else English)\n"
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";
 }

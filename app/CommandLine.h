@@ -1,7 +1,11 @@
 #pragma once
-// The program's command line: --scale N, --data-dir DIR, --help, --version.
+// The program's command line: --scale N, --data-dir DIR, --lang ja|en,
+// --help, --version.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -12,6 +16,7 @@ struct CommandLine {
     Action action = Action::Run;
     int scale = 1;
     std::string dataDirectory;  // empty: beside the executable
+    std::optional<Language> language;  // empty: from the locale
     std::string error;          // for Action::Error
 };
 

@@ -2,13 +2,14 @@
 
 #include <cstdlib>
 
+#include "util/Language.h"
 #include "util/ShiftJis.h"
 
 namespace tsukimado {
 
 namespace {
 
-constexpr std::array<std::string_view, kPlayerCount> kNames = {"貴方", "銀次", "お京さん", "弥平"};
+constexpr std::array<std::string_view, kPlayerCount> kNames = {N_("貴方"), N_("銀次"), N_("お京さん"), N_("弥平")};
 
 constexpr std::array<std::string_view, kDealsPerMatch> kDealTitles = {
     "　一戦目　　", "　二戦目　　", "　三戦目　　", "　四戦目　　", "　五戦目　　", "　六戦目　　",
@@ -21,7 +22,7 @@ constexpr std::array<std::string_view, 10> kFullWidthDigits = {"０", "１", "�
 }  // namespace
 
 std::string_view PlayerName(int player) {
-    return player >= 0 && player < kPlayerCount ? kNames[player] : std::string_view{};
+    return player >= 0 && player < kPlayerCount ? Tr(kNames[player]) : std::string_view{};
 }
 
 std::string_view DealTitle(int deal) {

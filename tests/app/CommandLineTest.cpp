@@ -8,6 +8,12 @@ namespace {
 
 using Action = CommandLine::Action;
 
+std::string Joined(const std::vector<std::string>& args) {
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    return joined;
+}
+
 TEST(CommandLine, Options) {
     struct Case {
         std::vector<std::string> args;
@@ -36,9 +42,7 @@ TEST(CommandLine, Options) {
         {{"--help=yes"}, Action::Error, 1, ""},
     };
     for (const Case& c : cases) {
-        std::string joined;
-        for (const auto& a : c.args) joined += a + " ";
-        SCOPED_TRACE(joined);
+        SCOPED_TRACE(Joined(c.args));
         const CommandLine line = ParseCommandLine(c.args);
         EXPECT_EQ(line.action, c.action);
         if (c.action == Action::Error) {
@@ -48,6 +52,32 @@ TEST(CommandLine, Options) {
         EXPECT_EQ(line.scale, c.scale);
         EXPECT_EQ(line.dataDirectory, c.dir);
     }
+}
+
+TEST(CommandLine, LanguageOption) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        std::optional<Language> language;
+    } cases[] = {
+        {{}, Action::Run, std::nullopt},
+        {{"--lang", "en"}, Action::Run, Language::English},
+        {{"--lang=ja"}, Action::Run, Language::Japanese},
+        {{"--lang", "ja", "--lang", "en"}, Action::Run, Language::English},
+        {{"--lang", "fr"}, Action::Error, std::nullopt},
+        {{"--lang", "EN"}, Action::Error, std::nullopt},
+        {{"--lang="}, Action::Error, std::nullopt},
+        {{"--lang"}, Action::Error, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action != Action::Error) {
+            EXPECT_EQ(line.language, c.language);
+        }
+    }
+    EXPECT_NE(UsageText("tsukimado").find("--lang ja|en"), std::string::npos);
 }
 
 TEST(CommandLine, UsageNamesEveryOption) {

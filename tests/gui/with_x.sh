@@ -18,6 +18,9 @@ done
 [ -s "$numfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' < "$numfile")"
 export SDL_AUDIODRIVER=dummy
+# The Japanese edition unless a test asks for another with --lang.
+unset LC_ALL
+export LC_MESSAGES=ja_JP.UTF-8
 if [ "$wm" = 1 ]; then
   openbox >/dev/null 2>&1 &
   wmpid=$!
