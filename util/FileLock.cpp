@@ -43,18 +43,18 @@ bool StillNamed(int fd, const std::string& path) {
 }  // namespace
 
 FileLock::FileLock(std::string_view path) {
-    std::string cleaned(path);
-    if (!CleanPath(cleaned) || cleaned.empty()) return;
+    const std::string name(path);
+    if (name.empty() || name.find('\0') != std::string::npos) return;
     // Each round that finds the file replaced means another writer finished;
     // the bound only guards against a path that changes forever.
     for (int round = 0; round < 1000; ++round) {
-        int fd = OpenOrCreate(cleaned);
+        int fd = OpenOrCreate(name);
         if (fd < 0) return;
         int r;
         do {
             r = ::flock(fd, LOCK_EX);
         } while (r != 0 && errno == EINTR);
-        if (r == 0 && StillNamed(fd, cleaned)) {
+        if (r == 0 && StillNamed(fd, name)) {
             fd_ = fd;
             return;
         }

@@ -111,6 +111,12 @@ int MatchModule(struct dl_phdr_info* info, size_t, void* data) {
     return 1;
 }
 
+// Names are used exactly as the system gave them; only a zero byte, which
+// no file name can hold and which would cut the name short, is refused.
+bool Usable(std::string_view path) {
+    return !path.empty() && path.find('\0') == std::string_view::npos;
+}
+
 }  // namespace
 
 bool CleanPath(std::string& path) {
@@ -147,7 +153,6 @@ std::string ModuleFilePath(std::string_view moduleName) {
         if (search.found.empty()) return "";
         path = std::move(search.found);
     }
-    if (!CleanPath(path)) return "";
     return LongPathName(path);
 }
 
@@ -158,12 +163,14 @@ std::string ModuleDirectory(std::string_view moduleName) {
 }
 
 std::string JoinPath(std::string_view directory, std::string_view name) {
-    std::string path;
-    path.reserve(directory.size() + 1 + name.size());
-    path.append(directory);
-    path += '/';
+    if (directory.find('\0') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos)
+        return "";
+    // One separator at the join; the parts themselves are kept as given.
+    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    std::string path(directory);
+    if (path.empty() || path.back() != '/') path += '/';
     path.append(name);
-    if (!CleanPath(path)) return "";
     return path;
 }
 
@@ -189,26 +196,23 @@ std::string DirectoryPart(std::string_view path) {
 }
 
 std::string LongPathName(std::string_view path) {
-    std::string cleaned(path);
-    if (!CleanPath(cleaned)) return "";
-    if (cleaned.size() > 1 && cleaned.back() == '/') cleaned.pop_back();
-    if (cleaned.empty()) return "";
+    if (!Usable(path)) return "";
+    std::string name(path);
+    if (name.size() > 1 && name.back() == '/') name.pop_back();
     struct stat st;
-    if (::lstat(cleaned.c_str(), &st) != 0) return "";
-    return cleaned;
+    if (::lstat(name.c_str(), &st) != 0) return "";
+    return name;
 }
 
 bool FileExists(std::string_view path) {
-    std::string cleaned(path);
-    if (!CleanPath(cleaned) || cleaned.empty()) return false;
+    if (!Usable(path)) return false;
     struct stat st;
-    return ::stat(cleaned.c_str(), &st) == 0;
+    return ::stat(std::string(path).c_str(), &st) == 0;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, std::size_t limit) {
-    std::string cleaned(path);
-    if (!CleanPath(cleaned)) return std::nullopt;
-    Fd fd(OpenForReading(cleaned));
+    if (!Usable(path)) return std::nullopt;
+    Fd fd(OpenForReading(std::string(path)));
     if (!fd.ok()) return std::nullopt;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return std::nullopt;
@@ -245,11 +249,10 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, st
 
 std::size_t ReadFileRange(std::string_view path, void* buffer, std::uint64_t offset,
                           std::size_t count) {
-    std::string cleaned(path);
-    if (!CleanPath(cleaned)) return 0;
+    if (!Usable(path)) return 0;
     if (buffer == nullptr && count > 0) return 0;
     if (offset > static_cast<std::uint64_t>(INT64_MAX)) return 0;
-    Fd fd(OpenForReading(cleaned));
+    Fd fd(OpenForReading(std::string(path)));
     if (!fd.ok()) return 0;
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return 0;
@@ -281,9 +284,8 @@ std::string ReadTextFile(std::string_view path) {
 }
 
 bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length) {
-    std::string target(path);
-    if (!CleanPath(target) || target.empty() || (bytes == nullptr && length > 0) ||
-        target.back() == '/') {
+    const std::string target(path);
+    if (!Usable(target) || (bytes == nullptr && length > 0) || target.back() == '/') {
         errno = EINVAL;
         return false;
     }
@@ -327,12 +329,11 @@ bool WriteTextFile(std::string_view path, const char* text) {
 }
 
 bool DeleteFileAt(std::string_view path) {
-    std::string cleaned(path);
-    if (!CleanPath(cleaned) || cleaned.empty()) {
+    if (!Usable(path)) {
         errno = EINVAL;
         return false;
     }
-    return ::unlink(cleaned.c_str()) == 0;
+    return ::unlink(std::string(path).c_str()) == 0;
 }
 
 }  // namespace tsukimado

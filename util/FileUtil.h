@@ -1,7 +1,9 @@
 #pragma once
 // Paths beside the executable and whole-file reading and writing.
-// Paths are UTF-8 with '/' separators. Failures come back as the result
-// ("" , false, 0 or an empty optional) and are never reported otherwise.
+// Paths are UTF-8 with '/' separators, used exactly as given: a file name on
+// Linux may hold quotes and spaces, so nothing here rewrites one; a name with
+// a zero byte fails. Failures come back as the result ("" , false, 0 or an
+// empty optional) and are never reported otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,18 +14,21 @@
 namespace tsukimado {
 
 // Trims white space at both ends, drops double quotes and folds a separator
-// that directly follows another. Fails (path trimmed only) for a path holding
-// a zero byte, which no file name can contain.
+// that directly follows another: for text typed by a person, which may come
+// quoted. Fails (path trimmed only) for a path holding a zero byte, which no
+// file name can contain. The other functions never apply it.
 bool CleanPath(std::string& path);
 
-// The cleaned path of the executable (empty module name) or of a loaded
-// shared object whose file name is moduleName; "" when there is none.
+// The path of the executable (empty module name) or of a loaded shared
+// object whose file name is moduleName, as the system reports it; "" when
+// there is none.
 std::string ModuleFilePath(std::string_view moduleName = {});
 // DirectoryPart of ModuleFilePath, or "".
 std::string ModuleDirectory(std::string_view moduleName = {});
 
-// "directory/name" cleaned; "" when cleaning fails. A name starting with '/'
-// gives the same path as one without it.
+// "directory/name" with one separator at the join; "" when either part
+// holds a zero byte. A name starting with '/' gives the same path as one
+// without it.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
 // Text after the last '/', the whole path when it has none; "" for "".
@@ -32,8 +37,8 @@ std::string FileNamePart(std::string_view path);
 std::string ExtensionPart(std::string_view path);
 // Text before the last '/'; "/" for a name in the root; "" without a '/'.
 std::string DirectoryPart(std::string_view path);
-// The cleaned path without a trailing '/', when it names an existing entry
-// (names have no short forms here); "" otherwise.
+// The path without a trailing '/', when it names an existing entry (names
+// have no short forms here); "" otherwise.
 std::string LongPathName(std::string_view path);
 
 bool FileExists(std::string_view path);

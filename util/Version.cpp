@@ -72,12 +72,25 @@ std::optional<std::string_view> VersionBlock::Query(std::string_view subBlock) c
     return std::nullopt;
 }
 
-std::optional<VersionBlock> LoadVersionBlock(std::string_view path) {
-    std::string cleaned(path);
-    if (!CleanPath(cleaned) || cleaned.empty()) return std::nullopt;
-    auto bytes = ReadElfSection(cleaned, kVersionSectionName, kMaxVersionBlock);
+namespace {
+
+std::optional<VersionBlock> LoadExactly(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) return std::nullopt;
+    auto bytes = ReadElfSection(path, kVersionSectionName, kMaxVersionBlock);
     if (!bytes || bytes->empty()) return std::nullopt;
     return VersionBlock::Parse(std::move(*bytes));
+}
+
+}  // namespace
+
+std::optional<VersionBlock> LoadVersionBlock(std::string_view path) {
+    // The name is tried as given first, so a folder whose name holds quotes
+    // or spaces is found; a path typed with quotes around it still loads.
+    const std::string exact(path);
+    if (auto block = LoadExactly(exact)) return block;
+    std::string cleaned = exact;
+    if (!CleanPath(cleaned) || cleaned == exact) return std::nullopt;
+    return LoadExactly(cleaned);
 }
 
 std::optional<std::string> QueryVersionString(const VersionBlock& block, std::string_view key) {

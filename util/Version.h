@@ -25,7 +25,8 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// The version block of the executable or shared object at path.
+// The version block of the executable or shared object at path: the path
+// as given, or else as CleanPath leaves it.
 std::optional<VersionBlock> LoadVersionBlock(std::string_view path);
 
 // The text of key in the string table of the block's first translation, or

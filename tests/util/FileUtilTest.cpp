@@ -127,8 +127,53 @@ TEST(ModulePath, IsTheRunningExecutable) {
     EXPECT_EQ(FileNamePart(libc), "libc.so.6");
 }
 
+// File names on Linux may hold quotes and spaces: each one names its own
+// folder, and the file functions use it as given.
+TEST_F(FileUtil, NamesWithQuotesAndSpacesAreUsedExactly) {
+    for (const std::string folder : {"q\"x", " dir ", "\"quoted\"", "tab\tend\t", "a  b"}) {
+        const std::string dir = Path(folder);
+        ASSERT_EQ(::mkdir(dir.c_str(), 0755), 0) << folder;
+        const std::string file = JoinPath(dir, "Score.dat");
+        EXPECT_EQ(file, dir + "/Score.dat") << folder;
+        ASSERT_TRUE(WriteWholeFile(file, "abc", 3)) << folder;
+        EXPECT_EQ(ReadTextFile(file), "abc") << folder;
+        EXPECT_TRUE(FileExists(file)) << folder;
+        EXPECT_EQ(LongPathName(dir), dir) << folder;
+        std::uint8_t byte = 0;
+        EXPECT_EQ(ReadFileRange(file, &byte, 1, 1), 1u) << folder;
+        EXPECT_EQ(Entries(dir), std::vector<std::string>{"Score.dat"}) << folder;
+        EXPECT_TRUE(DeleteFileAt(file)) << folder;
+    }
+    // Nothing was written into a folder the rewritten names would give.
+    for (const char* rewritten : {"qx", "dir", "dir ", "quoted", "tab\tend", "a b"})
+        EXPECT_FALSE(FileExists(Path(rewritten))) << rewritten;
+}
+
+// The executable's own path, from a folder whose name holds a quote and
+// ends in a space: a copy of this test program reports where it runs.
+TEST_F(FileUtil, TheExecutablesFolderIsReportedExactly) {
+    if (const char* out = std::getenv("TSUKIMADO_REPORT_MODULE_DIRECTORY")) {
+        ASSERT_TRUE(WriteTextFile(out, ModuleDirectory().c_str()));
+        return;
+    }
+    const std::string folder = Path("in \"quotes\" ");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string copy = folder + "/util_file_test";
+    auto self = ReadWholeFile(ModuleFilePath());
+    ASSERT_TRUE(self);
+    ASSERT_TRUE(WriteWholeFile(copy, self->data(), self->size()));
+    ASSERT_EQ(::chmod(copy.c_str(), 0755), 0);
+    const std::string report = Path("report.txt");
+    const std::string command = "TSUKIMADO_REPORT_MODULE_DIRECTORY='" + report + "' '" + copy +
+                                "' --gtest_filter=FileUtil.TheExecutablesFolderIsReportedExactly"
+                                " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadTextFile(report), folder);
+}
+
 TEST_F(FileUtil, LongPathNameNeedsAnExistingEntry) {
-    EXPECT_EQ(LongPathName(" " + dir_ + "//"), dir_);
+    EXPECT_EQ(LongPathName(dir_ + "/"), dir_);
+    EXPECT_EQ(LongPathName(" " + dir_), "");  // a space is part of a name
     EXPECT_EQ(LongPathName(Path("missing")), "");
     EXPECT_EQ(LongPathName(""), "");
 }
@@ -254,7 +299,7 @@ TEST_F(FileUtil, ExistsAndDelete) {
     EXPECT_FALSE(FileExists(Path("f")));
     EXPECT_FALSE(DeleteFileAt(Path("f")));
     ASSERT_TRUE(WriteWholeFile(Path("f"), "x", 1));
-    EXPECT_TRUE(FileExists("\"" + Path("f") + "\""));
+    EXPECT_FALSE(FileExists("\"" + Path("f") + "\""));  // quotes are part of a name
     EXPECT_TRUE(FileExists(dir_));
     EXPECT_TRUE(DeleteFileAt(Path("f")));
     EXPECT_FALSE(FileExists(Path("f")));
