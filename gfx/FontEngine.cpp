@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "gfx/GdiObjects.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -137,6 +138,57 @@ FaceFile MatchFace(std::string_view face) {
     return out;
 }
 
+// The English edition's Latin face for a Japanese face of the given class:
+// the first of the families that is installed (fontconfig's substitutes
+// for a missing family do not count).
+FaceFile MatchLatinFace(bool serif) {
+    static const char* const kSerif[] = {"DejaVu Serif Condensed", "DejaVu Serif", "Liberation Serif"};
+    static const char* const kSans[] = {"DejaVu Sans Condensed", "DejaVu Sans", "Liberation Sans"};
+    FaceFile out;
+    if (!FcInit()) return out;
+    for (const char* family : serif ? kSerif : kSans) {
+        FcPattern* pat = FcPatternCreate();
+        if (!pat) return out;
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+        FcPatternAddInteger(pat, FC_WEIGHT, FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        FcPattern* found = FcFontMatch(nullptr, pat, &result);
+        if (found) {
+            FcChar8* file = nullptr;
+            FcChar8* name = nullptr;
+            int index = 0;
+            bool same = false;
+            for (int i = 0; !same && FcPatternGetString(found, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+                same = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family)) == 0;
+            if (same && FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(found, FC_INDEX, 0, &index);
+                out.path = reinterpret_cast<const char*>(file);
+                out.index = index;
+            }
+            FcPatternDestroy(found);
+        }
+        FcPatternDestroy(pat);
+        if (!out.path.empty()) return out;
+    }
+    return out;
+}
+
+// Japanese faces of the Mincho and Gothic classes; the English edition sets
+// its Latin letters in a Latin face of the same class.
+bool JapaneseClass(std::string_view face, bool* serif) {
+    const std::string family = MappedFamily(face, serif);
+    return family.rfind("IPA", 0) == 0;
+}
+
+const FaceFile& LatinFaceCached(bool serif) {
+    static const FaceFile serifFace = MatchLatinFace(true);
+    static const FaceFile sansFace = MatchLatinFace(false);
+    return serif ? serifFace : sansFace;
+}
+
 FT_Face OpenFace(const FaceFile& file) {
     static std::map<FaceFile, FT_Face> faces;
     auto it = faces.find(file);
@@ -158,8 +210,10 @@ int Round26(long v) { return static_cast<int>(v >= 0 ? (v + 32) >> 6 : -((-v + 3
 
 class FreeTypeFont final : public FontInstance {
 public:
-    FreeTypeFont(FT_Face face, int emPixels, bool bold, bool italic, bool underline, bool strike)
-        : face_(face), em_(emPixels), bold_(bold), italic_(italic), underline_(underline), strike_(strike) {
+    // latin, when given, draws every character it has; the cell metrics stay
+    // face's, so that lines fall where the Japanese edition's fall.
+    FreeTypeFont(FT_Face face, FT_Face latin, int emPixels, bool bold, bool italic, bool underline, bool strike)
+        : face_(face), latin_(latin), em_(emPixels), bold_(bold), italic_(italic), underline_(underline), strike_(strike) {
         const double scale = static_cast<double>(em_) / face_->units_per_EM;
         int ascU = face_->ascender, descU = -face_->descender, gapU = face_->height - face_->ascender + face_->descender;
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
@@ -295,10 +349,15 @@ private:
         auto it = glyphs_.find(cp);
         if (it != glyphs_.end()) return it->second;
         Glyph g;
-        FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(em_));
-        FT_UInt index = FT_Get_Char_Index(face_, cp);
-        if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP) == 0) {
-            FT_GlyphSlot slot = face_->glyph;
+        FT_Face face = face_;
+        FT_UInt index = latin_ ? FT_Get_Char_Index(latin_, cp) : 0;
+        if (index != 0)
+            face = latin_;
+        else
+            index = FT_Get_Char_Index(face_, cp);
+        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_));
+        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP) == 0) {
+            FT_GlyphSlot slot = face->glyph;
             if (italic_) FT_GlyphSlot_Oblique(slot);
             if (bold_) FT_GlyphSlot_Embolden(slot);
             g.advance = slot->advance.x;
@@ -324,6 +383,7 @@ private:
     }
 
     FT_Face face_;
+    FT_Face latin_;
     int em_;
     bool bold_, italic_, underline_, strike_;
     TextMetrics metrics_;
@@ -358,12 +418,20 @@ std::shared_ptr<FontInstance> FontInstance::Get(const LogFont& lf) {
     }
     em = std::clamp(em, 1, 1000);
     bool bold = lf.weight >= 600;
-    using Key = std::tuple<FaceFile, int, bool, bool, bool, bool>;
+    FaceFile latinFile;
+    FT_Face latin = nullptr;
+    bool serif = false;
+    if (EnglishEdition() && JapaneseClass(lf.faceName, &serif)) {
+        latinFile = LatinFaceCached(serif);
+        if (!latinFile.path.empty()) latin = OpenFace(latinFile);
+        if (!latin) latinFile = {};
+    }
+    using Key = std::tuple<FaceFile, FaceFile, int, bool, bool, bool, bool>;
     static std::map<Key, std::shared_ptr<FontInstance>> instances;
-    Key key{file, em, bold, lf.italic, lf.underline, lf.strikeOut};
+    Key key{file, latinFile, em, bold, lf.italic, lf.underline, lf.strikeOut};
     auto it = instances.find(key);
     if (it != instances.end()) return it->second;
-    auto inst = std::make_shared<FreeTypeFont>(face, em, bold, lf.italic, lf.underline, lf.strikeOut);
+    auto inst = std::make_shared<FreeTypeFont>(face, latin, em, bold, lf.italic, lf.underline, lf.strikeOut);
     instances.emplace(key, inst);
     return inst;
 }

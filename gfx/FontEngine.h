@@ -26,6 +26,10 @@ public:
     // The shared instance for a description; null when no face is found.
     static std::shared_ptr<FontInstance> Get(const LogFont& lf);
 
+    // In the English edition the Mincho and Gothic faces set Latin letters
+    // in a Latin face of their class (DejaVu Serif or Sans, Condensed first)
+    // and keep their own metrics and every other character.
+    //
     // Font file that a face name resolves to ("ＭＳ 明朝" → IPAMincho,
     // "ＭＳ ゴシック" → IPAGothic, else fontconfig's Japanese match); empty
     // when nothing is installed.
