@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/GameScript.h"
 #include "board/PrivateCopy.h"
 #include "board/TitleScript.h"
 #include "platform/Cursor.h"
@@ -67,12 +66,6 @@ void CutCells(DibImage& source, std::array<DibImage, N>& images, int x0, int y0,
 }
 
 }  // namespace
-
-int BlinkSlotOf(int bit) {
-    for (int s = 0; s < 6; ++s)
-        if (kBlinkBits[s] == bit) return s;
-    return -1;
-}
 
 void SetRankingScreen(RankingScreen screen) { g_ranking.store(screen, std::memory_order_release); }
 
@@ -141,9 +134,9 @@ void Board::StartGameThread() {
     if (thread_) return;
     thread_ = std::make_unique<GameThread>([this] { ThreadProcedure(); }, [this] { sounds_->UnloadAll(); });
     if (make_script_)
-        script_ = make_script_(this);
+        script_ = make_script_(*this);
     else
-        script_ = std::make_unique<TitleScript>(this);
+        script_ = std::make_unique<TitleScript>(*this);
     thread_->Resume();
 }
 
@@ -461,6 +454,53 @@ void Board::Text(CFont& font, int x, int y, std::string_view text, int colour, b
         dc->TextOut(x, y, text);
     }
 }
+
+void Board::FillRect(int x, int y, int w, int h, int colour) {
+    if (!ValidColour(colour)) return;
+    surface_.FillSolidRect(x, y, w, h, colours_[colour]);
+    ShowRect(x, y, w, h);
+}
+
+CFont& Board::FontOf(const FontSpec& spec) {
+    if (spec.face != own_font_face_ || spec.pointTenths != own_font_tenths_) {
+        own_font_.CreatePointFont(spec.pointTenths, std::string(spec.face).c_str());
+        own_font_face_ = spec.face;
+        own_font_tenths_ = spec.pointTenths;
+    }
+    return own_font_;
+}
+
+void Board::DrawFontText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) {
+    surface_.BeginDraw();
+    surface_.SelectFont(&FontOf(font));
+    surface_.SetBkMode(TRANSPARENT);
+    surface_.SetTextColor(colour);
+    surface_.TextOut(x, y, text);
+    surface_.EndDraw();
+}
+
+void Board::DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view text,
+                            int colour) {
+    Rect r = box;
+    surface_.BeginDraw();
+    surface_.SelectFont(&FontOf(font));
+    surface_.SetBkMode(TRANSPARENT);
+    surface_.SetTextColor(Colour(colour));
+    surface_.DrawTextBox(text, &r, format);
+    surface_.EndDraw();
+    ShowRect(box.left, box.top, box.Width(), box.Height());
+}
+
+void Board::ShowTransientText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) {
+    std::unique_ptr<CDC> dc = WindowDC();
+    if (!dc) return;
+    dc->SelectObject(&FontOf(font));
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(colour);
+    dc->TextOut(x, y, text);
+}
+
+COLORREF Board::PicturePixel(int x, int y) { return surface_.GetPixel(x, y); }
 
 void Board::DrawText(int x, int y, std::string_view text, int colour) { Text(large_font_, x, y, text, colour, false); }
 

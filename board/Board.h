@@ -28,33 +28,20 @@
 #include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/GdiTypes.h"
+#include "script/BoardCommands.h"
+#include "script/ButtonKinds.h"
+#include "script/GameScript.h"
 
 namespace tsukimado {
 
 class Board;
 class Cursor;
-class GameScript;
 class Window;
 
-// Sizes of the play area and of the images the commands draw.
-constexpr int kBoardWidth = 640;
-constexpr int kBoardHeight = 400;
-constexpr int kCardWidth = 47;
-constexpr int kCardHeight = 79;
 constexpr int kBlinkSize = 32;
 constexpr int kBlinkTimer = 1;
 constexpr int kBlinkPeriodMs = 500;
 constexpr COLORREF kMagenta = 0xFF00FF;
-
-// Kinds of the buttons the Board itself registers.
-constexpr int kCardButtonKind = 512;
-constexpr int kBlinkKindBit = 0x800;
-
-// The six blinking buttons: slot order, value bits and kinds.
-constexpr std::array<int, 6> kBlinkBits = {0x8000, 0x4000, 0x2000, 0x1000, 0x20000, 0x10000};
-constexpr int BlinkKindOf(int bit) { return bit | kBlinkKindBit; }
-// Slot of a bit, or -1 for anything else.
-int BlinkSlotOf(int bit);
 
 // Hooks for the test harness; called on GameThread.
 class BoardListener {
@@ -74,17 +61,17 @@ public:
 
 // The ranking screen of the end of a match (installed by score/); without
 // one ShowRanking does nothing.
-using RankingScreen = void (*)(Board& board, int won, int first, int second, int game);
+using RankingScreen = void (*)(BoardCommands& commands, int won, int first, int second, int game);
 void SetRankingScreen(RankingScreen screen);
 
 struct BoardConfig {
     // Null: the real sound slots from Data beside the executable.
     std::unique_ptr<BoardSounds> sounds;
     // Makes the script GameThread runs; null: the title screen.
-    std::function<std::unique_ptr<GameScript>(Board*)> script;
+    std::function<std::unique_ptr<GameScript>(BoardCommands&)> script;
 };
 
-class Board {
+class Board : public BoardCommands {
 public:
     Board();
     ~Board();
@@ -110,47 +97,56 @@ public:
     bool ChooseCursor(const Window& under, int hitCode);
 
     // --- commands (GameThread) -------------------------------------------
-    void DrawShape(int x1, int y1, int x2, int y2, int colour, int shape);
-    void DrawShapeWH(int x, int y, int w, int h, int colour, int shape);
-    void DrawBitmap(int id, int x, int y, int w, int h, int sx, int sy, int colourKey);
-    void DrawImage(DibImage& image, int x, int y, int w, int h, int sx, int sy);
-    void SetBackground(int id);
-    void RestoreBackground(int x1, int y1, int x2, int y2);
-    void RestoreBackgroundWH(int x, int y, int w, int h);
-    int SaveArea(int x, int y, int w, int h);
-    void RestoreArea();
-    void DropSavedAreas();
-    void HoldScreen();
-    void ReleaseScreen(int left, int top, int right, int bottom);
-    void DrawCard(int x, int y, int index);
-    void DrawCardInverted(int x, int y, int index);
-    void FlipCard(int x, int y, int index, int clear);
-    void FlipCardInverted(int x, int y, int index, int clear);
-    void DrawPlayerMark(int x, int y, int index);
-    void DrawChipBar(int x, int y, int index);
-    void DrawArrowButton(int x, int y, int index);
-    void DrawCallLabel(int x, int y, int index);
-    void ShowPositionMarker(int position);
-    void SlidePanelOut();
-    void SlidePanelIn();
-    void WipeScreen();
-    void DrawText(int x, int y, std::string_view text, int colour);
-    void DrawSmallText(int x, int y, std::string_view text, int colour);
+    void DrawShape(int x1, int y1, int x2, int y2, int colour, int shape) override;
+    void DrawShapeWH(int x, int y, int w, int h, int colour, int shape) override;
+    void DrawBitmap(int id, int x, int y, int w, int h, int sx, int sy, int colourKey) override;
+    void DrawImage(DibImage& image, int x, int y, int w, int h, int sx, int sy) override;
+    void SetBackground(int id) override;
+    void RestoreBackground(int x1, int y1, int x2, int y2) override;
+    void RestoreBackgroundWH(int x, int y, int w, int h) override;
+    int SaveArea(int x, int y, int w, int h) override;
+    void RestoreArea() override;
+    void DropSavedAreas() override;
+    void HoldScreen() override;
+    void ReleaseScreen(int left, int top, int right, int bottom) override;
+    void DrawCard(int x, int y, int index) override;
+    void DrawCardInverted(int x, int y, int index) override;
+    void FlipCard(int x, int y, int index, int clear) override;
+    void FlipCardInverted(int x, int y, int index, int clear) override;
+    void DrawPlayerMark(int x, int y, int index) override;
+    void DrawChipBar(int x, int y, int index) override;
+    void DrawArrowButton(int x, int y, int index) override;
+    void DrawCallLabel(int x, int y, int index) override;
+    void ShowPositionMarker(int position) override;
+    void SlidePanelOut() override;
+    void SlidePanelIn() override;
+    void WipeScreen() override;
+    void DrawText(int x, int y, std::string_view text, int colour) override;
+    void DrawSmallText(int x, int y, std::string_view text, int colour) override;
 
-    int AddButton(int x, int y, int w, int h, int value, int kind);
-    int AddCardButton(int x, int y, int value, int index);
-    void RemoveCardButtons(int value);
-    void AddBlinkButton(int x, int y, int bit);
-    void RemoveBlinkButtons(int bits);
-    void RemoveAllButtons();
-    void RemoveButtonsByValue(int value);
-    void RemoveButtonsByKind(int kind);
-    int WaitChoice(int mask, int timeoutMs);
-    void Wait(int ms);
+    int AddButton(int x, int y, int w, int h, int value, int kind) override;
+    int AddCardButton(int x, int y, int value, int index) override;
+    void RemoveCardButtons(int value) override;
+    void AddBlinkButton(int x, int y, int bit) override;
+    void RemoveBlinkButtons(int bits) override;
+    void RemoveAllButtons() override;
+    void RemoveButtonsByValue(int value) override;
+    void RemoveButtonsByKind(int kind) override;
+    int WaitChoice(int mask, int timeoutMs) override;
+    void Wait(int ms) override;
 
-    void PlaySound(int slot, int mode);
-    void StopSound(int slot);
-    void ShowRanking(int won, int first, int second, int game);
+    void PlaySound(int slot, int mode) override;
+    void StopSound(int slot) override;
+    void ShowRanking(int won, int first, int second, int game) override;
+    void AbortCheck() override;
+    void SetGameMode(int mode, int subPage) override;
+
+    void FillRect(int x, int y, int w, int h, int colour) override;
+    void DrawFontText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) override;
+    void DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view text,
+                         int colour) override;
+    void ShowTransientText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) override;
+    COLORREF PicturePixel(int x, int y) override;
 
     // --- state -------------------------------------------------------------
     bool IsActive() const { return active_.load(std::memory_order_acquire); }
@@ -159,7 +155,6 @@ public:
     bool AbortRequested() const { return abort_.load(std::memory_order_acquire); }
     int GameMode() const { return game_mode_.load(std::memory_order_acquire); }
     int GameSubPage() const { return game_sub_page_.load(std::memory_order_acquire); }
-    void SetGameMode(int mode, int subPage);
 
     // The one picture of the play area, 640x400 at 24 bits.
     DibImage& Surface() { return surface_; }
@@ -181,16 +176,13 @@ public:
     GameThread* Thread() const { return thread_.get(); }
     GameScript* Script() const { return script_.get(); }
     // Replaces the script factory of the configuration (before StartGameThread).
-    void SetScriptFactory(std::function<std::unique_ptr<GameScript>(Board*)> factory) {
+    void SetScriptFactory(std::function<std::unique_ptr<GameScript>(BoardCommands&)> factory) {
         make_script_ = std::move(factory);
     }
     void SetListener(BoardListener* listener) { listener_.store(listener, std::memory_order_release); }
 
     // Asks GameThread to end at its next abort point (shut-down step 4).
     void RequestAbort() { abort_.store(true, std::memory_order_release); }
-    // Ends the calling script (GameThreadAbort) when an abort is requested
-    // and the caller is not the window thread.
-    void AbortCheck();
 
 private:
     struct BlinkSlot {
@@ -208,6 +200,8 @@ private:
     void Text(CFont& font, int x, int y, std::string_view text, int colour, bool small);
     void DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape);
     void Nudge();
+    // The font of the last FontSpec asked for, made again when it changes.
+    CFont& FontOf(const FontSpec& spec);
     void ThreadProcedure();
 
     Window* window_ = nullptr;
@@ -231,6 +225,9 @@ private:
     SavedAreaStack saved_;
     CFont large_font_;
     CFont small_font_;
+    CFont own_font_;
+    std::string own_font_face_;
+    int own_font_tenths_ = 0;
     std::thread::id ui_thread_;
     std::unique_ptr<GameScript> script_;
     std::unique_ptr<GameThread> thread_;
@@ -247,7 +244,7 @@ private:
     std::atomic<int> game_mode_{10};
     std::atomic<int> game_sub_page_{0};
     std::unique_ptr<BoardSounds> sounds_;
-    std::function<std::unique_ptr<GameScript>(Board*)> make_script_;
+    std::function<std::unique_ptr<GameScript>(BoardCommands&)> make_script_;
     std::atomic<BoardListener*> listener_{nullptr};
 };
 

@@ -2,14 +2,9 @@
 // The game scripts that the title screen can start, by game number
 // (1 Oicho-Kabu, 2 Kingo, 3 Sashikomi). games/ registers its scripts at
 // start-up; a number without a script is not offered to play.
-#include <memory>
+#include "script/GameScript.h"
 
 namespace tsukimado {
-
-class Board;
-class GameScript;
-
-using GameScriptFactory = std::unique_ptr<GameScript> (*)(Board* board);
 
 // Replaces the factory of a game (null removes it); numbers outside 1 to 3
 // are ignored.

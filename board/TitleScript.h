@@ -5,7 +5,7 @@
 // the New Year picture once, on the first selection.
 #include <atomic>
 
-#include "board/GameScript.h"
+#include "script/GameScript.h"
 
 namespace tsukimado {
 

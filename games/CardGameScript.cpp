@@ -47,7 +47,6 @@ constexpr int kNextButtonX = 528, kNextButtonY = 300;
 
 constexpr int kChipStep = 6;
 
-constexpr int kCardButtons = 512;  // the kind of AddCardButton's buttons
 
 // The characters of a UTF-8 text, one string each.
 std::vector<std::string> SplitCharacters(std::string_view text) {
@@ -64,7 +63,7 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
 
 }  // namespace
 
-CardGameScript::CardGameScript(Board* board, CardGame game) : GameScript(board), game_(game) {}
+CardGameScript::CardGameScript(BoardCommands& commands, CardGame game) : GameScript(commands), game_(game) {}
 
 GameRandom& CardGameScript::Random() { return SharedRandom(); }
 
@@ -74,22 +73,22 @@ void CardGameScript::Run() {
 }
 
 void CardGameScript::StartMatch() {
-    SetBackground(kFirstCloth + Random().Next() % kCloths);
-    DropSavedAreas();
-    RemoveAllButtons();
-    StopSound(0);
-    PlaySound(kMusicMatch, kLoop);
+    Commands().SetBackground(kFirstCloth + Random().Next() % kCloths);
+    Commands().DropSavedAreas();
+    Commands().RemoveAllButtons();
+    Commands().StopSound(0);
+    Commands().PlaySound(kMusicMatch, kLoop);
     state_.StartMatch();
-    DrawBitmap(kTableBitmap, 0, 0, 0, 0, 0, 0, -1);
-    ShowPositionMarker(-1);
-    DrawText(510, 352, game_.title, kCream);
-    DrawSmallText(480, 374, kCopyrightLine, kCream);
+    Commands().DrawBitmap(kTableBitmap, 0, 0, 0, 0, 0, 0, -1);
+    Commands().ShowPositionMarker(-1);
+    Commands().DrawText(510, 352, game_.title, kCream);
+    Commands().DrawSmallText(480, 374, kCopyrightLine, kCream);
     DrawScoreboard();
     ChooseFirstDealer();
 }
 
 void CardGameScript::ChooseFirstDealer() {
-    RestoreBackground(1, 1, 459, 399);
+    Commands().RestoreBackground(1, 1, 459, 399);
     std::array<int, kLotCards> slots{};
     for (int i = 0; i < kLotCards; ++i) slots[i] = i + 1;
     for (int n = 0; n < kLotSwaps; ++n) {
@@ -97,29 +96,28 @@ void CardGameScript::ChooseFirstDealer() {
         const int j = Random().Next() % kLotCards;
         std::swap(slots[i], slots[j]);
     }
-    for (int i = 0; i < kLotCards; ++i) AddCardButton(LotX(i), kLotY, slots[i], kCardBack);
-    RestoreBackground(1, 261, 459, 399);
-    DrawText(121, 112, kLotPrompt, kBlack);
-    DrawText(120, 113, kLotPrompt, kBlack);
-    DrawText(120, 112, kLotPrompt, kGold);
-    RestoreBackground(1, 261, 459, 300);
+    for (int i = 0; i < kLotCards; ++i) Commands().AddCardButton(LotX(i), kLotY, slots[i], kCardBack);
+    Commands().RestoreBackground(1, 261, 459, 399);
+    Commands().DrawText(121, 112, kLotPrompt, kBlack);
+    Commands().DrawText(120, 113, kLotPrompt, kBlack);
+    Commands().DrawText(120, 112, kLotPrompt, kGold);
+    Commands().RestoreBackground(1, 261, 459, 300);
 
     // Only a card of the lot answers; anything else is waited past.
     int chosen = -1;
     while (chosen < 0) {
-        const int v = WaitChoice(kCardButtons, 0);
+        const int v = Commands().WaitChoice(kCardButtonKind, 0);
         for (int i = 0; i < kLotCards; ++i) {
             if (v != 0 && slots[i] == v) chosen = i;
         }
-        if (!GetBoard()) break;  // nothing to click without a Board
     }
     if (chosen < 0) chosen = 0;
     state_.lots[kHuman] = slots[chosen];
     slots[chosen] = 0;
-    RestoreBackground(1, 261, 459, 300);
-    FlipCard(LotX(chosen), kLotY, state_.lots[kHuman], 1);
-    DrawPlayerMark(LotX(chosen) + 8, 261, kHuman);
-    Wait(300);
+    Commands().RestoreBackground(1, 261, 459, 300);
+    Commands().FlipCard(LotX(chosen), kLotY, state_.lots[kHuman], 1);
+    Commands().DrawPlayerMark(LotX(chosen) + 8, 261, kHuman);
+    Commands().Wait(300);
 
     for (int p = 1; p < kPlayerCount; ++p) {
         int i = 0;
@@ -128,37 +126,37 @@ void CardGameScript::ChooseFirstDealer() {
         } while (slots[i] == 0);
         state_.lots[p] = slots[i];
         slots[i] = 0;
-        FlipCard(LotX(i), kLotY, state_.lots[p], 1);
-        DrawPlayerMark(LotX(i) + 8, 261, p);
-        Wait(300);
+        Commands().FlipCard(LotX(i), kLotY, state_.lots[p], 1);
+        Commands().DrawPlayerMark(LotX(i) + 8, 261, p);
+        Commands().Wait(300);
     }
 
     state_.dealer = FirstDealerOf(state_.lots);
-    RestoreBackground(1, 112, 459, 170);
+    Commands().RestoreBackground(1, 112, 459, 170);
     const std::string text = std::string(PlayerName(state_.dealer)) + "が親(胴前)です。";
-    DrawText(181, 112, text, kBlack);
-    DrawText(180, 113, text, kBlack);
-    DrawText(180, 112, text, kGold);
-    ShowPositionMarker(state_.dealer);
-    Wait(3000);
+    Commands().DrawText(181, 112, text, kBlack);
+    Commands().DrawText(180, 113, text, kBlack);
+    Commands().DrawText(180, 112, text, kGold);
+    Commands().ShowPositionMarker(state_.dealer);
+    Commands().Wait(3000);
 }
 
 void CardGameScript::DealLoop() {
     for (;;) {
-        RemoveCardButtons(0);
-        DropSavedAreas();
-        RestoreBackground(1, 1, 459, 399);
+        Commands().RemoveCardButtons(0);
+        Commands().DropSavedAreas();
+        Commands().RestoreBackground(1, 1, 459, 399);
         state_.deck.Shuffle(Random());
         if (state_.MatchOver()) {
             FinishMatch();
             return;
         }
-        DropSavedAreas();
-        StopSound(0);
-        PlaySound(kMusicDeal, kLoop);
-        SlidePanelOut();
-        DrawText(512, 176, DealTitle(state_.deal), kGold);
-        Wait(1000);
+        Commands().DropSavedAreas();
+        Commands().StopSound(0);
+        Commands().PlaySound(kMusicDeal, kLoop);
+        Commands().SlidePanelOut();
+        Commands().DrawText(512, 176, DealTitle(state_.deal), kGold);
+        Commands().Wait(1000);
         state_.deck.Shuffle(Random());
 
         state_.StartDeal();
@@ -172,30 +170,30 @@ void CardGameScript::DealLoop() {
 void CardGameScript::ShowDealCards() {
     const int rank = state_.deal % 10 + 1;
     for (int x : {485, 513, 541, 569}) {
-        Wait(200);
-        DrawCard(x, 232, rank);
-        PlaySound(kDealSound, 0);
-        DrawShapeWH(x, 232, 46, 78, kFrameColour, kShapeFrame);
+        Commands().Wait(200);
+        Commands().DrawCard(x, 232, rank);
+        Commands().PlaySound(kDealSound, 0);
+        Commands().DrawShapeWH(x, 232, 46, 78, kFrameColour, kShapeFrame);
     }
-    Wait(500);
+    Commands().Wait(500);
 }
 
 void CardGameScript::DrawScoreboard() {
     for (int p = 0; p < kPlayerCount; ++p) {
         const ScoreboardPlace& at = kScoreboard[p];
         const int colour = state_.bankrupt[p] ? kRed : kCream;
-        DrawSmallText(at.nameX, at.nameY, PlayerName(p), colour);
-        DrawSmallText(at.unitX, at.unitY, "点", colour);
+        Commands().DrawSmallText(at.nameX, at.nameY, PlayerName(p), colour);
+        Commands().DrawSmallText(at.unitX, at.unitY, "点", colour);
     }
     for (int p = 0; p < kPlayerCount; ++p) {
         const ScoreboardPlace& at = kScoreboard[p];
         const int y = kNumberRowY[p];
         const int colour = state_.bankrupt[p] ? kRed : kCream;
-        DrawShapeWH(at.boxX, y, kNumberBoxWidth, kNumberBoxHeight, kBlack, kShapeFill);
+        Commands().DrawShapeWH(at.boxX, y, kNumberBoxWidth, kNumberBoxHeight, kBlack, kShapeFill);
         const std::vector<std::string> characters = SplitCharacters(FullWidthNumber(state_.points[p]));
         const int n = static_cast<int>(characters.size());
         for (int i = 0; i < n; ++i) {
-            DrawSmallText(at.numberRight - kNumberStep * (n - i), y, characters[i], colour);
+            Commands().DrawSmallText(at.numberRight - kNumberStep * (n - i), y, characters[i], colour);
         }
     }
 }
@@ -208,7 +206,7 @@ void CardGameScript::Settle(int player) {
     if (comparison.result != 0) DrawScoreboard();
     for (const NoticeLine& line :
          SettlementNotice(comparison.result, amount, player, comparison.dealerName, comparison.playerName)) {
-        DrawText(line.x, line.y, line.text, line.colour);
+        Commands().DrawText(line.x, line.y, line.text, line.colour);
     }
     WaitForNext(player == kHuman || state_.dealer == kHuman);
     ClearStakeMarks(player);
@@ -216,29 +214,29 @@ void CardGameScript::Settle(int player) {
 }
 
 void CardGameScript::WaitForNext(bool humanAnswers) {
-    DrawText(kNextX, kNextY, "次へ", kGold);
+    Commands().DrawText(kNextX, kNextY, "次へ", kGold);
     if (humanAnswers) {
-        AddBlinkButton(kNextButtonX, kNextButtonY, kButtonA);
-        WaitChoice(kBlinkKind, 0);
+        Commands().AddBlinkButton(kNextButtonX, kNextButtonY, kButtonA);
+        Commands().WaitChoice(kBlinkKind, 0);
     } else {
-        AddBlinkButton(kNextButtonX, kNextButtonY, kButtonNext);
-        WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().AddBlinkButton(kNextButtonX, kNextButtonY, kButtonNext);
+        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
     }
-    RemoveBlinkButtons(kAllBlinkButtons);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
 }
 
 void CardGameScript::ClearTextArea() {
-    DrawShape(kTextAreaLeft, kTextAreaTop, kTextAreaRight, kTextAreaBottom, kBlack, kShapeFill);
+    Commands().DrawShape(kTextAreaLeft, kTextAreaTop, kTextAreaRight, kTextAreaBottom, kBlack, kShapeFill);
 }
 
 void CardGameScript::ShowBankruptcy(int player, bool& panelOut) {
     if (!panelOut) {
-        SlidePanelOut();
+        Commands().SlidePanelOut();
         panelOut = true;
     }
     state_.bankrupt[player] = 1;
     DrawScoreboard();
-    DrawText(472, 165, PaddedPlayerName(player) + "は破産しました", kGold);
+    Commands().DrawText(472, 165, PaddedPlayerName(player) + "は破産しました", kGold);
     WaitForNext(player == kHuman);
     ClearTextArea();
 }
@@ -248,32 +246,32 @@ void CardGameScript::EndOfDeal() {
     for (int p = state_.NextNewBankrupt(0); p >= 0; p = state_.NextNewBankrupt(p + 1)) {
         ShowBankruptcy(p, panelOut);
     }
-    if (panelOut) SlidePanelIn();
+    if (panelOut) Commands().SlidePanelIn();
 
     if (!state_.CountRunAndCheckPass()) return;
     const int dealer = state_.PassDeal();
-    SlidePanelOut();
-    ShowPositionMarker(dealer);
-    DrawText(477, 165, "　 胴前の交代です 　", kGold);
-    DrawText(477, 200, "　　" + PaddedPlayerName(dealer) + "は　　", kCream);
-    DrawText(477, 220, "　胴前になりました　", kCream);
+    Commands().SlidePanelOut();
+    Commands().ShowPositionMarker(dealer);
+    Commands().DrawText(477, 165, "　 胴前の交代です 　", kGold);
+    Commands().DrawText(477, 200, "　　" + PaddedPlayerName(dealer) + "は　　", kCream);
+    Commands().DrawText(477, 220, "　胴前になりました　", kCream);
     WaitForNext(true);
-    SlidePanelIn();
+    Commands().SlidePanelIn();
 }
 
 void CardGameScript::FinishMatch() {
-    RemoveCardButtons(0);
-    Wait(5000);
+    Commands().RemoveCardButtons(0);
+    Commands().Wait(5000);
     const int leader = state_.Leader();
     if (!state_.bankrupt[kHuman] && leader == kHuman) {
-        ShowRanking(1, state_.points[kHuman], 0, game_.number);
+        Commands().ShowRanking(1, state_.points[kHuman], 0, game_.number);
     } else {
-        ShowRanking(0, 0, state_.points[leader], game_.number);
+        Commands().ShowRanking(0, 0, state_.points[leader], game_.number);
     }
-    WipeScreen();
+    Commands().WipeScreen();
 }
 
-void CardGameScript::ComputerThinks() { Wait(ThinkingWaitMs(Random())); }
+void CardGameScript::ComputerThinks() { Commands().Wait(ThinkingWaitMs(Random())); }
 
 int CardGameScript::TakeComputerStake(int player) {
     state_.stakeUnits[player] = ComputerStakeUnits(Random(), state_.points[player]);
@@ -289,8 +287,8 @@ void CardGameScript::TakeHumanStake() { state_.stakeUnits[kHuman] = 1; }
 
 void CardGameScript::DrawStakeMarks(int x, int y, int units) {
     if (units <= 0) return;
-    DrawChipBar(x, y, 0);
-    for (int k = 1; k < units; ++k) DrawChipBar(x, y - kChipStep * k, 1);
+    Commands().DrawChipBar(x, y, 0);
+    for (int k = 1; k < units; ++k) Commands().DrawChipBar(x, y - kChipStep * k, 1);
 }
 
 void CardGameScript::OfferRaise(const std::function<RaiseAnswer()>& step,
@@ -304,32 +302,31 @@ void CardGameScript::OfferRaise(const std::function<RaiseAnswer()>& step,
             ++units;
             if (onRaise) onRaise(units);
         }
-        if (!GetBoard()) break;  // nobody to answer
     }
 }
 
-void CardGameScript::DrawCurrentDeckStack() { DrawDeckStack(*this, CurrentDeck()); }
+void CardGameScript::DrawCurrentDeckStack() { DrawDeckStack(Commands(), CurrentDeck()); }
 
 void CardGameScript::DealCard(const std::function<void()>& showAtDeck,
                               const std::function<void()>& drawAtDestination) {
-    DealFromDeck(*this, CurrentDeck(), showAtDeck, drawAtDestination);
+    DealFromDeck(Commands(), CurrentDeck(), showAtDeck, drawAtDestination);
 }
 
 void CardGameScript::ShowBackAtDeck(bool inverted) {
     const CardPoint at = CurrentDeck().card;
     if (inverted) {
-        DrawCardInverted(at.x, at.y, kCardBack);
+        Commands().DrawCardInverted(at.x, at.y, kCardBack);
     } else {
-        DrawCard(at.x, at.y, kCardBack);
+        Commands().DrawCard(at.x, at.y, kCardBack);
     }
 }
 
 void CardGameScript::FlipFaceAtDeck(int rank, bool inverted) {
     const CardPoint at = CurrentDeck().card;
     if (inverted) {
-        FlipCardInverted(at.x, at.y, rank, 0);
+        Commands().FlipCardInverted(at.x, at.y, rank, 0);
     } else {
-        FlipCard(at.x, at.y, rank, 0);
+        Commands().FlipCard(at.x, at.y, rank, 0);
     }
 }
 

@@ -8,7 +8,7 @@
 //
 //     class KingoScript : public CardGameScript {
 //     public:
-//         explicit KingoScript(Board* b) : CardGameScript(b, kKingoGame) {}
+//         explicit KingoScript(BoardCommands& c) : CardGameScript(c, kKingoGame) {}
 //     protected:
 //         void PlayDeal() override;                        // step 4 of the loop
 //         HandComparison CompareHand(int player) override; // CompareKingo(...)
@@ -20,7 +20,8 @@
 #include <string_view>
 
 #include "board/GameRegistry.h"
-#include "board/GameScript.h"
+#include "script/ButtonKinds.h"
+#include "script/GameScript.h"
 #include "games/DealFromDeck.h"
 #include "games/HandValues.h"
 #include "games/MatchState.h"
@@ -50,7 +51,7 @@ struct DealerMenuLine {
 template <class Script>
 void RegisterCardGameScript(const CardGame& game) {
     RegisterGameScript(game.number,
-                       [](Board* board) -> std::unique_ptr<GameScript> { return std::make_unique<Script>(board); });
+                       [](BoardCommands& commands) -> std::unique_ptr<GameScript> { return std::make_unique<Script>(commands); });
 }
 
 // The copyright line under the title.
@@ -72,16 +73,6 @@ inline constexpr int kShapeFill = 2;
 // The side panel's text area that settlements and notices clear.
 inline constexpr int kTextAreaLeft = 471, kTextAreaTop = 147, kTextAreaRight = 626, kTextAreaBottom = 333;
 
-// Blinking-button bits and the kind bit every blinking button carries.
-inline constexpr int kButtonA = 0x8000;
-inline constexpr int kButtonB = 0x4000;
-inline constexpr int kButtonNext = 0x2000;  // the self-advancing "次へ"
-inline constexpr int kButtonD = 0x1000;
-inline constexpr int kButtonC = 0x20000;
-inline constexpr int kButtonE = 0x10000;
-inline constexpr int kAllBlinkButtons = 0xff000;
-inline constexpr int kBlinkKind = 0x800;
-
 inline constexpr DealerMenuLine kDealerMenuLines[] = {
     {1, "　　銀次と勝負", kButtonA},
     {2, "　　お京さんと勝負", kButtonB},
@@ -97,7 +88,7 @@ inline constexpr int kRaiseOfferSeconds = 10;
 
 class CardGameScript : public GameScript {
 public:
-    CardGameScript(Board* board, CardGame game);
+    CardGameScript(BoardCommands& commands, CardGame game);
 
     // The whole match: its start, the deal loop until the human is
     // bankrupt or twelve deals are played, then FinishMatch.

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "board/Board.h"
 #include "games/ComputerPlayers.h"
 #include "games/HandValues.h"
 #include "util/Clock.h"
@@ -39,16 +38,16 @@ void KingoScript::PlayDeal() {
     if (humanDeals) {
         const CardPoint first = HumanDealerCardAt(1), second = HumanDealerCardAt(2);
         DealDealerBack(second);
-        DrawCard(first.x, first.y, seats_.dealerCards[0]);
-        DrawCard(second.x, second.y, seats_.dealerCards[1]);
-        SlidePanelOut();
+        Commands().DrawCard(first.x, first.y, seats_.dealerCards[0]);
+        Commands().DrawCard(second.x, second.y, seats_.dealerCards[1]);
+        Commands().SlidePanelOut();
         HumanDealerPlays();
     } else {
         DealDealerBack(ComputerDealerCardAt(2));
-        SlidePanelOut();
+        Commands().SlidePanelOut();
         ComputerDealerPlays();
     }
-    SlidePanelIn();
+    Commands().SlidePanelIn();
 }
 
 HandComparison KingoScript::CompareHand(int player) {
@@ -106,10 +105,10 @@ void KingoScript::ComputerPlayerDraws(int player) {
 void KingoScript::HumanDraws() {
     const int seat = seats_.seatOf[kHuman];
     if (seat < 0) return;
-    SlidePanelOut();
-    DrawText(477, 166, "札を追加しますか？", kGold);
-    DrawSmallText(490, 216, "  １５に近いほど良い", kCream);
-    DrawSmallText(490, 236, " 　 札になります", kCream);
+    Commands().SlidePanelOut();
+    Commands().DrawText(477, 166, "札を追加しますか？", kGold);
+    Commands().DrawSmallText(490, 216, "  １５に近いほど良い", kCream);
+    Commands().DrawSmallText(490, 236, " 　 札になります", kCream);
     AddAnswerLines("　　もう一枚", "　　ここまで");
 
     const std::int64_t limit = CurrentClock().Seconds() + kDrawOfferSeconds;
@@ -118,13 +117,12 @@ void KingoScript::HumanDraws() {
             ShowStoppedSeat(seat);
             break;
         }
-        const int c = WaitChoice(kBlinkKind, kDrawStepMs);
+        const int c = Commands().WaitChoice(kBlinkKind, kDrawStepMs);
         if (c == kButtonB) break;
         if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) DealSeatCard(seat, true, true);
-        if (!GetBoard()) break;  // nobody to answer
     }
     RemoveAnswerLines();
-    SlidePanelIn();
+    Commands().SlidePanelIn();
 }
 
 // --- the human dealer ------------------------------------------------------------------
@@ -149,7 +147,7 @@ void KingoScript::HumanDealerTakesCard() {
     const int card = Match().deck.TakeNext();
     const CardPoint at = HumanDealerCardAt(seats_.AddDealerCard(card));
     DealDealerBack(at);
-    DrawCard(at.x, at.y, card);
+    Commands().DrawCard(at.x, at.y, card);
 }
 
 int KingoScript::DealerMenu() {
@@ -158,22 +156,22 @@ int KingoScript::DealerMenu() {
     if (!anyone) return 0;
 
     if (HandTotal(seats_.DealerHand()) > kKingo) {
-        DrawText(477, 153, "　　　　ブタ　　　　", kGold);
-        DrawSmallText(477, 180, "　　１５を超えました　", kCream);
-        DrawText(530, 280, "次へ", kGold);
-        AddBlinkButton(528, 300, kButtonA);
-        WaitChoice(kBlinkKind, kSelfAdvanceMs);
-        RemoveBlinkButtons(kAllBlinkButtons);
+        Commands().DrawText(477, 153, "　　　　ブタ　　　　", kGold);
+        Commands().DrawSmallText(477, 180, "　　１５を超えました　", kCream);
+        Commands().DrawText(530, 280, "次へ", kGold);
+        Commands().AddBlinkButton(528, 300, kButtonA);
+        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().RemoveBlinkButtons(kAllBlinkButtons);
         ClearTextArea();
         return -1;
     }
 
-    DrawText(477, 153, "　 勝負しますか？　 ", kGold);
+    Commands().DrawText(477, 153, "　 勝負しますか？　 ", kGold);
     int y = kMenuTop;
     auto addLine = [&](const char* text, int value) {
-        DrawText(490, y, text, kCream);
-        AddBlinkButton(486, y - 8, value);
-        AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
+        Commands().DrawText(490, y, text, kCream);
+        Commands().AddBlinkButton(486, y - 8, value);
+        Commands().AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
         y += kMenuStep;
     };
     for (const DealerMenuLine& line : kDealerMenuLines) {
@@ -181,9 +179,9 @@ int KingoScript::DealerMenu() {
     }
     // Another card at any total up to 15, while the hand has room.
     if (seats_.dealerCount < kMaxSeatCards) addLine(kDealerDrawLine, kButtonE);
-    const int c = WaitChoice(kBlinkKind, 0);
-    RemoveBlinkButtons(kAllBlinkButtons);
-    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) RemoveButtonsByValue(value);
+    const int c = Commands().WaitChoice(kBlinkKind, 0);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
+    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) Commands().RemoveButtonsByValue(value);
     ClearTextArea();
     return c;
 }
@@ -197,7 +195,7 @@ void KingoScript::DealDealerCard() {
 void KingoScript::ShowComputerDealerCards() {
     for (int k = 0; k < seats_.dealerCount; ++k) {
         const CardPoint at = ComputerDealerCardAt(k + 1);
-        DrawCardInverted(at.x, at.y, seats_.dealerCards[k]);
+        Commands().DrawCardInverted(at.x, at.y, seats_.dealerCards[k]);
     }
 }
 

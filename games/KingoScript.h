@@ -10,7 +10,7 @@ namespace tsukimado {
 
 class KingoScript : public SeatedGameScript {
 public:
-    explicit KingoScript(Board* board) : SeatedGameScript(board, kKingoGame) {}
+    explicit KingoScript(BoardCommands& commands) : SeatedGameScript(commands, kKingoGame) {}
 
 protected:
     void PlayDeal() override;

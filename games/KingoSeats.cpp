@@ -1,6 +1,5 @@
 #include "games/KingoSeats.h"
 
-#include "board/Board.h"
 #include "games/Deck.h"
 
 namespace tsukimado {
@@ -110,7 +109,7 @@ void SeatedGameScript::SeatPlayers() {
     seats_.Assign(State());
     for (int s = 0; s < seats_.seatCount; ++s) {
         const CardPoint coin = seats_.CoinAt(s);
-        DrawPlayerMark(coin.x, coin.y, seats_.playerOf[s]);
+        Commands().DrawPlayerMark(coin.x, coin.y, seats_.playerOf[s]);
     }
 }
 
@@ -120,16 +119,16 @@ void SeatedGameScript::DrawSeatCard(int seat, int i, bool faceUp) {
     const CardPoint at = seats_.CardAt(seat, i);
     const int index = faceUp ? card : kCardBack;
     if (seats_.humanDeals) {
-        DrawCardInverted(at.x, at.y, index);
+        Commands().DrawCardInverted(at.x, at.y, index);
     } else {
-        DrawCard(at.x, at.y, index);
+        Commands().DrawCard(at.x, at.y, index);
     }
 }
 
 void SeatedGameScript::DrawSeat(int seat, bool firstFaceUp, bool othersFaceUp, bool restore) {
     if (restore) {
         const SeatRect& r = seats_.rect[seat];
-        RestoreBackground(r.left, r.top, r.right, r.bottom);
+        Commands().RestoreBackground(r.left, r.top, r.right, r.bottom);
     }
     for (int i = 0; i < seats_.count[seat]; ++i) DrawSeatCard(seat, i, i == 0 ? firstFaceUp : othersFaceUp);
 }
@@ -144,11 +143,11 @@ void SeatedGameScript::ClearStakeMarks(int player) {
     const int seat = seats_.seatOf[player];
     if (seat < 0) return;
     const SeatRect r = seats_.MarkRect(seat);
-    RestoreBackground(r.left, r.top, r.right, r.bottom);
+    Commands().RestoreBackground(r.left, r.top, r.right, r.bottom);
 }
 
 void SeatedGameScript::AddBlinkButtonsUpwards(std::span<const BlinkButton> buttons) {
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) AddBlinkButton(it->x, it->y, it->bit);
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) Commands().AddBlinkButton(it->x, it->y, it->bit);
 }
 
 void SeatedGameScript::DrawSeatStake(int player) {
@@ -160,16 +159,16 @@ void SeatedGameScript::DrawSeatStake(int player) {
 
 void SeatedGameScript::PlayStakes() {
     if (State().HumanDeals()) {
-        DrawText(510, 176, " 各自の札に", kGold);
-        DrawText(510, 196, "張って下さい", kGold);
-        DrawSmallText(490, 226, "  最高３０点まで賭け", kCream);
-        DrawSmallText(490, 246, " 　　 られます", kCream);
+        Commands().DrawText(510, 176, " 各自の札に", kGold);
+        Commands().DrawText(510, 196, "張って下さい", kGold);
+        Commands().DrawSmallText(490, 226, "  最高３０点まで賭け", kCream);
+        Commands().DrawSmallText(490, 246, " 　　 られます", kCream);
         for (int p = 1; p < kPlayerCount; ++p) {
             if (!State().Plays(p)) continue;
             StakeComputerPlayer(p);
             DrawSeatStake(p);
         }
-        Wait(kComputerStakesPauseMs);
+        Commands().Wait(kComputerStakesPauseMs);
     } else {
         for (int p = 1; p < kPlayerCount; ++p) {
             if (!State().Plays(p)) continue;
@@ -178,22 +177,22 @@ void SeatedGameScript::PlayStakes() {
         }
         StakeHumanOnSeat();
     }
-    SlidePanelIn();
+    Commands().SlidePanelIn();
 }
 
 void SeatedGameScript::StakeHumanOnSeat() {
     TakeHumanStake();
     DrawSeatStake(kHuman);
-    DrawText(510, 166, " 貴方の札に", kGold);
-    DrawText(510, 186, "張って下さい", kGold);
-    DrawSmallText(490, 216, "  最高３０点まで賭け", kCream);
-    DrawSmallText(490, 236, " 　　 られます", kCream);
+    Commands().DrawText(510, 166, " 貴方の札に", kGold);
+    Commands().DrawText(510, 186, "張って下さい", kGold);
+    Commands().DrawSmallText(490, 216, "  最高３０点まで賭け", kCream);
+    Commands().DrawSmallText(490, 236, " 　　 られます", kCream);
     AddAnswerLines("　　張る(＋１０点)", "　　ここまで");
     if (State().points[kHuman] > kPointsPerUnit) {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(
             [this] {
-                const int c = WaitChoice(kBlinkKind, kStakeStepMs);
+                const int c = Commands().WaitChoice(kBlinkKind, kStakeStepMs);
                 if (c == kButtonB) return RaiseAnswer::Done;
                 if (c == kButtonA) return RaiseAnswer::Raise;
                 return RaiseAnswer::Nothing;
@@ -201,7 +200,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
             [this, seat](int units) {
                 if (seat < 0) return;
                 const CardPoint chip = seats_.ChipAt(seat);
-                DrawChipBar(chip.x, chip.y - kChipStep * (units - 1), 1);
+                Commands().DrawChipBar(chip.x, chip.y - kChipStep * (units - 1), 1);
             });
     }
     RemoveAnswerLines();
@@ -213,18 +212,18 @@ void SeatedGameScript::DealAndStake(const std::function<void()>& dealCards) {
     SeatPlayers();
     dealCards();
 
-    DropSavedAreas();
-    Wait(kDealtCardsPauseMs);
-    SlidePanelIn();
-    SlidePanelOut();
+    Commands().DropSavedAreas();
+    Commands().Wait(kDealtCardsPauseMs);
+    Commands().SlidePanelIn();
+    Commands().SlidePanelOut();
     PlayStakes();
 }
 
 void SeatedGameScript::DealDealerBack(CardPoint at) {
     if (State().HumanDeals()) {
-        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCard(at.x, at.y, kCardBack); });
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { Commands().DrawCard(at.x, at.y, kCardBack); });
     } else {
-        DealCard([this] { ShowBackAtDeck(true); }, [&] { DrawCardInverted(at.x, at.y, kCardBack); });
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { Commands().DrawCardInverted(at.x, at.y, kCardBack); });
     }
 }
 
@@ -264,17 +263,17 @@ HandComparison SeatedGameScript::CompareSeat(
 }
 
 void SeatedGameScript::AddAnswerLines(const char* a, const char* b) {
-    DrawText(490, 260, a, kCream);
-    DrawText(490, 290, b, kCream);
-    AddButton(515, 260, kAnswerLineWidth, kAnswerLineHeight, kButtonA, BlinkKindOf(kButtonA));
-    AddButton(515, 290, kAnswerLineWidth, kAnswerLineHeight, kButtonB, BlinkKindOf(kButtonB));
+    Commands().DrawText(490, 260, a, kCream);
+    Commands().DrawText(490, 290, b, kCream);
+    Commands().AddButton(515, 260, kAnswerLineWidth, kAnswerLineHeight, kButtonA, BlinkKindOf(kButtonA));
+    Commands().AddButton(515, 290, kAnswerLineWidth, kAnswerLineHeight, kButtonB, BlinkKindOf(kButtonB));
     AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
 }
 
 void SeatedGameScript::RemoveAnswerLines() {
-    RemoveBlinkButtons(kAllBlinkButtons);
-    RemoveButtonsByValue(kButtonA);
-    RemoveButtonsByValue(kButtonB);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
+    Commands().RemoveButtonsByValue(kButtonA);
+    Commands().RemoveButtonsByValue(kButtonB);
 }
 
 }  // namespace tsukimado

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "board/Board.h"
 #include "games/ComputerPlayers.h"
 #include "games/OichoKabuLayout.h"
 #include "util/GameRandom.h"
@@ -40,24 +39,24 @@ void OichoKabuScript::PlayDeal() {
     ShowDealCards();
     DealFirstCards();
 
-    DropSavedAreas();
-    Wait(kDealtCardsPauseMs);
-    SlidePanelIn();
-    SlidePanelOut();
-    DrawText(510, 176, "お好みの札に", kGold);
-    DrawText(510, 196, "張って下さい", kGold);
-    DrawSmallText(490, 226, "  最高３０点まで賭け", kCream);
-    DrawSmallText(490, 246, " 　　 られます", kCream);
+    Commands().DropSavedAreas();
+    Commands().Wait(kDealtCardsPauseMs);
+    Commands().SlidePanelIn();
+    Commands().SlidePanelOut();
+    Commands().DrawText(510, 176, "お好みの札に", kGold);
+    Commands().DrawText(510, 196, "張って下さい", kGold);
+    Commands().DrawSmallText(490, 226, "  最高３０点まで賭け", kCream);
+    Commands().DrawSmallText(490, 246, " 　　 られます", kCream);
 
     if (humanDeals) {
         StakeComputerPlayers();
-        Wait(kComputerStakesPauseMs);
+        Commands().Wait(kComputerStakesPauseMs);
     } else {
         StakeHuman();
         StakeComputerPlayers();
     }
 
-    SlidePanelIn();
+    Commands().SlidePanelIn();
     TakeDealerFirstCard();
     DealSecondCards();
     if (!humanDeals) HumanThirdCard();
@@ -76,9 +75,9 @@ void OichoKabuScript::DealBack(bool backInvertedAtDeck, int x, int y, bool inver
     DealCard([&] { ShowBackAtDeck(backInvertedAtDeck); },
              [&] {
                  if (inverted) {
-                     DrawCardInverted(x, y, index);
+                     Commands().DrawCardInverted(x, y, index);
                  } else {
-                     DrawCard(x, y, index);
+                     Commands().DrawCard(x, y, index);
                  }
              });
 }
@@ -87,9 +86,9 @@ void OichoKabuScript::DealFace(int card, int x, int y, bool inverted) {
     DealCard([&] { FlipFaceAtDeck(card, CurrentDeck().faceFlipInverted); },
              [&] {
                  if (inverted) {
-                     DrawCardInverted(x, y, card);
+                     Commands().DrawCardInverted(x, y, card);
                  } else {
-                     DrawCard(x, y, card);
+                     Commands().DrawCard(x, y, card);
                  }
              });
 }
@@ -109,42 +108,42 @@ void OichoKabuScript::TakeDealerFirstCard() {
     if (State().HumanDeals()) {
         // Top card, third from the top or the bottom one: only the words
         // differ, the card is the same.
-        SlidePanelOut();
-        DrawText(490, 166, "胴前が引く札を選ん", kGold);
-        DrawText(490, 186, "　　 で下さい 　　", kGold);
-        DrawText(490, 226, "　　一番上の札", kCream);
-        DrawText(490, 262, "　　三丁ぎらい", kCream);
-        DrawText(490, 298, "　　なめ(一番下)", kCream);
-        AddButton(515, 226, 90, 16, kButtonA, BlinkKindOf(kButtonA));
-        AddButton(515, 262, 90, 16, kButtonB, BlinkKindOf(kButtonB));
-        AddButton(515, 298, 90, 16, kButtonC, BlinkKindOf(kButtonC));
-        AddBlinkButton(486, 218, kButtonA);
-        AddBlinkButton(486, 254, kButtonB);
-        AddBlinkButton(486, 290, kButtonC);
-        WaitChoice(kBlinkKind, 0);
-        RemoveBlinkButtons(kAllBlinkButtons);
-        RemoveButtonsByValue(kButtonA);
-        RemoveButtonsByValue(kButtonB);
-        RemoveButtonsByValue(kButtonC);
-        SlidePanelIn();
+        Commands().SlidePanelOut();
+        Commands().DrawText(490, 166, "胴前が引く札を選ん", kGold);
+        Commands().DrawText(490, 186, "　　 で下さい 　　", kGold);
+        Commands().DrawText(490, 226, "　　一番上の札", kCream);
+        Commands().DrawText(490, 262, "　　三丁ぎらい", kCream);
+        Commands().DrawText(490, 298, "　　なめ(一番下)", kCream);
+        Commands().AddButton(515, 226, 90, 16, kButtonA, BlinkKindOf(kButtonA));
+        Commands().AddButton(515, 262, 90, 16, kButtonB, BlinkKindOf(kButtonB));
+        Commands().AddButton(515, 298, 90, 16, kButtonC, BlinkKindOf(kButtonC));
+        Commands().AddBlinkButton(486, 218, kButtonA);
+        Commands().AddBlinkButton(486, 254, kButtonB);
+        Commands().AddBlinkButton(486, 290, kButtonC);
+        Commands().WaitChoice(kBlinkKind, 0);
+        Commands().RemoveBlinkButtons(kAllBlinkButtons);
+        Commands().RemoveButtonsByValue(kButtonA);
+        Commands().RemoveButtonsByValue(kButtonB);
+        Commands().RemoveButtonsByValue(kButtonC);
+        Commands().SlidePanelIn();
     } else {
         const int r = Random().Next() % 3;
         if (r == 1) {
-            SlidePanelOut();
-            DrawText(490, 176, "　　三丁ぎらい　", kGold);
-            DrawSmallText(490, 196, " 胴前は上から３枚目", kCream);
-            DrawSmallText(490, 216, " 　の札を引きます　", kCream);
+            Commands().SlidePanelOut();
+            Commands().DrawText(490, 176, "　　三丁ぎらい　", kGold);
+            Commands().DrawSmallText(490, 196, " 胴前は上から３枚目", kCream);
+            Commands().DrawSmallText(490, 216, " 　の札を引きます　", kCream);
         } else if (r == 2) {
-            SlidePanelOut();
-            DrawText(490, 176, "　　　なめ 　", kGold);
-            DrawSmallText(490, 196, "　胴前は一番下の札", kCream);
-            DrawSmallText(490, 216, "　　を引きます　", kCream);
+            Commands().SlidePanelOut();
+            Commands().DrawText(490, 176, "　　　なめ 　", kGold);
+            Commands().DrawSmallText(490, 196, "　胴前は一番下の札", kCream);
+            Commands().DrawSmallText(490, 216, "　　を引きます　", kCream);
         }
         if (r != 0) {
-            AddBlinkButton(528, 300, kButtonNext);
-            WaitChoice(kBlinkKind, kAnnouncementMs);
-            RemoveBlinkButtons(kAllBlinkButtons);
-            SlidePanelIn();
+            Commands().AddBlinkButton(528, 300, kButtonNext);
+            Commands().WaitChoice(kBlinkKind, kAnnouncementMs);
+            Commands().RemoveBlinkButtons(kAllBlinkButtons);
+            Commands().SlidePanelIn();
         }
     }
     const CardPoint at = LayoutFor(State().HumanDeals()).dealerCard[0];
@@ -177,9 +176,9 @@ void OichoKabuScript::DealDealerThirdCard(bool turn) {
     DealBack(true, at.x, at.y, side.dealerInverted, kCardBack);
     if (!turn) return;
     if (side.dealerInverted) {
-        FlipCardInverted(at.x, at.y, card, 1);
+        Commands().FlipCardInverted(at.x, at.y, card, 1);
     } else {
-        FlipCard(at.x, at.y, card, 1);
+        Commands().FlipCard(at.x, at.y, card, 1);
     }
 }
 
@@ -189,7 +188,7 @@ void OichoKabuScript::RevealDealerCards() {
     const SideLayout& side = LayoutFor(State().HumanDeals());
     for (int n = 0; n < deal_.dealerCount; ++n) {
         const CardPoint at = side.dealerCard[n];
-        FlipCardInverted(at.x, at.y, deal_.dealerCards[n], 1);
+        Commands().FlipCardInverted(at.x, at.y, deal_.dealerCards[n], 1);
     }
 }
 
@@ -199,7 +198,7 @@ void OichoKabuScript::DrawStake(int player) {
     const SideLayout& side = LayoutFor(State().HumanDeals());
     const int box = deal_.boxOf[player];
     const int y = MarkY(side, deal_.stackPosition[player]);
-    DrawPlayerMark(CoinX(box), y, player);
+    Commands().DrawPlayerMark(CoinX(box), y, player);
     DrawStakeMarks(ChipX(box), y + side.chipOffsetY, State().stakeUnits[player]);
 }
 
@@ -207,7 +206,7 @@ void OichoKabuScript::DrawCallLabelFor(int player) {
     const SideLayout& side = LayoutFor(State().HumanDeals());
     const int box = deal_.boxOf[player];
     const int y = MarkY(side, deal_.stackPosition[player]) + side.labelOffsetY;
-    DrawCallLabel(LabelX(box), y, deal_.thirdCard[player] ? 0 : 1);
+    Commands().DrawCallLabel(LabelX(box), y, deal_.thirdCard[player] ? 0 : 1);
 }
 
 void OichoKabuScript::StakeComputerPlayers() {
@@ -223,25 +222,24 @@ void OichoKabuScript::StakeComputerPlayers() {
 
 void OichoKabuScript::StakeHuman() {
     for (int k = 0; k < kOichoKabuBoxes; ++k) {
-        AddButton(BoxX(k), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + k, kBoxButtonKind);
+        Commands().AddButton(BoxX(k), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + k, kBoxButtonKind);
     }
     // The choose arrows blink until a box is clicked.
     int v = 0;
     while (v < kBoxButtonValue) {
-        for (int k = 0; k < kOichoKabuBoxes; ++k) DrawArrowButton(BoxX(k), kArrowY, 0);
-        v = WaitChoice(kBoxButtonKind, kArrowBlinkMs);
+        for (int k = 0; k < kOichoKabuBoxes; ++k) Commands().DrawArrowButton(BoxX(k), kArrowY, 0);
+        v = Commands().WaitChoice(kBoxButtonKind, kArrowBlinkMs);
         if (v >= kBoxButtonValue) break;
-        RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
-        v = WaitChoice(kBoxButtonKind, kArrowBlinkMs);
-        if (!GetBoard()) v = kBoxButtonValue;  // nobody to choose
+        Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
+        v = Commands().WaitChoice(kBoxButtonKind, kArrowBlinkMs);
     }
     int box = v - kBoxButtonValue;
     if (box >= kOichoKabuBoxes) box = 0;
-    RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
-    RemoveButtonsByKind(kBoxButtonKind);
-    AddButton(BoxX(box), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + box, kBoxButtonKind);
-    DrawText(530, 280, "終了", kGold);
-    AddBlinkButton(528, 300, kButtonA);
+    Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
+    Commands().RemoveButtonsByKind(kBoxButtonKind);
+    Commands().AddButton(BoxX(box), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + box, kBoxButtonKind);
+    Commands().DrawText(530, 280, "終了", kGold);
+    Commands().AddBlinkButton(528, 300, kButtonA);
     deal_.StakeOn(kHuman, box);
     TakeHumanStake();
     DrawStake(kHuman);
@@ -254,20 +252,20 @@ void OichoKabuScript::StakeHuman() {
             [&] {
                 arrowShown = !arrowShown;
                 if (arrowShown) {
-                    DrawArrowButton(BoxX(box), kArrowY, 1);
+                    Commands().DrawArrowButton(BoxX(box), kArrowY, 1);
                 } else {
-                    RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
+                    Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
                 }
-                const int c = WaitChoice(kBoxButtonKind | kBlinkKind, kArrowBlinkMs);
+                const int c = Commands().WaitChoice(kBoxButtonKind | kBlinkKind, kArrowBlinkMs);
                 if (c == kButtonA) return RaiseAnswer::Done;
                 if (c >= kBoxButtonValue && c < kBoxButtonValue + kOichoKabuBoxes) return RaiseAnswer::Raise;
                 return RaiseAnswer::Nothing;
             },
             [&](int units) { DrawStakeMarks(ChipX(box), chipY, units); });
     }
-    RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
-    RemoveButtonsByKind(kBoxButtonKind);
-    RemoveBlinkButtons(kAllBlinkButtons);
+    Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
+    Commands().RemoveButtonsByKind(kBoxButtonKind);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
     DrawStake(kHuman);
 }
 
@@ -277,49 +275,49 @@ void OichoKabuScript::ShowThirdCardPrompt(int first, int second, int bit, bool h
     const int v = (first + second) % 10;
     if (v <= 3 || v >= 7) {
         if (v <= 3) {
-            DrawText(477, 153, " 　「三太は引き」　 ", kGold);
-            DrawSmallText(477, 169, "　合計が３以下なので ", kWhite);
-            DrawSmallText(477, 185, "　一枚引いてください ", kWhite);
-            DrawText(490, 206, "　　こい(もう一枚)", kCream);
+            Commands().DrawText(477, 153, " 　「三太は引き」　 ", kGold);
+            Commands().DrawSmallText(477, 169, "　合計が３以下なので ", kWhite);
+            Commands().DrawSmallText(477, 185, "　一枚引いてください ", kWhite);
+            Commands().DrawText(490, 206, "　　こい(もう一枚)", kCream);
         } else {
-            DrawText(470, 153, "　「七ケン引きなし」　", kGold);
-            DrawSmallText(477, 169, "　合計が７以上なので ", kWhite);
-            DrawSmallText(477, 185, "　三枚目は引けません ", kWhite);
-            DrawText(490, 206, "　　シモ(いらない)", kCream);
+            Commands().DrawText(470, 153, "　「七ケン引きなし」　", kGold);
+            Commands().DrawSmallText(477, 169, "　合計が７以上なので ", kWhite);
+            Commands().DrawSmallText(477, 185, "　三枚目は引けません ", kWhite);
+            Commands().DrawText(490, 206, "　　シモ(いらない)", kCream);
         }
-        AddBlinkButton(486, 198, bit);
-        AddButton(516, 204, kLineButtonWidth, kLineButtonHeight, bit, BlinkKindOf(bit));
+        Commands().AddBlinkButton(486, 198, bit);
+        Commands().AddButton(516, 204, kLineButtonWidth, kLineButtonHeight, bit, BlinkKindOf(bit));
     } else {
-        DrawText(490, 153, "もう一枚いりますか", kGold);
-        DrawText(490, 178, "　　こい(もう一枚)", kCream);
-        DrawText(490, 206, "　　シモ(いらない)", kCream);
-        AddBlinkButton(486, 170, kButtonA);
-        AddButton(516, 176, kLineButtonWidth, kLineButtonHeight, kButtonA, BlinkKindOf(kButtonA));
-        AddBlinkButton(486, 198, kButtonB);
-        AddButton(516, 204, kLineButtonWidth, kLineButtonHeight, kButtonB, BlinkKindOf(kButtonB));
+        Commands().DrawText(490, 153, "もう一枚いりますか", kGold);
+        Commands().DrawText(490, 178, "　　こい(もう一枚)", kCream);
+        Commands().DrawText(490, 206, "　　シモ(いらない)", kCream);
+        Commands().AddBlinkButton(486, 170, kButtonA);
+        Commands().AddButton(516, 176, kLineButtonWidth, kLineButtonHeight, kButtonA, BlinkKindOf(kButtonA));
+        Commands().AddBlinkButton(486, 198, kButtonB);
+        Commands().AddButton(516, 204, kLineButtonWidth, kLineButtonHeight, kButtonB, BlinkKindOf(kButtonB));
     }
-    DrawSmallText(482, 234, SumLine(first, second), kWhite);
-    DrawCard(498, 254, hidden ? kCardBack : first);
-    DrawCard(558, 254, hidden ? kCardBack : second);
+    Commands().DrawSmallText(482, 234, SumLine(first, second), kWhite);
+    Commands().DrawCard(498, 254, hidden ? kCardBack : first);
+    Commands().DrawCard(558, 254, hidden ? kCardBack : second);
 }
 
 void OichoKabuScript::RemoveAnswerButtons() {
-    RemoveButtonsByValue(kButtonA);
-    RemoveButtonsByValue(kButtonB);
-    RemoveButtonsByValue(kButtonC);
-    RemoveButtonsByValue(kButtonE);
+    Commands().RemoveButtonsByValue(kButtonA);
+    Commands().RemoveButtonsByValue(kButtonB);
+    Commands().RemoveButtonsByValue(kButtonC);
+    Commands().RemoveButtonsByValue(kButtonE);
 }
 
 void OichoKabuScript::HumanThirdCard() {
     const int box = deal_.boxOf[kHuman];
     const int first = deal_.boxes[box][0], second = deal_.boxes[box][1];
     const int v = deal_.BoxTwoCardValue(box);
-    SlidePanelOut();
+    Commands().SlidePanelOut();
     ShowThirdCardPrompt(first, second, kButtonA, false);
-    const int c = WaitChoice(kBlinkKind, 0);
-    RemoveBlinkButtons(kAllBlinkButtons);
+    const int c = Commands().WaitChoice(kBlinkKind, 0);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();
-    SlidePanelIn();
+    Commands().SlidePanelIn();
     const bool takes = v <= 3 || (v <= 6 && c == kButtonA);
     int card = kNoCard;
     if (takes) card = deal_.AskThirdCard(kHuman, Match().deck);
@@ -346,14 +344,14 @@ void OichoKabuScript::HumanDealerSecondCard() {
     deal_.TakeDealerCard(Match().deck);
     const SideLayout& side = LayoutFor(true);
     DealBack(true, side.dealerCard[1].x, side.dealerCard[1].y, false, kCardBack);
-    for (int n = 0; n < 2; ++n) FlipCard(side.dealerCard[n].x, side.dealerCard[n].y, deal_.dealerCards[n], 1);
-    SlidePanelOut();
+    for (int n = 0; n < 2; ++n) Commands().FlipCard(side.dealerCard[n].x, side.dealerCard[n].y, deal_.dealerCards[n], 1);
+    Commands().SlidePanelOut();
     if (IsPinHand(deal_.DealerHand())) return;
     const int v = deal_.DealerTwoCardValue();
     if (v > 3 && v < 7) return;  // the menu offers the third card
     ShowThirdCardPrompt(deal_.dealerCards[0], deal_.dealerCards[1], kButtonA, false);
-    WaitChoice(kBlinkKind, 0);
-    RemoveBlinkButtons(kAllBlinkButtons);
+    Commands().WaitChoice(kBlinkKind, 0);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();
     if (v <= 3) DealDealerThirdCard(true);
     ClearTextArea();
@@ -369,19 +367,19 @@ void OichoKabuScript::HumanDealerSettles() {
             case kButtonE:
                 if (deal_.dealerCount == 2) DealDealerThirdCard(true);
                 break;
-            default: SlidePanelIn(); return;
+            default: Commands().SlidePanelIn(); return;
         }
     }
 }
 
 int OichoKabuScript::DealerMenu() {
-    DrawText(477, 153, "　 勝負しますか？　 ", kGold);
+    Commands().DrawText(477, 153, "　 勝負しますか？　 ", kGold);
     int y = 200;
     bool anyPlayer = false;
     auto addLine = [&](const char* text, int value) {
-        DrawText(490, y, text, kCream);
-        AddBlinkButton(486, y - 8, value);
-        AddButton(516, y, kLineButtonWidth, kLineButtonHeight, value, BlinkKindOf(value));
+        Commands().DrawText(490, y, text, kCream);
+        Commands().AddBlinkButton(486, y - 8, value);
+        Commands().AddButton(516, y, kLineButtonWidth, kLineButtonHeight, value, BlinkKindOf(value));
         y += 32;
     };
     for (const DealerMenuLine& line : kDealerMenuLines) {
@@ -391,8 +389,8 @@ int OichoKabuScript::DealerMenu() {
     }
     if (!anyPlayer) return 0;
     if (deal_.dealerCount == 2 && deal_.DealerTwoCardValue() < 7) addLine(kDealerDrawLine, kButtonE);
-    const int c = WaitChoice(kBlinkKind, 0);
-    RemoveBlinkButtons(kAllBlinkButtons);
+    const int c = Commands().WaitChoice(kBlinkKind, 0);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();
     ClearTextArea();
     return c;
@@ -404,17 +402,17 @@ void OichoKabuScript::SettleGroup(int o) {
         if (p != o && State().AwaitsSettlement(p) && deal_.OnSameBox(p, o)) others.push_back(p);
     }
     if (!others.empty()) {
-        DrawText(473, 165, PaddedPlayerName(o) + "との勝負により", kGold);
-        DrawText(473, 182, "次の人と勝負になります", kGold);
+        Commands().DrawText(473, 165, PaddedPlayerName(o) + "との勝負により", kGold);
+        Commands().DrawText(473, 182, "次の人と勝負になります", kGold);
         int y = 220;
         for (int p : others) {
-            DrawText(500, y, PaddedPlayerName(p) + "と勝負", kCream);
+            Commands().DrawText(500, y, PaddedPlayerName(p) + "と勝負", kCream);
             y += 28;
         }
-        DrawText(530, 280, "了解", kGold);
-        AddBlinkButton(528, 300, kButtonA);
-        WaitChoice(kBlinkKind, kSelfAdvanceMs);
-        RemoveBlinkButtons(kAllBlinkButtons);
+        Commands().DrawText(530, 280, "了解", kGold);
+        Commands().AddBlinkButton(528, 300, kButtonA);
+        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().RemoveBlinkButtons(kAllBlinkButtons);
         ClearTextArea();
     }
     if (State().AwaitsSettlement(o)) Settle(o);
@@ -429,7 +427,7 @@ void OichoKabuScript::ComputerDealerPlays() {
     deal_.TakeDealerCard(Match().deck);
     const SideLayout& side = LayoutFor(false);
     DealBack(true, side.dealerCard[1].x, side.dealerCard[1].y, true, kCardBack);
-    SlidePanelOut();
+    Commands().SlidePanelOut();
 
     const int first = deal_.dealerCards[0], second = deal_.dealerCards[1];
     const OichoKabuDealerPlay play = OichoKabuDealerPlayFor(first, second);
@@ -438,15 +436,15 @@ void OichoKabuScript::ComputerDealerPlays() {
         for (int p = 0; p < kPlayerCount; ++p) {
             if (State().AwaitsSettlement(p)) Settle(p);
         }
-        SlidePanelIn();
+        Commands().SlidePanelIn();
         return;
     }
 
     const bool handFinal = play != OichoKabuDealerPlay::SettleEarlyThenDraw;
     if (handFinal) {
         ShowThirdCardPrompt(first, second, kButtonNext, true);
-        WaitChoice(kBlinkKind, kSelfAdvanceMs);
-        RemoveBlinkButtons(kAllBlinkButtons);
+        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().RemoveBlinkButtons(kAllBlinkButtons);
         if (play == OichoKabuDealerPlay::DrawThenSettleAll) DealDealerThirdCard(false);
         ClearTextArea();
     }
@@ -472,7 +470,7 @@ void OichoKabuScript::ComputerDealerPlays() {
             }
         }
     }
-    SlidePanelIn();
+    Commands().SlidePanelIn();
 }
 
 void OichoKabuScript::SettleWithBox(int player) {
@@ -492,9 +490,9 @@ void OichoKabuScript::RevealHand(int player) {
     for (int n = 0; n < shown && n < deal_.boxCount[box]; ++n) {
         const CardPoint at = BoxCardAt(side, box, n);
         if (side.cardsInverted) {
-            DrawCardInverted(at.x, at.y, deal_.boxes[box][n]);
+            Commands().DrawCardInverted(at.x, at.y, deal_.boxes[box][n]);
         } else {
-            DrawCard(at.x, at.y, deal_.boxes[box][n]);
+            Commands().DrawCard(at.x, at.y, deal_.boxes[box][n]);
         }
     }
 }
@@ -504,12 +502,12 @@ void OichoKabuScript::ClearStakeMarks(int player) {
     if (box < 0) return;
     const int s = deal_.stackPosition[player];
     const int y = MarkY(LayoutFor(State().HumanDeals()), s);
-    RestoreBackground(CoinX(box), y, CoinX(box) + kMarkWidth, y + kMarkHeight);
+    Commands().RestoreBackground(CoinX(box), y, CoinX(box) + kMarkWidth, y + kMarkHeight);
     // The call label reaches two columns past that rectangle, into the next
     // box's coin, as the previous box's label reaches into this one: clear
     // the label whole, and draw again what a neighbour still waiting in the
     // same row lost.
-    RestoreBackground(LabelX(box), y, LabelX(box) + kCallLabelWidth, y + kMarkHeight);
+    Commands().RestoreBackground(LabelX(box), y, LabelX(box) + kCallLabelWidth, y + kMarkHeight);
     for (int q = 0; q < kPlayerCount; ++q) {
         const int other = deal_.boxOf[q];
         if (q == player || other < 0 || !State().AwaitsSettlement(q) || deal_.stackPosition[q] != s) continue;

@@ -12,7 +12,7 @@ namespace tsukimado {
 
 class OichoKabuScript : public CardGameScript {
 public:
-    explicit OichoKabuScript(Board* board) : CardGameScript(board, kOichoKabuGame) {}
+    explicit OichoKabuScript(BoardCommands& commands) : CardGameScript(commands, kOichoKabuGame) {}
 
     const OichoKabuDeal& Deal() const { return deal_; }
 

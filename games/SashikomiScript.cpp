@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "board/Board.h"
 #include "games/ComputerPlayers.h"
 #include "games/HandValues.h"
 #include "util/GameRandom.h"
@@ -58,7 +57,7 @@ void SashikomiScript::PlayDeal() {
     } else {
         ComputerDealerPlays();
     }
-    SlidePanelIn();
+    Commands().SlidePanelIn();
 }
 
 HandComparison SashikomiScript::CompareHand(int player) {
@@ -73,17 +72,17 @@ void SashikomiScript::DealCards() {
 }
 
 void SashikomiScript::Discard(int card) {
-    RestoreArea();
-    PlaySound(kDealSound, 0);
-    Wait(kDealSoundDelayMs);
+    Commands().RestoreArea();
+    Commands().PlaySound(kDealSound, 0);
+    Commands().Wait(kDealSoundDelayMs);
     const int dy = Random().Next() % 8;
     const int dx = Random().Next() % 8;
     if (State().HumanDeals()) {
-        DrawCardInverted(40 + dx, 300 + dy, card);
+        Commands().DrawCardInverted(40 + dx, 300 + dy, card);
     } else {
-        DrawCard(360 + dx, 20 + dy, card);
+        Commands().DrawCard(360 + dx, 20 + dy, card);
     }
-    Wait(kDealPlacedMs);
+    Commands().Wait(kDealPlacedMs);
 }
 
 void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
@@ -95,19 +94,19 @@ void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
     // The seat without the card, built unseen.
     exchanged_[seats_.playerOf[seat]] = i;
     seats_.cards[seat][i] = kCardBeingExchanged;
-    HoldScreen();
-    RestoreBackground(r.left, r.top, r.right, r.bottom);
+    Commands().HoldScreen();
+    Commands().RestoreBackground(r.left, r.top, r.right, r.bottom);
     DrawSeat(seat, faceUp, faceUp, false);
-    ReleaseScreen(0, 0, 0, 0);
+    Commands().ReleaseScreen(0, 0, 0, 0);
 
     // The card given up turns over in its place, leaves it, and lands on the pile.
-    SaveArea(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    Commands().SaveArea(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (humanDeals) {
-        FlipCardInverted(at.x, at.y, old, 0);
+        Commands().FlipCardInverted(at.x, at.y, old, 0);
     } else {
-        FlipCard(at.x, at.y, old, 0);
+        Commands().FlipCard(at.x, at.y, old, 0);
     }
-    Wait(kDealShowMs);
+    Commands().Wait(kDealShowMs);
     Discard(old);
 
     // Its replacement, the deck's next card.
@@ -116,7 +115,7 @@ void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
     DealCard(
         [&] {
             if (faceUp) {
-                DrawCard(CurrentDeck().card.x, CurrentDeck().card.y, card);
+                Commands().DrawCard(CurrentDeck().card.x, CurrentDeck().card.y, card);
             } else {
                 ShowBackAtDeck(humanDeals);
             }
@@ -139,15 +138,15 @@ void SashikomiScript::ComputerPlayerExchanges(int player) {
 
 void SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int y) {
     const int total = cards[0] + cards[1] + cards[2];
-    DrawText(477, y - 54, "　札を交換しますか？", kGold);
-    DrawSmallText(490, y - 30, "　　札の合計 " + std::to_string(total) + "(" + std::to_string(total % 10) + ")", kWhite);
+    Commands().DrawText(477, y - 54, "　札を交換しますか？", kGold);
+    Commands().DrawSmallText(490, y - 30, "　　札の合計 " + std::to_string(total) + "(" + std::to_string(total % 10) + ")", kWhite);
     for (int i = 0; i < kSashikomiCards; ++i) {
-        DrawText(490, y + kLineStep * i, "　　" + std::string(CardNumeral(cards[i])) + "の札を交換", kCream);
+        Commands().DrawText(490, y + kLineStep * i, "　　" + std::string(CardNumeral(cards[i])) + "の札を交換", kCream);
     }
-    DrawText(490, y + kLineStep * kSashikomiCards, "　　交換しない", kCream);
+    Commands().DrawText(490, y + kLineStep * kSashikomiCards, "　　交換しない", kCream);
     for (int n = 0; n < 4; ++n) {
         const int value = kExchangeAnswers[n];
-        AddButton(515, y + kLineStep * n, kLineWidth, kLineHeight, value, BlinkKindOf(value));
+        Commands().AddButton(515, y + kLineStep * n, kLineWidth, kLineHeight, value, BlinkKindOf(value));
     }
     std::array<BlinkButton, 4> blinks{};
     for (int n = 0; n < 4; ++n) blinks[n] = {486, y + kLineStep * n - 8, kExchangeAnswers[n]};
@@ -155,20 +154,20 @@ void SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& 
 }
 
 void SashikomiScript::RemoveAnswerButtons() {
-    RemoveBlinkButtons(kAllBlinkButtons);
-    for (int value : kExchangeAnswers) RemoveButtonsByValue(value);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
+    for (int value : kExchangeAnswers) Commands().RemoveButtonsByValue(value);
 }
 
 void SashikomiScript::HumanExchanges() {
     const int seat = seats_.seatOf[kHuman];
     if (seat < 0) return;
-    SlidePanelOut();
+    Commands().SlidePanelOut();
     const auto& c = seats_.cards[seat];
     ShowExchangeLines({c[0], c[1], c[2]}, 220);
-    const int i = ExchangedCardOf(WaitChoice(kBlinkKind, 0));
+    const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
     if (i >= 0) ExchangeSeatCard(seat, i, true);
     RemoveAnswerButtons();
-    SlidePanelIn();
+    Commands().SlidePanelIn();
 }
 
 // --- the human dealer ------------------------------------------------------------------------
@@ -176,9 +175,9 @@ void SashikomiScript::HumanExchanges() {
 void SashikomiScript::HumanDealerPlays() {
     for (int k = 0; k < kSashikomiCards; ++k) {
         const CardPoint at = HumanDealerCardAt(k);
-        FlipCard(at.x, at.y, seats_.dealerCards[k], 0);
+        Commands().FlipCard(at.x, at.y, seats_.dealerCards[k], 0);
     }
-    SlidePanelOut();
+    Commands().SlidePanelOut();
     bool exchangeAllowed = true;
     for (;;) {
         const int c = DealerMenu(exchangeAllowed);
@@ -202,13 +201,13 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     for (const DealerMenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
     if (!anyone) return 0;
 
-    DrawText(477, 156, "　 勝負しますか？　 ", kGold);
+    Commands().DrawText(477, 156, "　 勝負しますか？　 ", kGold);
     int y = kMenuTop;
     std::vector<BlinkButton> blinks;
     auto addLine = [&](const char* text, int value) {
-        DrawText(490, y, text, kCream);
+        Commands().DrawText(490, y, text, kCream);
         blinks.push_back({486, y - 8, value});
-        AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
+        Commands().AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
         y += kMenuStep;
     };
     for (const DealerMenuLine& line : kDealerMenuLines) {
@@ -216,9 +215,9 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     }
     if (exchangeAllowed) addLine("　　札を交換", kButtonE);
     AddBlinkButtonsUpwards(blinks);
-    const int c = WaitChoice(kBlinkKind, 0);
-    RemoveBlinkButtons(kAllBlinkButtons);
-    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) RemoveButtonsByValue(value);
+    const int c = Commands().WaitChoice(kBlinkKind, 0);
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
+    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) Commands().RemoveButtonsByValue(value);
     ClearTextArea();
     return c;
 }
@@ -226,23 +225,23 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
 bool SashikomiScript::HumanDealerExchanges() {
     auto& cards = seats_.dealerCards;
     ShowExchangeLines({cards[0], cards[1], cards[2]}, 210);
-    const int i = ExchangedCardOf(WaitChoice(kBlinkKind, 0));
+    const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
     if (i >= 0) {
         exchanged_[kHuman] = i;
         const int old = cards[i];
         const CardPoint at = HumanDealerCardAt(i);
         cards[i] = kCardBeingExchanged;
         // The card lifted by 8 pixels, then gone to the pile.
-        RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
-        SaveArea(150, 290, 250, 100);
-        DrawCard(at.x + 8, at.y - 8, old);
-        Wait(kLiftedShowMs);
+        Commands().RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
+        Commands().SaveArea(150, 290, 250, 100);
+        Commands().DrawCard(at.x + 8, at.y - 8, old);
+        Commands().Wait(kLiftedShowMs);
         Discard(old);
 
         const int card = Match().deck.TakeNext();
         cards[i] = card;
         const CardPoint deck = CurrentDeck().card;
-        DealCard([&] { FlipCard(deck.x, deck.y, kCardBack, 0); }, [&] { FlipCard(at.x, at.y, card, 0); });
+        DealCard([&] { Commands().FlipCard(deck.x, deck.y, kCardBack, 0); }, [&] { Commands().FlipCard(at.x, at.y, card, 0); });
     }
     RemoveAnswerButtons();
     ClearTextArea();
@@ -255,9 +254,9 @@ void SashikomiScript::ComputerDealerPlays() {
     auto& cards = seats_.dealerCards;
     for (int k = 0; k < kSashikomiCards; ++k) {
         const CardPoint at = ComputerDealerCardAt(k);
-        DrawCardInverted(at.x, at.y, cards[k]);
+        Commands().DrawCardInverted(at.x, at.y, cards[k]);
     }
-    SlidePanelOut();
+    Commands().SlidePanelOut();
     ComputerThinks();
     if (const std::optional<int> i = ExchangeChoice(Random(), cards[0], cards[1], cards[2])) {
         exchanged_[State().dealer] = *i;
@@ -265,16 +264,16 @@ void SashikomiScript::ComputerDealerPlays() {
         const CardPoint at = ComputerDealerCardAt(*i);
         cards[*i] = kCardBeingExchanged;
         // The card lifted by 8 pixels towards the table, then gone to the pile.
-        RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
-        SaveArea(0, 10, 250, 100);
-        DrawCard(at.x - 8, at.y + 8, old);
-        Wait(kLiftedShowMs);
+        Commands().RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
+        Commands().SaveArea(0, 10, 250, 100);
+        Commands().DrawCard(at.x - 8, at.y + 8, old);
+        Commands().Wait(kLiftedShowMs);
         Discard(old);
 
         const int card = Match().deck.TakeNext();
         cards[*i] = card;
         const CardPoint deck = CurrentDeck().card;
-        DealCard([&] { DrawCard(deck.x, deck.y, card); }, [&] { DrawCardInverted(at.x, at.y, card); });
+        DealCard([&] { Commands().DrawCard(deck.x, deck.y, card); }, [&] { Commands().DrawCardInverted(at.x, at.y, card); });
     }
     for (int p = 0; p < kPlayerCount; ++p) {
         if (State().AwaitsSettlement(p)) Settle(p);

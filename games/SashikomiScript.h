@@ -19,7 +19,7 @@ std::string_view CardNumeral(int rank);
 
 class SashikomiScript : public SeatedGameScript {
 public:
-    explicit SashikomiScript(Board* board) : SeatedGameScript(board, kSashikomiGame) {}
+    explicit SashikomiScript(BoardCommands& commands) : SeatedGameScript(commands, kSashikomiGame) {}
 
     // The card (0 to 2) the player, or the dealer, exchanged in this deal;
     // -1 when none.

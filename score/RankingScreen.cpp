@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "board/Board.h"
+#include "script/BoardCommands.h"
 #include "gfx/DibImage.h"
-#include "gfx/GdiObjects.h"
 #include "gfx/GdiTypes.h"
 #include "gfx/Screen.h"
 #include "util/Clock.h"
@@ -53,7 +53,7 @@ int SixteenPointTenths() { return MulDiv(160, 96, kScreenDpi); }
 std::mutex g_directory_mutex;
 std::string g_directory;
 
-void InstalledScreen(Board& board, int won, int first, int second, int game) {
+void InstalledScreen(BoardCommands& board, int won, int first, int second, int game) {
     ShowRankingScreen(board, InstalledScoreDirectory(), won, first, second, game);
 }
 
@@ -67,7 +67,7 @@ std::string LocalDateText(std::time_t time) {
 
 // Reveals the picture in column pairs: even columns from the left, odd ones
 // from the right.
-void RevealPicture(Board& board, DibImage& picture) {
+void RevealPicture(BoardCommands& board, DibImage& picture) {
     for (int k = 0; k < kRevealSteps; ++k) {
         board.DrawImage(picture, 2 * k, 0, 1, kBoardHeight, 2 * k, 0);
         board.DrawImage(picture, kBoardWidth - 1 - 2 * k, 0, 1, kBoardHeight, kBoardWidth - 1 - 2 * k, 0);
@@ -78,54 +78,31 @@ void RevealPicture(Board& board, DibImage& picture) {
 
 // "お わ り" fades in on the window from the colour under it to white; the
 // final word then goes into the Surface so that repaints keep it.
-void FadeInClosingWord(Board& board) {
-    const COLORREF under = board.Surface().GetPixel(253, 192);
+void FadeInClosingWord(BoardCommands& board) {
+    const COLORREF under = board.PicturePixel(253, 192);
     int r = under & 0xFF, g = (under >> 8) & 0xFF, b = (under >> 16) & 0xFF;
-    CFont mincho;
-    mincho.CreatePointFont(SixteenPointTenths(), "ＭＳ 明朝");
+    const FontSpec mincho{"ＭＳ 明朝", SixteenPointTenths()};
     for (int step = 0; step < kFadeSteps; ++step) {
         r = std::min(r + 1, 255);
         g = std::min(g + 1, 255);
         b = std::min(b + 1, 255);
-        if (std::unique_ptr<CDC> dc = board.WindowDC()) {
-            dc->SelectObject(&mincho);
-            dc->SetBkMode(TRANSPARENT);
-            dc->SetTextColor(Rgb(0, 0, 0));
-            dc->TextOut(261, 191, kClosingWord);
-            // Red and blue of the pixel exchanged.
-            dc->SetTextColor(Rgb(b, g, r));
-            dc->TextOut(262, 192, kClosingWord);
-            dc->TextOut(263, 192, kClosingWord);
-        }
+        board.ShowTransientText(mincho, 261, 191, kClosingWord, Rgb(0, 0, 0));
+        // Red and blue of the pixel exchanged.
+        board.ShowTransientText(mincho, 262, 192, kClosingWord, Rgb(b, g, r));
+        board.ShowTransientText(mincho, 263, 192, kClosingWord, Rgb(b, g, r));
         board.Wait(kFadeStepMs);
     }
-    DibImage& surface = board.Surface();
-    surface.BeginDraw();
-    surface.SelectFont(&mincho);
-    surface.SetBkMode(TRANSPARENT);
-    surface.SetTextColor(Rgb(0, 0, 0));
-    surface.TextOut(261, 191, kClosingWord);
-    surface.SetTextColor(Rgb(255, 255, 255));
-    surface.TextOut(262, 192, kClosingWord);
-    surface.TextOut(263, 192, kClosingWord);
-    surface.EndDraw();
+    board.DrawFontText(mincho, 261, 191, kClosingWord, Rgb(0, 0, 0));
+    board.DrawFontText(mincho, 262, 192, kClosingWord, Rgb(255, 255, 255));
+    board.DrawFontText(mincho, 263, 192, kClosingWord, Rgb(255, 255, 255));
 }
 
-void DrawRankHeadline(Board& board, int rankNumber) {
-    CFont gothic;
-    gothic.CreatePointFont(SixteenPointTenths(), "ＭＳ ゴシック");
-    Rect box = kHeadlineRect;
-    DibImage& surface = board.Surface();
-    surface.BeginDraw();
-    surface.SelectFont(&gothic);
-    surface.SetBkMode(TRANSPARENT);
-    surface.SetTextColor(board.Colour(kWhiteIndex));
-    surface.DrawTextBox(RankingHeadlineText(rankNumber), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    surface.EndDraw();
-    board.ShowRect(kHeadlineRect.left, kHeadlineRect.top, kHeadlineRect.Width(), kHeadlineRect.Height());
+void DrawRankHeadline(BoardCommands& board, int rankNumber) {
+    board.DrawFontTextBox({"ＭＳ ゴシック", SixteenPointTenths()}, kHeadlineRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                          RankingHeadlineText(rankNumber), kWhiteIndex);
 }
 
-void DrawHeadline(Board& board, const ScoreTable& table, int newIndex) {
+void DrawHeadline(BoardCommands& board, const ScoreTable& table, int newIndex) {
     switch (RankingHeadlineFor(newIndex)) {
         case RankingHeadline::None:
             break;
@@ -141,11 +118,10 @@ void DrawHeadline(Board& board, const ScoreTable& table, int newIndex) {
     }
 }
 
-void DrawRows(Board& board, const ScoreTable& table, int newIndex, int game) {
+void DrawRows(BoardCommands& board, const ScoreTable& table, int newIndex, int game) {
     for (const RankingRow& row : RankingRows(table, newIndex, game)) {
         if (row.isNew) {
-            board.Surface().FillSolidRect(kBarX, row.y, kBarWidth, kBarHeight, board.Colour(kRedIndex));
-            board.ShowRect(kBarX, row.y, kBarWidth, kBarHeight);
+            board.FillRect(kBarX, row.y, kBarWidth, kBarHeight, kRedIndex);
         }
         board.DrawText(kRowX, row.y, row.text, kWhiteIndex);
     }
@@ -154,7 +130,7 @@ void DrawRows(Board& board, const ScoreTable& table, int newIndex, int game) {
 // A click anywhere, waited for first 200 ms and then in 500-ms steps while
 // more() allows.
 template <class More>
-int WaitForClickAnywhere(Board& board, More&& more) {
+int WaitForClickAnywhere(BoardCommands& board, More&& more) {
     int choice = board.WaitChoice(kAnywhereKind, 200);
     while (choice != kAnywhereValue && more()) choice = board.WaitChoice(kAnywhereKind, 500);
     return choice;
@@ -198,7 +174,7 @@ std::vector<RankingRow> RankingRows(const ScoreTable& table, int newIndex, int g
     return rows;
 }
 
-void ShowRankingScreen(Board& board, std::string_view scoreDirectory, int won, int first, int second, int game) {
+void ShowRankingScreen(BoardCommands& board, std::string_view scoreDirectory, int won, int first, int second, int game) {
     if (game < 1 || game > kScoreGames) return;
     const ScoreOutcome outcome = RecordMatchScore(scoreDirectory, game, won, first, second);
 

@@ -13,7 +13,7 @@
 
 namespace tsukimado {
 
-class Board;
+class BoardCommands;
 
 inline constexpr int kRankingRows = 10;
 
@@ -47,7 +47,7 @@ std::vector<RankingRow> RankingRows(const ScoreTable& table, int newIndex, int g
 
 // The whole screen on the Board: records the result in Score.dat in
 // scoreDirectory ("" keeps it in memory only), then shows it.
-void ShowRankingScreen(Board& board, std::string_view scoreDirectory, int won, int first, int second, int game);
+void ShowRankingScreen(BoardCommands& board, std::string_view scoreDirectory, int won, int first, int second, int game);
 
 // Makes the Board's ShowRanking command this screen, with Score.dat in
 // scoreDirectory (the data directory; by default beside the executable).

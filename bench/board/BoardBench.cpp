@@ -31,7 +31,7 @@ void RunSlices(benchmark::State& state, bool blinking) {
         {
             BoardHarness h;
             state.ResumeTiming();
-            h.RunScript([blinking](GameScript& s) {
+            h.RunScript([blinking](Board& s) {
                 if (blinking) s.AddBlinkButton(270, 264, 0x8000);
                 s.Wait(100 * kSlices);
             });

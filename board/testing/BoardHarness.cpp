@@ -104,7 +104,7 @@ namespace {
 // Tells the harness when the script has ended, however it ends.
 class WatchedScript : public GameScript {
 public:
-    WatchedScript(Board* board, std::unique_ptr<GameScript> inner, std::shared_ptr<void> keep,
+    WatchedScript(BoardCommands& board, std::unique_ptr<GameScript> inner, std::shared_ptr<void> keep,
                   std::atomic<std::thread::id>* id, std::function<void()> ended)
         : GameScript(board), inner_(std::move(inner)), keep_(std::move(keep)), id_(id), ended_(std::move(ended)) {}
     void Run() override {
@@ -128,11 +128,11 @@ private:
 
 class BodyScript : public GameScript {
 public:
-    BodyScript(Board* board, std::function<void(GameScript&)> body, std::string* failure)
-        : GameScript(board), body_(std::move(body)), failure_(failure) {}
+    BodyScript(Board& board, std::function<void(Board&)> body, std::string* failure)
+        : GameScript(board), board_(board), body_(std::move(body)), failure_(failure) {}
     void Run() override {
         try {
-            body_(*this);
+            body_(board_);
         } catch (const GameThreadAbort&) {
             throw;
         } catch (const std::exception& e) {
@@ -145,7 +145,8 @@ public:
     }
 
 private:
-    std::function<void(GameScript&)> body_;
+    Board& board_;
+    std::function<void(Board&)> body_;
     std::string* failure_;
 };
 
@@ -186,7 +187,7 @@ BoardHarness::~BoardHarness() {
 
 Window& BoardHarness::host() { return *host_; }
 
-void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(Board*)> factory) {
+void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(BoardCommands&)> factory) {
     // Shared with the script, which may outlive the harness when abandoned.
     std::shared_ptr<Step> step = step_;
     std::atomic<std::thread::id>* id = &step->game_thread;
@@ -195,7 +196,7 @@ void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(Board*)> fact
         step->ended = true;
         step->cv.notify_all();
     };
-    board_.SetScriptFactory([factory, ended, id, step](Board* board) -> std::unique_ptr<GameScript> {
+    board_.SetScriptFactory([factory, ended, id, step](BoardCommands& board) -> std::unique_ptr<GameScript> {
         std::unique_ptr<GameScript> inner = factory ? factory(board) : nullptr;
         if (!factory) inner = std::make_unique<TitleScript>(board);
         return std::make_unique<WatchedScript>(board, std::move(inner), step, id, ended);
@@ -203,9 +204,10 @@ void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(Board*)> fact
     board_.StartGameThread();
 }
 
-bool BoardHarness::RunScript(std::function<void(GameScript&)> body, std::int64_t maxVirtualMs) {
+bool BoardHarness::RunScript(std::function<void(Board&)> body, std::int64_t maxVirtualMs) {
     std::string* failure = &failure_;
-    Start([body, failure](Board* board) { return std::make_unique<BodyScript>(board, body, failure); });
+    Board* board = &board_;
+    Start([body, failure, board](BoardCommands&) { return std::make_unique<BodyScript>(*board, body, failure); });
     return RunToEnd(maxVirtualMs);
 }
 

@@ -17,7 +17,7 @@
 //
 //     BoardHarness h;                                   // June 15th, seed 20260615
 //     h.player().Click(0xff000, 0x8000);                // next blink wait: click A
-//     h.RunScript([](GameScript& s) {
+//     h.RunScript([](Board& s) {
 //         s.AddBlinkButton(270, 264, 0x8000);
 //         EXPECT_EQ(s.WaitChoice(0xff000, 0), 0x8000);
 //     });
@@ -42,7 +42,7 @@
 
 #include "board/Board.h"
 #include "board/BoardWindow.h"
-#include "board/GameScript.h"
+#include "script/GameScript.h"
 #include "board/testing/RecordingSounds.h"
 #include "gfx/GdiTypes.h"
 #include "platform/Window.h"
@@ -143,10 +143,10 @@ public:
     Window& host();
 
     // Starts GameThread with the script of factory (null: the title screen).
-    void Start(std::function<std::unique_ptr<GameScript>(Board*)> factory = {});
+    void Start(std::function<std::unique_ptr<GameScript>(BoardCommands&)> factory = {});
     // Starts body as a script and runs it to its end; false when it did not
     // end within maxVirtualMs.
-    bool RunScript(std::function<void(GameScript&)> body, std::int64_t maxVirtualMs = 3'600'000);
+    bool RunScript(std::function<void(Board&)> body, std::int64_t maxVirtualMs = 3'600'000);
     // Serves GameThread until done() holds, the thread ends or maxVirtualMs
     // of virtual time pass; returns done(). done() is checked at each step,
     // while GameThread is held there (so it may read what GameThread

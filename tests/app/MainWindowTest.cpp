@@ -17,7 +17,7 @@
 #include "app/GameClientDlg.h"
 #include "app/StartupSettings.h"
 #include "app/WelcomeDialog.h"
-#include "board/GameScript.h"
+#include "script/GameScript.h"
 #include "board/TitleScript.h"
 #include "board/testing/RecordingSounds.h"
 #include "platform/Headless.h"
@@ -39,7 +39,7 @@ public:
     void Run() override {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            GetBoard()->AbortCheck();
+            Commands().AbortCheck();
         }
     }
 };
@@ -62,7 +62,7 @@ protected:
             auto recording = std::make_unique<RecordingSounds>();
             sounds = recording.get();
             b.sounds = std::move(recording);
-            b.script = [](Board* board) { return std::make_unique<IdleScript>(board); };
+            b.script = [](BoardCommands& board) { return std::make_unique<IdleScript>(board); };
             return b;
         };
         dlg = std::make_unique<CGameClientDlg>(std::move(config));

@@ -34,7 +34,7 @@ protected:
     // The title's yes/no prompt: B then A, answered by the player's queue.
     int AskAB() {
         int answer = -1;
-        EXPECT_TRUE(h().RunScript([&](GameScript& s) {
+        EXPECT_TRUE(h().RunScript([&](Board& s) {
             s.AddBlinkButton(350, 264, 0x4000);
             s.AddBlinkButton(270, 264, 0x8000);
             answer = s.WaitChoice(0xff000, 0);
@@ -66,13 +66,13 @@ TEST_F(ButtonsTest, WaitChoiceReturnsTheValueOfTheClickedBlinkButton) {
 TEST_F(ButtonsTest, AClickBetweenTheButtonsIsIgnored) {
     h().player().When(0xff000, [](const WaitInfo&) { return PlayerAction::At({320, 280}); });
     int answer = -1;
-    h().Start([&](Board* board) {
+    h().Start([&](BoardCommands& board) {
         struct S : GameScript {
-            S(Board* b, int& a) : GameScript(b), answer(a) {}
+            S(BoardCommands& b, int& a) : GameScript(b), answer(a) {}
             void Run() override {
-                AddBlinkButton(350, 264, 0x4000);
-                AddBlinkButton(270, 264, 0x8000);
-                answer = WaitChoice(0xff000, 0);
+                Commands().AddBlinkButton(350, 264, 0x4000);
+                Commands().AddBlinkButton(270, 264, 0x8000);
+                answer = Commands().WaitChoice(0xff000, 0);
             }
             int& answer;
         };
@@ -101,7 +101,7 @@ TEST_F(ButtonsTest, TheLastColumnAndRowOfAButtonMiss) {
         Point p = c.p;
         h().player().When(4, [p](const WaitInfo&) { return PlayerAction::At(p); });
         int got = -1;
-        ASSERT_TRUE(h().RunScript([&](GameScript& s) {
+        ASSERT_TRUE(h().RunScript([&](Board& s) {
             s.AddButton(100, 100, 40, 20, 5, 4);
             got = s.WaitChoice(4, 300);
         }));
@@ -112,7 +112,7 @@ TEST_F(ButtonsTest, TheLastColumnAndRowOfAButtonMiss) {
 TEST_F(ButtonsTest, ATimeOutReturnsZeroAndOtherKindsAreIgnored) {
     h().player().Click(512, 2);  // the menu's kind 100 is not in the mask
     int got = -1;
-    ASSERT_TRUE(h().RunScript([&](GameScript& s) {
+    ASSERT_TRUE(h().RunScript([&](Board& s) {
         s.AddButton(196, 160, 42, 18, 2, 100);
         s.AddCardButton(24, 176, 3, 11);
         got = s.WaitChoice(512, 2000);
@@ -127,20 +127,20 @@ TEST_F(ButtonsTest, ATimeOutReturnsZeroAndOtherKindsAreIgnored) {
 TEST_F(ButtonsTest, TimeOutsWaitWholeSlices) {
     for (int timeout : {1, 100, 101, 250}) {
         Fresh();
-        ASSERT_TRUE(h().RunScript([&](GameScript& s) { EXPECT_EQ(s.WaitChoice(4, timeout), 0); }));
+        ASSERT_TRUE(h().RunScript([&](Board& s) { EXPECT_EQ(s.WaitChoice(4, timeout), 0); }));
         EXPECT_EQ(h().clock().NowMs(), (timeout + 99) / 100 * 100) << timeout;
     }
 }
 
 TEST_F(ButtonsTest, OnlyClicksDuringTheWaitCount) {
     int got = -1;
-    h().Start([&](Board* board) {
+    h().Start([&](BoardCommands& board) {
         struct S : GameScript {
-            S(Board* b, int& g) : GameScript(b), got(g) {}
+            S(BoardCommands& b, int& g) : GameScript(b), got(g) {}
             void Run() override {
-                AddButton(100, 100, 40, 20, 5, 4);
-                Wait(300);
-                got = WaitChoice(4, 200);
+                Commands().AddButton(100, 100, 40, 20, 5, 4);
+                Commands().Wait(300);
+                got = Commands().WaitChoice(4, 200);
             }
             int& got;
         };
@@ -157,7 +157,7 @@ TEST_F(ButtonsTest, OnlyClicksDuringTheWaitCount) {
 TEST_F(ButtonsTest, EachSliceOfAWaitDrawsOneNumber) {
     SharedRandom().Seed(77);
     GameRandom reference(77);
-    ASSERT_TRUE(h().RunScript([](GameScript& s) { s.WaitChoice(4, 500); }));
+    ASSERT_TRUE(h().RunScript([](Board& s) { s.WaitChoice(4, 500); }));
     for (int i = 0; i < 5; ++i) reference.Next();
     EXPECT_EQ(SharedRandom().State(), reference.State());
 }
@@ -165,10 +165,10 @@ TEST_F(ButtonsTest, EachSliceOfAWaitDrawsOneNumber) {
 TEST_F(ButtonsTest, PointerMovesOverTheBoardChangeTheNextShuffle) {
     auto draws = [this](int moves) {
         Fresh();
-        h().Start([](Board* board) {
+        h().Start([](BoardCommands& board) {
             struct S : GameScript {
                 using GameScript::GameScript;
-                void Run() override { Wait(100); }
+                void Run() override { Commands().Wait(100); }
             };
             return std::make_unique<S>(board);
         });
@@ -191,18 +191,18 @@ TEST_F(ButtonsTest, ARunIsTheSameWhicheverWayItIsServed) {
         Fresh();
         h().player().SetPolicy(&ScriptedPlayer::FirstAccepted);
         std::vector<int> draws;
-        h().Start([&draws](Board* board) {
+        h().Start([&draws](BoardCommands& board) {
             struct S : GameScript {
-                S(Board* b, std::vector<int>& d) : GameScript(b), draws(d) {}
+                S(BoardCommands& b, std::vector<int>& d) : GameScript(b), draws(d) {}
                 void Run() override {
                     for (int i = 0; i < 5; ++i) {
-                        AddButton(100 + 10 * i, 100, 40, 20, i + 1, 4);
-                        AddBlinkButton(300, 300, 0x8000);
-                        Wait(700);
-                        draws.push_back(WaitChoice(0x804, 0));
-                        RemoveBlinkButtons(0xff000);
+                        Commands().AddButton(100 + 10 * i, 100, 40, 20, i + 1, 4);
+                        Commands().AddBlinkButton(300, 300, 0x8000);
+                        Commands().Wait(700);
+                        draws.push_back(Commands().WaitChoice(0x804, 0));
+                        Commands().RemoveBlinkButtons(0xff000);
                         draws.push_back(SharedRandom().Next());
-                        Wait(1000);
+                        Commands().Wait(1000);
                         draws.push_back(SharedRandom().Next());
                     }
                 }
@@ -222,13 +222,13 @@ TEST_F(ButtonsTest, ARunIsTheSameWhicheverWayItIsServed) {
 }
 
 TEST_F(ButtonsTest, CardButtonsDrawTheCardAndRegisterKind512) {
-    ASSERT_TRUE(h().RunScript([](GameScript& s) {
+    ASSERT_TRUE(h().RunScript([](Board& s) {
         EXPECT_EQ(s.AddCardButton(10, 10, 4, 0), 0);   // the card of the value
         EXPECT_EQ(s.AddCardButton(60, 10, 7, 11), 1);  // face down
         EXPECT_EQ(s.AddCardButton(110, 10, 0, 2), -1);  // drawn, not clickable
         s.AddButton(0, 300, 10, 10, 7, 100);
         s.RemoveCardButtons(7);
-        const ButtonTable& t = s.GetBoard()->Buttons();
+        const ButtonTable& t = s.Buttons();
         EXPECT_EQ(t.LiveCount(), 1);
         EXPECT_EQ(t.Get(0).kind, 512);
         EXPECT_EQ(t.Get(0).rect.right, 10 + 46);
@@ -246,14 +246,14 @@ TEST_F(ButtonsTest, CardButtonsDrawTheCardAndRegisterKind512) {
 
 TEST_F(ButtonsTest, BlinkButtonsShowForTwoTicksThenBlinkInStep) {
     const COLORREF a = ArtPixel(182, 96 + 16, 16), b = ArtPixel(182, 96 + 32 + 16, 16);
-    h().Start([](Board* board) {
+    h().Start([](BoardCommands& board) {
         struct S : GameScript {
             using GameScript::GameScript;
             void Run() override {
-                DrawShape(0, 0, 640, 400, 8, 2);
-                AddBlinkButton(270, 264, 0x8000);
-                AddBlinkButton(350, 264, 0x4000);
-                Wait(5000);
+                Commands().DrawShape(0, 0, 640, 400, 8, 2);
+                Commands().AddBlinkButton(270, 264, 0x8000);
+                Commands().AddBlinkButton(350, 264, 0x4000);
+                Commands().Wait(5000);
             }
         };
         return std::make_unique<S>(board);
@@ -281,7 +281,7 @@ TEST_F(ButtonsTest, BlinkButtonsShowForTwoTicksThenBlinkInStep) {
 TEST_F(ButtonsTest, RemovingBlinkButtonsRestoresThePictureEvenInTheDarkPhase) {
     std::vector<COLORREF> surface, window;
     const Rect r{250, 240, 420, 320};
-    ASSERT_TRUE(h().RunScript([&](GameScript& s) {
+    ASSERT_TRUE(h().RunScript([&](Board& s) {
         s.DrawCard(260, 250, 5);
         s.DrawText(300, 270, "下地", 2);
         surface = h().SurfacePicture(r);
@@ -306,15 +306,15 @@ TEST_F(ButtonsTest, RemovingBlinkButtonsRestoresThePictureEvenInTheDarkPhase) {
 }
 
 TEST_F(ButtonsTest, RemovingSomeBlinkButtonsStopsTheOthersBlinking) {
-    ASSERT_TRUE(h().RunScript([&](GameScript& s) {
+    ASSERT_TRUE(h().RunScript([&](Board& s) {
         s.AddBlinkButton(270, 264, 0x8000);
         s.AddBlinkButton(350, 264, 0x4000);
         s.AddBlinkButton(100, 100, 0x800);  // not one of the six: nothing
-        EXPECT_EQ(s.GetBoard()->Buttons().LiveCount(), 2);
+        EXPECT_EQ(s.Buttons().LiveCount(), 2);
         s.RemoveBlinkButtons(0x8000);
-        const int phase = s.GetBoard()->BlinkPhase();
+        const int phase = s.BlinkPhase();
         s.Wait(3000);
-        EXPECT_EQ(s.GetBoard()->BlinkPhase(), phase);
+        EXPECT_EQ(s.BlinkPhase(), phase);
     }));
     EXPECT_EQ(h().board().BlinkSlotIndex(0), -1);
     EXPECT_NE(h().board().BlinkSlotIndex(1), -1);
@@ -324,7 +324,7 @@ TEST_F(ButtonsTest, RemovingSomeBlinkButtonsStopsTheOthersBlinking) {
 
 TEST_F(ButtonsTest, BlinkKindsAndBits) {
     const int bits[6] = {0x8000, 0x4000, 0x2000, 0x1000, 0x20000, 0x10000};
-    ASSERT_TRUE(h().RunScript([&](GameScript& s) {
+    ASSERT_TRUE(h().RunScript([&](Board& s) {
         for (int i = 0; i < 6; ++i) s.AddBlinkButton(40 * i, 0, bits[i]);
     }));
     for (int i = 0; i < 6; ++i) {
@@ -337,7 +337,7 @@ TEST_F(ButtonsTest, BlinkKindsAndBits) {
 }
 
 TEST_F(ButtonsTest, ClicksWhileShuttingDownAreIgnored) {
-    ASSERT_TRUE(h().RunScript([](GameScript& s) { s.AddButton(0, 0, 100, 100, 9, 4); }));
+    ASSERT_TRUE(h().RunScript([](Board& s) { s.AddButton(0, 0, 100, 100, 9, 4); }));
     h().ShutDown();
     h().Click({10, 10});
     EXPECT_EQ(h().board().Pressed().kind, 0);
@@ -348,14 +348,14 @@ TEST_F(ButtonsTest, TheHandShowsOnlyOverLiveButtonsDuringAWait) {
     const Cursor* hand = h().board().HandCursor();
     ASSERT_NE(hand, nullptr);
     ASSERT_NE(hand, Cursor::Arrow());
-    h().Start([](Board* board) {
+    h().Start([](BoardCommands& board) {
         struct S : GameScript {
             using GameScript::GameScript;
             void Run() override {
-                AddButton(100, 100, 40, 20, 5, 4);
-                Wait(100);
-                WaitChoice(8, 1000);  // another kind's wait: any live button counts
-                Wait(100);
+                Commands().AddButton(100, 100, 40, 20, 5, 4);
+                Commands().Wait(100);
+                Commands().WaitChoice(8, 1000);  // another kind's wait: any live button counts
+                Commands().Wait(100);
             }
         };
         return std::make_unique<S>(board);

@@ -19,7 +19,7 @@ protected:
     static void SetUpTestSuite() { testart::Register(); }
 
     // Runs body on GameThread to its end.
-    void Run(const std::function<void(GameScript&)>& body) {
+    void Run(const std::function<void(Board&)>& body) {
         ASSERT_TRUE(h().RunScript(body));
         ASSERT_EQ(h().ScriptFailure(), "");
     }
@@ -63,7 +63,7 @@ constexpr Rect kWhole{0, 0, kBoardWidth, kBoardHeight};
 }  // namespace
 
 TEST_F(DrawingTest, CardsShowTheirCellAndIndexZeroTheBackground) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawCard(100, 100, 3);
         s.DrawCardInverted(200, 100, 11);
         s.DrawCard(300, 100, 7);
@@ -79,7 +79,7 @@ TEST_F(DrawingTest, CardsShowTheirCellAndIndexZeroTheBackground) {
 }
 
 TEST_F(DrawingTest, BackgroundTilesLineUpWithTheOriginAndSkipTheFrame) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.RestoreBackground(1, 1, 639, 399);
         s.SetBackground(176);
@@ -94,7 +94,7 @@ TEST_F(DrawingTest, BackgroundTilesLineUpWithTheOriginAndSkipTheFrame) {
 }
 
 TEST_F(DrawingTest, HoldKeepsTheWindowForBackgroundsAndCardsOnly) {
-    Run([&](GameScript& s) {
+    Run([&](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.HoldScreen();
         s.RestoreBackground(10, 10, 110, 110);
@@ -119,7 +119,7 @@ TEST_F(DrawingTest, HoldKeepsTheWindowForBackgroundsAndCardsOnly) {
 }
 
 TEST_F(DrawingTest, AMissingBitmapDrawsNothingButShowsItsRectangle) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.HoldScreen();
         s.RestoreBackground(0, 0, 640, 400);
@@ -133,7 +133,7 @@ TEST_F(DrawingTest, AMissingBitmapDrawsNothingButShowsItsRectangle) {
 }
 
 TEST_F(DrawingTest, BitmapsWholePartAndTransparent) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.DrawBitmap(133, 220, 40, 0, 0, 0, 0, -1);
         s.DrawBitmap(180, 10, 300, 30, 20, 100, 50, -1);
@@ -149,7 +149,7 @@ TEST_F(DrawingTest, BitmapsWholePartAndTransparent) {
 
 TEST_F(DrawingTest, SavedAreasComeBackExactlyLastFirst) {
     std::vector<COLORREF> surface, window;
-    Run([&](GameScript& s) {
+    Run([&](Board& s) {
         s.DrawCard(60, 60, 2);
         s.DrawText(100, 100, "保存", 3);
         surface = h().SurfacePicture(kWhole);
@@ -158,7 +158,7 @@ TEST_F(DrawingTest, SavedAreasComeBackExactlyLastFirst) {
         EXPECT_EQ(s.SaveArea(90, 90, 30, 30), 2);
         s.DrawShape(0, 0, 640, 400, 2, 2);
         s.RestoreArea();
-        EXPECT_EQ(s.GetBoard()->SavedDepth(), 1);
+        EXPECT_EQ(s.SavedDepth(), 1);
         s.RestoreArea();
         s.RestoreArea();  // empty: nothing
     });
@@ -175,12 +175,12 @@ TEST_F(DrawingTest, SavedAreasComeBackExactlyLastFirst) {
 }
 
 TEST_F(DrawingTest, ASixthSaveIsIgnoredAndDropDrawsNothing) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         for (int i = 1; i <= 5; ++i) EXPECT_EQ(s.SaveArea(i, i, 10, 10), i);
         EXPECT_EQ(s.SaveArea(0, 0, 10, 10), 5);
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.DropSavedAreas();
-        EXPECT_EQ(s.GetBoard()->SavedDepth(), 0);
+        EXPECT_EQ(s.SavedDepth(), 0);
         s.RestoreArea();
         EXPECT_EQ(s.SaveArea(0, 0, 0, 0), 1);  // an empty area is saved and restored without effect
         s.RestoreArea();
@@ -190,7 +190,7 @@ TEST_F(DrawingTest, ASixthSaveIsIgnoredAndDropDrawsNothing) {
 
 TEST_F(DrawingTest, PositionMarkerAndBlackSquares) {
     const Point spots[4] = {{472, 85}, {554, 85}, {472, 112}, {554, 112}};
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.ShowPositionMarker(-1);
     });
@@ -198,7 +198,7 @@ TEST_F(DrawingTest, PositionMarkerAndBlackSquares) {
 
     Fresh();
     BoardHarness& other = h();
-    ASSERT_TRUE(other.RunScript([](GameScript& s) {
+    ASSERT_TRUE(other.RunScript([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.ShowPositionMarker(2);
     }));
@@ -211,19 +211,19 @@ TEST_F(DrawingTest, PositionMarkerAndBlackSquares) {
 TEST_F(DrawingTest, TheSmallImagesKeepWhatIsUnderTheirMagenta) {
     struct Case {
         const char* name;
-        void (GameScript::*draw)(int, int, int);
+        void (Board::*draw)(int, int, int);
         int index, w, h, id, sx;
         Point opaque, clear;  // inside the image
     } cases[] = {
-        {"coin", &GameScript::DrawPlayerMark, 3, 32, 32, 182, 288 + 96, {10, 10}, {0, 0}},
-        {"chip", &GameScript::DrawChipBar, 1, 32, 11, 184, 32, {5, 5}, {31, 5}},
-        {"arrow", &GameScript::DrawArrowButton, 1, 47, 35, 185, 47, {20, 20}, {2, 20}},
-        {"label", &GameScript::DrawCallLabel, 0, 40, 22, 186, 0, {20, 10}, {20, 0}},
+        {"coin", &Board::DrawPlayerMark, 3, 32, 32, 182, 288 + 96, {10, 10}, {0, 0}},
+        {"chip", &Board::DrawChipBar, 1, 32, 11, 184, 32, {5, 5}, {31, 5}},
+        {"arrow", &Board::DrawArrowButton, 1, 47, 35, 185, 47, {20, 20}, {2, 20}},
+        {"label", &Board::DrawCallLabel, 0, 40, 22, 186, 0, {20, 10}, {20, 0}},
     };
     for (const Case& c : cases) {
         Fresh();
         BoardHarness& local = h();
-        ASSERT_TRUE(local.RunScript([&](GameScript& s) {
+        ASSERT_TRUE(local.RunScript([&](Board& s) {
             s.DrawShape(0, 0, 640, 400, 8, 2);
             (s.*c.draw)(100, 50, c.index);
             (s.*c.draw)(300, 50, 9);  // no such image: nothing
@@ -239,7 +239,7 @@ TEST_F(DrawingTest, TheSmallImagesKeepWhatIsUnderTheirMagenta) {
 }
 
 TEST_F(DrawingTest, ShapesLinesFramesAndFills) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.DrawShape(10, 10, 20, 10, 0, 0);
         s.DrawShape(30, 30, 40, 40, 2, 1);
@@ -269,7 +269,7 @@ TEST_F(DrawingTest, TheColourTableDefaults) {
                                 Rgb(255, 204, 128), Rgb(128, 112, 0), Rgb(240, 224, 0), Rgb(64, 144, 240),
                                 Rgb(255, 255, 255), Rgb(0, 128, 0),   Rgb(160, 0, 0),   Rgb(240, 160, 192),
                                 Rgb(0, 160, 0),     Rgb(48, 80, 80),  Rgb(160, 128, 0), Rgb(128, 64, 0)};
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         for (int i = 0; i < 16; ++i) {
             s.DrawShapeWH(i * 10, 0, 10, 10, i, 2);
             s.DrawShape(i * 10, 20, i * 10 + 5, 20, i, 0);
@@ -283,7 +283,7 @@ TEST_F(DrawingTest, TheColourTableDefaults) {
 }
 
 TEST_F(DrawingTest, TextGoesIntoTheSurfaceAndOntoTheWindowAlike) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 0, 2);
         s.DrawText(100, 100, "　どうぞ御選び下さい、　", 6);
         s.DrawSmallText(100, 200, "点", 4);
@@ -316,13 +316,13 @@ TEST_F(DrawingTest, TextGoesIntoTheSurfaceAndOntoTheWindowAlike) {
 }
 
 TEST_F(DrawingTest, FlipFramesGoToTheWindowOnlyThenTheFaceIsDrawn) {
-    h().Start([](Board* board) {
+    h().Start([](BoardCommands& board) {
         struct S : GameScript {
             using GameScript::GameScript;
             void Run() override {
-                DrawShape(0, 0, 640, 400, 8, 2);
-                FlipCard(100, 100, 6, 0);
-                FlipCardInverted(200, 100, 2, 1);
+                Commands().DrawShape(0, 0, 640, 400, 8, 2);
+                Commands().FlipCard(100, 100, 6, 0);
+                Commands().FlipCardInverted(200, 100, 2, 1);
             }
         };
         return std::make_unique<S>(board);
@@ -347,13 +347,13 @@ TEST_F(DrawingTest, FlipFramesGoToTheWindowOnlyThenTheFaceIsDrawn) {
 
 TEST_F(DrawingTest, PanelSlidesOutAndIn) {
     const Rect frame{471, 143, 629, 337};
-    h().Start([](Board* board) {
+    h().Start([](BoardCommands& board) {
         struct S : GameScript {
             using GameScript::GameScript;
             void Run() override {
-                DrawShape(0, 0, 640, 400, 8, 2);
-                SlidePanelOut();
-                SlidePanelIn();
+                Commands().DrawShape(0, 0, 640, 400, 8, 2);
+                Commands().SlidePanelOut();
+                Commands().SlidePanelIn();
             }
         };
         return std::make_unique<S>(board);
@@ -375,7 +375,7 @@ TEST_F(DrawingTest, PanelSlidesOutAndIn) {
 }
 
 TEST_F(DrawingTest, WipeCoversTheWindowOnlyAndARepaintBringsThePictureBack) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.DrawShape(0, 0, 640, 400, 8, 2);
         s.PlaySound(2, -1);
         s.WipeScreen();
@@ -391,7 +391,7 @@ TEST_F(DrawingTest, WipeCoversTheWindowOnlyAndARepaintBringsThePictureBack) {
 }
 
 TEST_F(DrawingTest, RepaintCopiesTheWholeSurfaceOnlyWhileActive) {
-    Run([](GameScript& s) {
+    Run([](Board& s) {
         s.HoldScreen();
         s.RestoreBackground(0, 0, 640, 400);
     });

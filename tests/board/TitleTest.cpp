@@ -21,15 +21,15 @@ struct FakeGame : GameScript {
     using GameScript::GameScript;
     void Run() override {
         ++runs;
-        mode = GetBoard()->GameMode();
-        DrawShape(0, 0, 640, 400, 8, 2);
-        Wait(1000);
+        mode = dynamic_cast<Board&>(Commands()).GameMode();
+        Commands().DrawShape(0, 0, 640, 400, 8, 2);
+        Commands().Wait(1000);
     }
     static inline int runs = 0;
     static inline int mode = 0;
 };
 
-std::unique_ptr<GameScript> MakeFake(Board* board) { return std::make_unique<FakeGame>(board); }
+std::unique_ptr<GameScript> MakeFake(BoardCommands& board) { return std::make_unique<FakeGame>(board); }
 
 class TitleTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 
 #include "TestArt.h"
 #include "board/testing/BoardHarness.h"
+#include "script/NullCommands.h"
 #include "util/GameRandom.h"
 
 using namespace tsukimado;
@@ -23,7 +24,7 @@ protected:
 
 TEST_F(WaitTest, WaitSleepsInSlicesOfAtMost100) {
     BoardHarness h;
-    ASSERT_TRUE(h.RunScript([](GameScript& s) {
+    ASSERT_TRUE(h.RunScript([](Board& s) {
         s.Wait(250);
         s.Wait(0);
         s.Wait(-5);
@@ -36,8 +37,8 @@ TEST_F(WaitTest, WaitSleepsInSlicesOfAtMost100) {
 TEST_F(WaitTest, WaitZeroIsNoAbortPoint) {
     BoardHarness h;
     int reached = 0;
-    ASSERT_TRUE(h.RunScript([&](GameScript& s) {
-        s.GetBoard()->RequestAbort();
+    ASSERT_TRUE(h.RunScript([&](Board& s) {
+        s.RequestAbort();
         s.Wait(0);
         reached = 1;
         s.Wait(1);
@@ -52,13 +53,13 @@ TEST_F(WaitTest, WaitZeroIsNoAbortPoint) {
 TEST_F(WaitTest, AbortDuringAWaitEndsTheScriptThere) {
     BoardHarness h;
     std::atomic<int> reached{0};
-    h.Start([&](Board* board) {
+    h.Start([&](BoardCommands& board) {
         struct S : GameScript {
-            S(Board* b, std::atomic<int>& r) : GameScript(b), reached(r) {}
+            S(BoardCommands& b, std::atomic<int>& r) : GameScript(b), reached(r) {}
             void Run() override {
-                Wait(300);
+                Commands().Wait(300);
                 reached = 1;
-                Wait(60'000);
+                Commands().Wait(60'000);
                 reached = 2;
             }
             std::atomic<int>& reached;
@@ -81,11 +82,11 @@ TEST_F(WaitTest, AbortDuringAWaitEndsTheScriptThere) {
 TEST_F(WaitTest, AbortDuringAFlipEndsAtTheNextFrame) {
     BoardHarness h;
     std::atomic<bool> after{false};
-    h.Start([&](Board* board) {
+    h.Start([&](BoardCommands& board) {
         struct S : GameScript {
-            S(Board* b, std::atomic<bool>& a) : GameScript(b), after(a) {}
+            S(BoardCommands& b, std::atomic<bool>& a) : GameScript(b), after(a) {}
             void Run() override {
-                FlipCard(100, 100, 5, 1);
+                Commands().FlipCard(100, 100, 5, 1);
                 after = true;
             }
             std::atomic<bool>& after;
@@ -102,7 +103,7 @@ TEST_F(WaitTest, AbortDuringAFlipEndsAtTheNextFrame) {
 
 TEST_F(WaitTest, AFailureLeavesThePictureSilencesTheSoundsAndEndsTheThread) {
     BoardHarness h;
-    ASSERT_TRUE(h.RunScript([](GameScript& s) {
+    ASSERT_TRUE(h.RunScript([](Board& s) {
         s.PlaySound(2, -1);
         s.DrawShape(10, 10, 60, 60, 8, 2);
         s.AddButton(10, 10, 50, 50, 7, 4);
@@ -139,7 +140,7 @@ TEST_F(WaitTest, ShutDownAbandonsAThreadThatDoesNotEnd) {
         }
         void OnStop() override { stopped = true; }
     };
-    h.Start([](Board* board) { return std::make_unique<S>(board); });
+    h.Start([](BoardCommands& board) { return std::make_unique<S>(board); });
     const std::int64_t closed = h.clock().NowMs();
     h.ShutDown();
     // 1000 ms, then 50 checks 100 ms apart.
@@ -157,11 +158,11 @@ TEST_F(WaitTest, ShutDownAbandonsAThreadThatDoesNotEnd) {
 TEST_F(WaitTest, ShutDownStopsTheScriptAndUnloadsTheSoundsFirst) {
     BoardHarness h;
     std::atomic<bool> stopped{false};
-    h.Start([&](Board* board) {
+    h.Start([&](BoardCommands& board) {
         struct S : GameScript {
-            S(Board* b, std::atomic<bool>& st) : GameScript(b), stopped(st) {}
+            S(BoardCommands& b, std::atomic<bool>& st) : GameScript(b), stopped(st) {}
             void Run() override {
-                for (;;) Wait(100);
+                for (;;) Commands().Wait(100);
             }
             void OnStop() override { stopped = true; }
             std::atomic<bool>& stopped;
@@ -180,7 +181,7 @@ TEST_F(WaitTest, ShutDownStopsTheScriptAndUnloadsTheSoundsFirst) {
 TEST_F(WaitTest, WithoutABoardCommandsDoNothingAndWaitSleeps) {
     VirtualClock clock;
     SetCurrentClock(&clock);
-    GameScript script;
+    NullCommands script;
     EXPECT_EQ(script.AddButton(0, 0, 10, 10, 1, 1), 0);
     EXPECT_EQ(script.WaitChoice(1, 0), 0);
     EXPECT_EQ(script.SaveArea(0, 0, 10, 10), 0);
@@ -197,9 +198,9 @@ TEST_F(WaitTest, ShowRankingGoesToTheInstalledScreen) {
     static std::vector<Call> calls;
     calls.clear();
     BoardHarness h;
-    ASSERT_TRUE(h.RunScript([](GameScript& s) {
+    ASSERT_TRUE(h.RunScript([](Board& s) {
         s.ShowRanking(1, 120, 0, 2);  // none installed: nothing
-        SetRankingScreen([](Board& board, int won, int first, int second, int game) {
+        SetRankingScreen([](BoardCommands& board, int won, int first, int second, int game) {
             calls.push_back({won, first, second, game});
             board.Wait(100);  // the screen waits through the Board
         });

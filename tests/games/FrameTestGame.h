@@ -39,7 +39,7 @@ public:
         std::vector<std::pair<std::int64_t, std::int64_t>> raiseOffers;
     };
 
-    FrameTestGame(Board* board, Log& log, ResultRule rule = {}, CardGame game = kKingoGame)
+    FrameTestGame(BoardCommands& board, Log& log, ResultRule rule = {}, CardGame game = kKingoGame)
         : CardGameScript(board, game), log_(log), rule_(std::move(rule)) {}
 
     // Runs once before the first deal (after the lot), e.g. to set points
@@ -79,17 +79,17 @@ protected:
             TakeHumanStake();
             if (offerRaise) {
                 const std::int64_t start = CurrentClock().NowMs();
-                AddBlinkButton(486, 252, kButtonA);
-                AddBlinkButton(486, 282, kButtonB);
+                Commands().AddBlinkButton(486, 252, kButtonA);
+                Commands().AddBlinkButton(486, 282, kButtonB);
                 OfferRaise(
                     [this] {
-                        const int c = WaitChoice(kBlinkKind, 500);
+                        const int c = Commands().WaitChoice(kBlinkKind, 500);
                         if (c == kButtonA) return RaiseAnswer::Raise;
                         if (c == kButtonB) return RaiseAnswer::Done;
                         return RaiseAnswer::Nothing;
                     },
                     [this](int units) { DrawStakeMarks(300, 300, units); });
-                RemoveBlinkButtons(kAllBlinkButtons);
+                Commands().RemoveBlinkButtons(kAllBlinkButtons);
                 log_.raiseOffers.emplace_back(start, CurrentClock().NowMs());
             }
         }

@@ -159,7 +159,7 @@ template <class Script, class Deal, class Settlement>
 class WatchedGame : public Script {
 public:
     using Log = MatchLogOf<Deal, Settlement>;
-    WatchedGame(Board* board, Log& log) : Script(board), log_(log) {}
+    WatchedGame(BoardCommands& board, Log& log) : Script(board), log_(log) {}
 
     // Runs before each deal takes its cards (e.g. to set the dealer, the
     // points or the deck's first cards).
@@ -252,7 +252,7 @@ inline RankingCall g_ranking;
 
 // Notes what the match handed over, then shows the real ranking screen,
 // which writes Score.dat.
-inline void RecordRanking(Board& board, int won, int first, int second, int game) {
+inline void RecordRanking(BoardCommands& board, int won, int first, int second, int game) {
     g_ranking = {g_ranking.calls + 1, won, first, second, game};
     ShowRankingScreen(board, g_scoreDir, won, first, second, game);
 }
@@ -276,7 +276,7 @@ protected:
 
     // Starts the game; the arrangement runs before every deal.
     void Start(BoardHarness& h, std::function<void(MatchState&)> arrange = {}) {
-        h.Start([this, arrange](Board* board) {
+        h.Start([this, arrange](BoardCommands& board) {
             auto game = std::make_unique<Game>(board, log_);
             game->arrange = arrange;
             return game;

@@ -25,7 +25,7 @@ struct RankingCall {
 };
 RankingCall g_ranking;
 
-void CaptureRanking(Board&, int won, int first, int second, int game) {
+void CaptureRanking(BoardCommands&, int won, int first, int second, int game) {
     ++g_ranking.calls;
     g_ranking = {g_ranking.calls, won, first, second, game};
 }
@@ -50,7 +50,7 @@ protected:
     // Runs the match to its end; false when it did not end.
     bool Play(BoardHarness& h, FrameTestGame::ResultRule rule, std::function<void(MatchState&)> setUp = {},
               bool offerRaise = false) {
-        h.Start([this, rule, setUp, offerRaise](Board* board) {
+        h.Start([this, rule, setUp, offerRaise](BoardCommands& board) {
             auto game = std::make_unique<FrameTestGame>(board, log_, rule);
             game->setUp = setUp;
             game->offerRaise = offerRaise;
@@ -357,22 +357,22 @@ TEST_F(MatchFrame, DealingACardShowsItAtTheDeckRestoresTheDeckAndPlacesIt) {
         std::vector<COLORREF> deckBefore, deckAfter, placed, back;
         std::int64_t backMs = 0, faceMs = 0;
         const Rect deck = humanDeals ? Rect{128, 292, 175, 371} : Rect{272, 28, 319, 107};
-        ASSERT_TRUE(h.RunScript([&](GameScript& s) {
-            FrameTestGame game(s.GetBoard(), log_);
+        ASSERT_TRUE(h.RunScript([&](Board& s) {
+            FrameTestGame game(s, log_);
             game.Match().dealer = humanDeals ? kHuman : 2;
             game.DrawCurrentDeckStack();
             deckBefore = h.SurfacePicture(deck);
             h.sounds().ClearEvents();
             std::int64_t start = h.clock().NowMs();
-            game.DealCard([&] { game.FlipFaceAtDeck(7, humanDeals); }, [&] { game.DrawCard(60, 160, 7); });
+            game.DealCard([&] { game.FlipFaceAtDeck(7, humanDeals); }, [&] { s.DrawCard(60, 160, 7); });
             faceMs = h.clock().NowMs() - start;
             deckAfter = h.SurfacePicture(deck);
             start = h.clock().NowMs();
-            game.DealCard([&] { game.ShowBackAtDeck(!humanDeals); }, [&] { game.DrawCard(200, 160, kCardBack); });
+            game.DealCard([&] { game.ShowBackAtDeck(!humanDeals); }, [&] { s.DrawCard(200, 160, kCardBack); });
             backMs = h.clock().NowMs() - start;
             EXPECT_EQ(h.SurfacePicture(deck), deckBefore);
             placed = h.SurfacePicture({60, 160, 107, 239});
-            game.DrawCard(400, 300, 7);
+            s.DrawCard(400, 300, 7);
             back = h.SurfacePicture({400, 300, 447, 379});
         }));
         EXPECT_EQ(deckAfter, deckBefore) << humanDeals;
@@ -388,13 +388,13 @@ TEST_F(MatchFrame, DealingACardShowsItAtTheDeckRestoresTheDeckAndPlacesIt) {
 TEST_F(MatchFrame, DealCardsShowTheRankOfTheDeal) {
     Table h;
     std::vector<COLORREF> shown, card;
-    ASSERT_TRUE(h.RunScript([&](GameScript& s) {
-        FrameTestGame game(s.GetBoard(), log_);
+    ASSERT_TRUE(h.RunScript([&](Board& s) {
+        FrameTestGame game(s, log_);
         game.Match().deal = 10;  // the eleventh deal shows 1s again
         h.ClearLogs();
         game.ShowDealCards();
         shown = h.SurfacePicture({570, 233, 614, 309});  // inside the frame
-        game.DrawCard(0, 0, 1);
+        s.DrawCard(0, 0, 1);
         card = h.SurfacePicture({1, 1, 45, 77});
     }));
     EXPECT_EQ(shown, card);
@@ -405,7 +405,7 @@ TEST_F(MatchFrame, DealCardsShowTheRankOfTheDeal) {
 TEST_F(MatchFrame, SettlementNoticeIsDrawnInTheSidePanel) {
     Table h;
     // 銀次 deals; the human loses double.
-    h.Start([this](Board* board) {
+    h.Start([this](BoardCommands& board) {
         auto game = std::make_unique<FrameTestGame>(board, log_, [](const MatchState&, int p) { return p == kHuman ? 2 : 0; });
         game->setUp = [](MatchState& s) { s.dealer = 1; };
         return game;

@@ -78,8 +78,8 @@ protected:
                       std::string directory = "-") {
         if (directory == "-") directory = dir_;
         const std::int64_t start = h.clock().NowMs();
-        EXPECT_TRUE(h.RunScript([&](GameScript& s) {
-            ShowRankingScreen(*s.GetBoard(), directory, won, first, second, game);
+        EXPECT_TRUE(h.RunScript([&](Board& s) {
+            ShowRankingScreen(s, directory, won, first, second, game);
         }));
         EXPECT_EQ(h.ScriptFailure(), "");
         return h.clock().NowMs() - start;
@@ -252,7 +252,7 @@ TEST_F(RankingScreenTest, KingoLossThroughTheBoardsCommand) {
     InstallRankingScreen(dir_);
     EXPECT_EQ(InstalledScoreDirectory(), dir_);
     BoardHarness h;
-    ASSERT_TRUE(h.RunScript([](GameScript& s) { s.ShowRanking(0, 0, 800, 2); }));
+    ASSERT_TRUE(h.RunScript([](Board& s) { s.ShowRanking(0, 0, 800, 2); }));
     const auto rows = Rows(h);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text, "     1位   負け    0点  800点   日付 2026/06/15");
@@ -274,10 +274,10 @@ TEST_F(RankingScreenTest, WithoutClicksItLastsRevealSoundFadePauseAndThirtySecon
 TEST_F(RankingScreenTest, AClickDuringTheFadeIsNotCounted) {
     BoardHarness h;
     const std::int64_t start = h.clock().NowMs();
-    h.Start([this](Board* board) {
+    h.Start([this](BoardCommands& board) {
         struct Screen : GameScript {
-            Screen(Board* b, std::string d) : GameScript(b), dir(std::move(d)) {}
-            void Run() override { ShowRankingScreen(*GetBoard(), dir, 1, 100, 0, kGame); }
+            Screen(BoardCommands& b, std::string d) : GameScript(b), dir(std::move(d)) {}
+            void Run() override { ShowRankingScreen(Commands(), dir, 1, 100, 0, kGame); }
             std::string dir;
         };
         return std::make_unique<Screen>(board, dir_);
@@ -316,10 +316,10 @@ TEST_F(RankingScreenTest, AFullButtonTableAddsNoButtonAndTheWaitsRunOut) {
     BoardHarness h;
     h.player().SetPolicy([](const WaitInfo&) { return PlayerAction::At({320, 200}); });
     const std::int64_t start = h.clock().NowMs();
-    ASSERT_TRUE(h.RunScript([this](GameScript& s) {
+    ASSERT_TRUE(h.RunScript([this](Board& s) {
         for (int i = 0; i < ButtonTable::kSize; ++i) s.AddButton(600, 0, 10, 10, 7, 1);
-        ShowRankingScreen(*s.GetBoard(), dir_, 1, 100, 0, kGame);
-        EXPECT_EQ(s.GetBoard()->Buttons().LiveCount(), ButtonTable::kSize);  // the others stay
+        ShowRankingScreen(s, dir_, 1, 100, 0, kGame);
+        EXPECT_EQ(s.Buttons().LiveCount(), ButtonTable::kSize);  // the others stay
     }));
     EXPECT_GE(h.clock().NowMs() - start, 1605 + 2000 + 2560 + 3200 + 30'000);
 }

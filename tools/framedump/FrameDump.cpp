@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/GameClientDlg.h"
-#include "board/GameScript.h"
+#include "script/GameScript.h"
 #include "board/TitleScript.h"
 #include "board/testing/BoardHarness.h"
 #include "board/testing/RecordingSounds.h"
@@ -104,7 +104,7 @@ public:
     void Run() override {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            GetBoard()->AbortCheck();
+            Commands().AbortCheck();
         }
     }
 };
@@ -127,7 +127,7 @@ void DumpWindows(const std::string& dir) {
         config.board = [] {
             BoardConfig b;
             b.sounds = std::make_unique<testing::RecordingSounds>();
-            b.script = [](Board* board) { return std::make_unique<IdleScript>(board); };
+            b.script = [](BoardCommands& board) { return std::make_unique<IdleScript>(board); };
             return b;
         };
         CGameClientDlg dlg(std::move(config));

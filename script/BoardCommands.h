@@ -1,0 +1,98 @@
+#pragma once
+// The commands through which a script draws, shows buttons, waits and plays
+// sounds. The Board implements them on GameThread; tests may put a null or
+// recording implementation in its place. Each drawing command changes the
+// picture of the play area and shows the changed rectangle at once (unless
+// the screen is held).
+//
+// Colours are indices 0 to 15 of the Board's colour table unless a command
+// says COLORREF. Abort points (Wait and everything that waits, DrawCard,
+// DrawCardInverted, AbortCheck) end a script by throwing GameThreadAbort
+// (board/GameThread.h); a script must let it pass.
+#include <string_view>
+
+#include "gfx/GdiTypes.h"
+
+namespace tsukimado {
+
+class DibImage;
+
+// Sizes of the play area and of the cards the commands draw.
+inline constexpr int kBoardWidth = 640;
+inline constexpr int kBoardHeight = 400;
+inline constexpr int kCardWidth = 47;
+inline constexpr int kCardHeight = 79;
+
+// A face and point size (tenths of a point, as CreatePointFont takes them)
+// for the few texts that are not in the Board's two fonts.
+struct FontSpec {
+    std::string_view face;
+    int pointTenths = 0;
+};
+
+class BoardCommands {
+public:
+    virtual ~BoardCommands() = default;
+
+    // --- drawing ---------------------------------------------------------
+    virtual void DrawShape(int x1, int y1, int x2, int y2, int colour, int shape) = 0;
+    virtual void DrawShapeWH(int x, int y, int w, int h, int colour, int shape) = 0;
+    virtual void DrawBitmap(int id, int x, int y, int w, int h, int sx, int sy, int colourKey) = 0;
+    virtual void DrawImage(DibImage& image, int x, int y, int w, int h, int sx, int sy) = 0;
+    virtual void SetBackground(int id) = 0;
+    virtual void RestoreBackground(int x1, int y1, int x2, int y2) = 0;
+    virtual void RestoreBackgroundWH(int x, int y, int w, int h) = 0;
+    virtual int SaveArea(int x, int y, int w, int h) = 0;
+    virtual void RestoreArea() = 0;
+    virtual void DropSavedAreas() = 0;
+    virtual void HoldScreen() = 0;
+    virtual void ReleaseScreen(int left, int top, int right, int bottom) = 0;
+    virtual void DrawCard(int x, int y, int index) = 0;
+    virtual void DrawCardInverted(int x, int y, int index) = 0;
+    virtual void FlipCard(int x, int y, int index, int clear) = 0;
+    virtual void FlipCardInverted(int x, int y, int index, int clear) = 0;
+    virtual void DrawPlayerMark(int x, int y, int index) = 0;
+    virtual void DrawChipBar(int x, int y, int index) = 0;
+    virtual void DrawArrowButton(int x, int y, int index) = 0;
+    virtual void DrawCallLabel(int x, int y, int index) = 0;
+    virtual void ShowPositionMarker(int position) = 0;
+    virtual void SlidePanelOut() = 0;
+    virtual void SlidePanelIn() = 0;
+    virtual void WipeScreen() = 0;
+    virtual void DrawText(int x, int y, std::string_view text, int colour) = 0;
+    virtual void DrawSmallText(int x, int y, std::string_view text, int colour) = 0;
+
+    // The ranking screen's own pieces: a filled rectangle, a text in a font
+    // of its own (at a point, or placed in a box by DT_ format flags), the
+    // colour of a pixel of the picture, and a text shown on the window
+    // alone, which the picture does not keep (a fade's steps).
+    virtual void FillRect(int x, int y, int w, int h, int colour) = 0;
+    virtual void DrawFontText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) = 0;
+    virtual void DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view text,
+                                 int colour) = 0;
+    virtual void ShowTransientText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) = 0;
+    virtual COLORREF PicturePixel(int x, int y) = 0;
+
+    // --- buttons and waits -------------------------------------------------
+    virtual int AddButton(int x, int y, int w, int h, int value, int kind) = 0;
+    virtual int AddCardButton(int x, int y, int value, int index) = 0;
+    virtual void RemoveCardButtons(int value) = 0;
+    virtual void AddBlinkButton(int x, int y, int bit) = 0;
+    virtual void RemoveBlinkButtons(int bits) = 0;
+    virtual void RemoveAllButtons() = 0;
+    virtual void RemoveButtonsByValue(int value) = 0;
+    virtual void RemoveButtonsByKind(int kind) = 0;
+    virtual int WaitChoice(int mask, int timeoutMs) = 0;
+    virtual void Wait(int ms) = 0;
+    virtual void AbortCheck() = 0;
+
+    // --- sound, the game shown, the end of a match ---------------------------
+    // Sound slots 1 to 13 (0 stops all).
+    virtual void PlaySound(int slot, int mode) = 0;
+    virtual void StopSound(int slot) = 0;
+    // The guide chapter and page the help button opens.
+    virtual void SetGameMode(int mode, int subPage) = 0;
+    virtual void ShowRanking(int won, int first, int second, int game) = 0;
+};
+
+}  // namespace tsukimado

@@ -1,0 +1,9 @@
+#include "script/NullCommands.h"
+
+#include "util/Clock.h"
+
+namespace tsukimado {
+
+void NullCommands::Wait(int ms) { CurrentClock().SleepMs(ms); }
+
+}  // namespace tsukimado
