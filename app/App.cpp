@@ -16,6 +16,7 @@
 #include "res/EmbeddedResources.h"
 #include "score/RankingScreen.h"
 #include "sound/SoundDevice.h"
+#include "util/FileLocations.h"
 #include "util/FileUtil.h"
 
 namespace tsukimado {
@@ -56,8 +57,9 @@ int RunGame(const CommandLine& options) {
     }
     {
         GameClientConfig config;
-        config.dataDirectory = options.dataDirectory.empty() ? ModuleDirectory() : options.dataDirectory;
-        InstallRankingScreen(config.dataDirectory);
+        SaveLocations saves = CurrentSaveLocations(options.dataDirectory);
+        config.settings = std::move(saves.settings);
+        InstallRankingScreen(std::move(saves.scores));
         CGameClientDlg dialog(std::move(config));
         if (dialog.Create()) dialog.DoModal();
         ReleaseSoundDevice();

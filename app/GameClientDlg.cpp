@@ -137,7 +137,7 @@ bool CGameClientDlg::PreTranslateMouse(const MouseMessage& message) {
 
 void CGameClientDlg::RunWelcome(bool openedByPlayer) {
     if (closing_ || open_dialog_) return;
-    CWelcomeDlg dialog(config_.dataDirectory);
+    CWelcomeDlg dialog(config_.settings);
     if (!dialog.Create(this)) return;
     dialog.SetOpenedByPlayer(openedByPlayer ? 1 : 0);
     open_dialog_ = &dialog;

@@ -15,6 +15,7 @@
 #include "board/BoardWindow.h"
 #include "gfx/DibImage.h"
 #include "platform/Dialog.h"
+#include "util/FileLocations.h"
 
 namespace tsukimado {
 
@@ -30,7 +31,7 @@ inline constexpr const char* kAboutMenuText = "月窓（雅楽堂選集）のﾊ
 
 struct GameClientConfig {
     // Where startup.ini is kept.
-    std::string dataDirectory;
+    SaveFolder settings;
     // Makes the Board's configuration; null: the real sounds and the title screen.
     std::function<BoardConfig()> board;
     bool soundDevice = true;

@@ -34,10 +34,11 @@ bool StartupSaysNoWelcome(std::string_view path) {
     }
 }
 
-void SaveNoWelcome(std::string_view path, bool noWelcome) {
+void SaveNoWelcome(std::string_view path, bool noWelcome, unsigned mode) {
     if (path.empty()) return;
     if (noWelcome) {
-        if (!WriteWholeFile(path, kNoWelcome, std::strlen(kNoWelcome))) ReportSaveFailure(path, errno);
+        if (!WriteWholeFile(path, kNoWelcome, std::strlen(kNoWelcome), mode))
+            ReportSaveFailure(path, errno);
     } else if (!DeleteFileAt(path) && errno != ENOENT) {
         ReportSaveFailure(path, errno);
     }

@@ -15,8 +15,9 @@ std::string StartupFilePath(std::string_view directory);
 // read counts as absent; a file of any size is searched without being held
 // in memory whole.
 bool StartupSaysNoWelcome(std::string_view path);
-// Ticked: the file holds just "NoWelcome"; cleared: the file is deleted.
-// A failure prints its line on standard error (see util/SaveReport.h).
-void SaveNoWelcome(std::string_view path, bool noWelcome);
+// Ticked: the file holds just "NoWelcome" (written with mode); cleared: the
+// file is deleted. A failure prints its line on standard error (see
+// util/SaveReport.h).
+void SaveNoWelcome(std::string_view path, bool noWelcome, unsigned mode = 0666);
 
 }  // namespace tsukimado

@@ -33,7 +33,7 @@ bool CWelcomeDlg::Create(Window* owner) {
 
 bool CWelcomeDlg::OnInitDialog() {
     CFramedDialog::OnInitDialog();
-    path_ = StartupFilePath(directory_);
+    path_ = StartupFilePath(settings_.directory);
     const bool noWelcome = StartupSaysNoWelcome(path_);
     if (!opened_by_player_) {
         if (noWelcome) {
@@ -59,7 +59,9 @@ bool CWelcomeDlg::OnInitDialog() {
 void CWelcomeDlg::OnCommand(int id, int code) {
     if (id == kWelcomeCheckId && code == BN_CLICKED) {
         check_state_ = check_.GetCheck() ? 1 : 0;
-        SaveNoWelcome(path_, check_state_ != 0);
+        // Only a tick needs the folder; clearing a file that never was is nothing.
+        if (check_state_ == 0 || settings_.Prepare(path_))
+            SaveNoWelcome(path_, check_state_ != 0, settings_.fileMode);
         return;
     }
     if (id == kWelcomeLinkId && code == STN_CLICKED) {

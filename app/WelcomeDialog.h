@@ -7,6 +7,7 @@
 #include "app/HyperlinkLabel.h"
 #include "gfx/DibImage.h"
 #include "platform/Dialog.h"
+#include "util/FileLocations.h"
 
 namespace tsukimado {
 
@@ -18,8 +19,8 @@ constexpr COLORREF kWelcomePanelColour = Rgb(255, 255, 224);
 
 class CWelcomeDlg : public CFramedDialog {
 public:
-    // settingsDirectory holds startup.ini.
-    explicit CWelcomeDlg(std::string settingsDirectory) : directory_(std::move(settingsDirectory)) {}
+    // settings holds startup.ini.
+    explicit CWelcomeDlg(SaveFolder settings) : settings_(std::move(settings)) {}
 
     bool Create(Window* owner);
     // 1 when the player opened it from the system menu, 0 when it opened by
@@ -44,7 +45,7 @@ private:
     std::string welcome_text_;
     int opened_by_player_ = 0;
 
-    std::string directory_;
+    SaveFolder settings_;
     std::string path_;
     CButton check_;
     CButton close_;

@@ -50,11 +50,16 @@ constexpr Rect kHeadlineRect{110, 100, 530, 130};
 // Sixteen points, scaled like the Board's fonts so that the pixel size holds.
 int SixteenPointTenths() { return MulDiv(160, 96, kScreenDpi); }
 
-std::mutex g_directory_mutex;
-std::string g_directory;
+std::mutex g_folder_mutex;
+SaveFolder g_folder;
+
+SaveFolder InstalledScoreFolder() {
+    std::lock_guard<std::mutex> lock(g_folder_mutex);
+    return g_folder;
+}
 
 void InstalledScreen(BoardCommands& board, int won, int first, int second, int game) {
-    ShowRankingScreen(board, InstalledScoreDirectory(), won, first, second, game);
+    ShowRankingScreen(board, InstalledScoreFolder(), won, first, second, game);
 }
 
 std::string LocalDateText(std::time_t time) {
@@ -174,9 +179,9 @@ std::vector<RankingRow> RankingRows(const ScoreTable& table, int newIndex, int g
     return rows;
 }
 
-void ShowRankingScreen(BoardCommands& board, std::string_view scoreDirectory, int won, int first, int second, int game) {
+void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int won, int first, int second, int game) {
     if (game < 1 || game > kScoreGames) return;
-    const ScoreOutcome outcome = RecordMatchScore(scoreDirectory, game, won, first, second);
+    const ScoreOutcome outcome = RecordMatchScore(scoreFolder, game, won, first, second);
 
     DibImage picture;
     picture.LoadResourceBitmap(won ? kWonPicture : kLostPicture, -1);
@@ -213,17 +218,14 @@ void ShowRankingScreen(BoardCommands& board, std::string_view scoreDirectory, in
     board.RemoveButtonsByKind(kAnywhereKind);
 }
 
-void InstallRankingScreen(std::string scoreDirectory) {
+void InstallRankingScreen(SaveFolder scoreFolder) {
     {
-        std::lock_guard<std::mutex> lock(g_directory_mutex);
-        g_directory = std::move(scoreDirectory);
+        std::lock_guard<std::mutex> lock(g_folder_mutex);
+        g_folder = std::move(scoreFolder);
     }
     SetRankingScreen(&InstalledScreen);
 }
 
-std::string InstalledScoreDirectory() {
-    std::lock_guard<std::mutex> lock(g_directory_mutex);
-    return g_directory;
-}
+std::string InstalledScoreDirectory() { return InstalledScoreFolder().directory; }
 
 }  // namespace tsukimado

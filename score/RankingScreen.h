@@ -46,12 +46,12 @@ struct RankingRow {
 std::vector<RankingRow> RankingRows(const ScoreTable& table, int newIndex, int game);
 
 // The whole screen on the Board: records the result in Score.dat in
-// scoreDirectory ("" keeps it in memory only), then shows it.
-void ShowRankingScreen(BoardCommands& board, std::string_view scoreDirectory, int won, int first, int second, int game);
+// scoreFolder ("" keeps it in memory only), then shows it.
+void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int won, int first, int second, int game);
 
 // Makes the Board's ShowRanking command this screen, with Score.dat in
-// scoreDirectory (the data directory; by default beside the executable).
-void InstallRankingScreen(std::string scoreDirectory);
+// scoreFolder (see util/FileLocations.h).
+void InstallRankingScreen(SaveFolder scoreFolder);
 // The directory the installed screen uses.
 std::string InstalledScoreDirectory();
 

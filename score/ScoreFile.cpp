@@ -133,26 +133,24 @@ std::string ScoreFilePath(std::string_view directory) {
     return JoinPath(directory, kScoreFileName);
 }
 
-std::string DefaultScoreDirectory() { return ModuleDirectory(); }
-
 ScoreImage ReadScoreImage(std::string_view path) {
     std::array<std::uint8_t, kScoreFileBytes> raw{};
     if (!path.empty()) ReadFileRange(path, raw.data(), 0, raw.size());
     return ScoreImage::FromBytes(raw);
 }
 
-bool WriteScoreImage(std::string_view path, const ScoreImage& image) {
+bool WriteScoreImage(std::string_view path, const ScoreImage& image, unsigned mode) {
     if (path.empty()) return false;
     auto raw = image.ToBytes();
-    if (WriteWholeFile(path, raw.data(), raw.size())) return true;
+    if (WriteWholeFile(path, raw.data(), raw.size(), mode)) return true;
     ReportSaveFailure(path, errno);
     return false;
 }
 
-ScoreOutcome RecordMatchScore(std::string_view directory, int game, int won, std::int32_t first,
+ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::int32_t first,
                               std::int32_t second) {
     ScoreOutcome outcome;
-    std::string path = ScoreFilePath(directory);
+    std::string path = ScoreFilePath(folder.directory);
     ScoreImage image;
     ScoreTable* table = image.Table(game);
     if (table == nullptr) return outcome;
@@ -161,10 +159,11 @@ ScoreOutcome RecordMatchScore(std::string_view directory, int game, int won, std
         outcome.table = *table;
         return outcome;
     }
+    folder.Prepare(path);
     FileLock lock(path);
     image = ReadScoreImage(path);
     outcome.index = InsertScore(*table, won, first, second);
-    if (outcome.index >= 0) WriteScoreImage(path, image);
+    if (outcome.index >= 0) WriteScoreImage(path, image, folder.fileMode);
     outcome.table = *table;
     return outcome;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/FileLocations.h"
+
 namespace tsukimado {
 
 inline constexpr int kScoreGames = 3;
@@ -66,13 +68,12 @@ int RankNumber(const ScoreTable& table, int index);
 
 // Score.dat in directory; "" when directory is "" (then nothing is stored).
 std::string ScoreFilePath(std::string_view directory);
-// The directory beside the executable, where Score.dat lives by default.
-std::string DefaultScoreDirectory();
 
 // The file read into a zero-filled image: a missing or unreadable file reads
 // as all zero, a short one fills only its length, bytes past 48000 are ignored.
 ScoreImage ReadScoreImage(std::string_view path);
-bool WriteScoreImage(std::string_view path, const ScoreImage& image);
+// Writes the file with the given mode; a failure prints its line.
+bool WriteScoreImage(std::string_view path, const ScoreImage& image, unsigned mode = 0666);
 
 // What a finished match leaves: the game's table as placed in memory and the
 // new record's index (-1 when not placed).
@@ -81,13 +82,13 @@ struct ScoreOutcome {
     int index = -1;
 };
 
-// Reads Score.dat in directory, inserts the result into the game's table and
+// Reads Score.dat in folder (made first when it is a per-user one), inserts the result into the game's table and
 // writes the file back when the record was placed, holding an advisory lock
 // throughout so that two copies of the program finishing together lose no
-// record. With an empty directory nothing is read or written and the record
+// record. With an empty folder name nothing is read or written and the record
 // stands alone. A failed write prints its line on standard error (see
 // util/SaveReport.h); the outcome is still the table in memory.
-ScoreOutcome RecordMatchScore(std::string_view directory, int game, int won, std::int32_t first,
+ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::int32_t first,
                               std::int32_t second);
 
 }  // namespace tsukimado

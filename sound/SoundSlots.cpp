@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "sound/SoundDevice.h"
+#include "util/FileLocations.h"
 #include "util/FileUtil.h"
 
 namespace tsukimado {
@@ -29,7 +30,7 @@ std::string SoundSlots::FileName(int slot) {
     return name;
 }
 
-std::string SoundSlots::DefaultDirectory() { return JoinPath(ModuleDirectory(), "Data"); }
+std::string SoundSlots::DefaultDirectory() { return CurrentLayout().soundDirectory; }
 
 void SoundSlots::LoadAll(std::string_view directory) {
     if (!SoundDeviceExists()) return;

@@ -283,7 +283,7 @@ std::string ReadTextFile(std::string_view path) {
     return text;
 }
 
-bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length) {
+bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length, unsigned mode) {
     const std::string target(path);
     if (!Usable(target) || (bytes == nullptr && length > 0) || target.back() == '/') {
         errno = EINVAL;
@@ -295,12 +295,12 @@ bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length
     for (unsigned attempt = 0; attempt < 16 && raw < 0; ++attempt) {
         temporary = TemporaryName(directory, attempt);
         raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     0666);
+                     mode & 0777);
         if (raw < 0 && errno != EEXIST && errno != EINTR) return false;
     }
     if (raw < 0) return false;  // errno: EEXIST or EINTR from the last try
     Fd fd(raw);
-    bool ok = ::fchmod(fd.get(), 0666) == 0 &&
+    bool ok = ::fchmod(fd.get(), mode & 0777) == 0 &&
               WriteAll(fd.get(), static_cast<const std::uint8_t*>(bytes), length) &&
               ::fsync(fd.get()) == 0;
     ok = fd.Close() && ok;

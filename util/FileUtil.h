@@ -56,12 +56,13 @@ std::size_t ReadFileRange(std::string_view path, void* buffer, std::uint64_t off
 // The file as text with every carriage return dropped; "" on failure.
 std::string ReadTextFile(std::string_view path);
 
-// Replaces the file atomically with the given bytes, mode 0666 whatever the
-// umask: a new file beside it (created exclusively, links not followed) is
+// Replaces the file atomically with the given bytes, mode (0666 unless told)
+// whatever the umask: a new file beside it (created exclusively, links not followed) is
 // written, flushed and renamed over the old one, and the directory flushed.
 // A link standing where the file should be is replaced, not followed.
 // On failure errno tells why (EINVAL for a path that names no file).
-bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length);
+bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length,
+                    unsigned mode = 0666);
 // Writes text with CR LF line ends (existing carriage returns dropped first);
 // false for a null text.
 bool WriteTextFile(std::string_view path, const char* text);

@@ -55,7 +55,7 @@ protected:
         dir = pattern;
         NewYearPicturePending().store(false);
         GameClientConfig config;
-        config.dataDirectory = dir;
+        config.settings = dir;
         config.soundDevice = false;
         config.board = [this] {
             BoardConfig b;

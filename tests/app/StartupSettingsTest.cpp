@@ -90,6 +90,14 @@ TEST_F(StartupFile, TickingWritesAndClearingDeletes) {
     EXPECT_FALSE(FileExists(path));
 }
 
+TEST_F(StartupFile, APerUserSettingIsWrittenWithItsMode) {
+    SaveNoWelcome(path, true, 0644);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_TRUE(StartupSaysNoWelcome(path));
+}
+
 TEST_F(StartupFile, AnUnwritableDirectoryLosesTheSettingWithOneLine) {
     const std::string nowhere = StartupFilePath(dir + "/missing/deeper");
     ::testing::internal::CaptureStderr();

@@ -316,6 +316,47 @@ TEST_F(ScoreDir, AFailedSaveSaysSoOncePerFile) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(ScoreDir, APerUserFolderIsMadeAndItsFileIsTheUsersOwn) {
+    const std::string folder = dir_ + "/share";  // removed by TearDown with what it holds
+    const SaveFolder perUser(folder, 0644, true);
+    const mode_t umask = ::umask(0);  // the mode does not depend on the umask
+    ScoreOutcome outcome = RecordMatchScore(perUser, 3, 1, 120, 0);
+    ::umask(umask);
+    EXPECT_EQ(outcome.index, 0);
+    struct stat st {};
+    ASSERT_EQ(::stat((folder + "/Score.dat").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(kScoreFileBytes));
+    ::unlink((folder + "/Score.dat").c_str());
+}
+
+// A second user finishing a match in a shared sticky folder: the rename over
+// the first user's Score.dat is refused. Rewriting that file in place instead
+// would give up the all-or-nothing write, so the record is lost, but the
+// failed save says so.
+TEST_F(ScoreDir, ASecondUsersSaveInAStickyFolderSaysItFailed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    ASSERT_EQ(::chmod(dir_.c_str(), 01777), 0);
+    WriteFile(std::vector<std::uint8_t>(kScoreFileBytes, 0));
+    ASSERT_EQ(::chmod(path_.c_str(), 0666), 0);
+    ASSERT_EQ(::chown(path_.c_str(), 65534, 65534), 0);
+    const std::string said = dir_ + "/said.txt";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::FILE* out = std::freopen(said.c_str(), "w", stderr);
+        const bool other = out && ::setgid(65533) == 0 && ::setuid(65533) == 0;
+        const int index = other ? RecordMatchScore(dir_, 1, 1, 300, 0).index : -2;
+        std::fflush(stderr);
+        ::_exit(index == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ReadTextFile(said), "tsukimado: cannot save " + path_ + ": Operation not permitted\n");
+    EXPECT_EQ(FileBytes(), std::vector<std::uint8_t>(kScoreFileBytes, 0));  // untouched
+}
+
 TEST_F(ScoreDir, APlantedLinkIsReplacedNotFollowed) {
     std::string victim = dir_ + "/victim";
     ASSERT_TRUE(WriteWholeFile(victim, "keep", 4));

@@ -122,7 +122,7 @@ void DumpWindows(const std::string& dir) {
     NewYearPicturePending().store(false);
     {
         GameClientConfig config;
-        config.dataDirectory = dir;
+        config.settings = dir;
         config.soundDevice = false;
         config.board = [] {
             BoardConfig b;
