@@ -64,6 +64,12 @@ std::optional<Catalogue> Catalogue::Parse(std::span<const unsigned char> bytes) 
     return catalogue;
 }
 
+Catalogue Catalogue::FromPairs(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {
+    Catalogue catalogue;
+    for (const auto& [message, translation] : pairs) catalogue.entries_.emplace(message, translation);
+    return catalogue;
+}
+
 std::optional<std::string_view> Catalogue::Find(std::string_view message) const {
     auto it = entries_.find(message);
     if (it == entries_.end()) return std::nullopt;

@@ -2,6 +2,7 @@
 // A GNU gettext message catalogue in its compiled (.mo) form: the
 // translation of each message, found by the message itself.
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +17,9 @@ public:
     // not one. The header entry and entries with empty translations are left
     // out; a plural entry keeps its first form.
     static std::optional<Catalogue> Parse(std::span<const unsigned char> bytes);
+    // A catalogue from message and translation pairs, for words that are
+    // built in rather than compiled.
+    static Catalogue FromPairs(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs);
 
     // The translation, or nothing when the message has no entry.
     std::optional<std::string_view> Find(std::string_view message) const;

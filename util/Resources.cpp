@@ -4,12 +4,24 @@
 #include <utility>
 #include <vector>
 
+#include "util/Language.h"
+
 namespace tsukimado {
 
 namespace {
 
 std::mutex g_mutex;
 std::vector<std::pair<const ResourceEntry*, std::size_t>> g_tables;
+
+ResourceBytes FindLocked(ResourceKind kind, int id) {
+    for (auto it = g_tables.rbegin(); it != g_tables.rend(); ++it) {
+        for (std::size_t i = 0; i < it->second; ++i) {
+            const ResourceEntry& entry = it->first[i];
+            if (entry.kind == kind && entry.id == id) return {entry.data, entry.size};
+        }
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -20,13 +32,10 @@ void RegisterResources(const ResourceEntry* table, std::size_t count) {
 
 ResourceBytes FindResource(ResourceKind kind, int id) {
     std::lock_guard<std::mutex> lock(g_mutex);
-    for (auto it = g_tables.rbegin(); it != g_tables.rend(); ++it) {
-        for (std::size_t i = 0; i < it->second; ++i) {
-            const ResourceEntry& entry = it->first[i];
-            if (entry.kind == kind && entry.id == id) return {entry.data, entry.size};
-        }
+    if (kind == ResourceKind::Bitmap && EnglishEdition() && id >= 0 && id < kEnglishTwinOffset) {
+        if (ResourceBytes twin = FindLocked(kind, kEnglishTwinOffset + id)) return twin;
     }
-    return {};
+    return FindLocked(kind, id);
 }
 
 }  // namespace tsukimado

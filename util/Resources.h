@@ -7,6 +7,10 @@ namespace tsukimado {
 
 enum class ResourceKind { Bitmap, Cursor, Icon };
 
+// The English twin of bitmap id is bitmap kEnglishTwinOffset + id; in the
+// English edition FindResource gives the twin where there is one.
+inline constexpr int kEnglishTwinOffset = 100000;
+
 struct ResourceBytes {
     const unsigned char* data = nullptr;
     std::size_t size = 0;

@@ -1,5 +1,6 @@
 #include "tools/artgen/Assets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -55,7 +56,12 @@ std::string AssetSink::PathFor(AssetKind kind, int id) const {
     return root_ + "/" + dir + "/" + std::to_string(id) + ".bmp";
 }
 
+bool AssetSink::Wanted(AssetKind kind, int id) const {
+    return !filtered_ || (kind == AssetKind::Bitmap && std::find(only_.begin(), only_.end(), id) != only_.end());
+}
+
 void AssetSink::Rgb(AssetKind kind, int id, const Canvas& c) {
+    if (!Wanted(kind, id)) return;
     Canvas exact(c.W(), c.H());
     exact.Shade([&](int x, int y) {
         Color v = c.At(x, y);
@@ -66,6 +72,7 @@ void AssetSink::Rgb(AssetKind kind, int id, const Canvas& c) {
 }
 
 void AssetSink::Paletted(int id, int bits, const Indexed& image) {
+    if (!Wanted(AssetKind::Bitmap, id)) return;
     std::vector<std::uint8_t> info = MakeInfo(bits, image.w, image.h, &image.palette);
     DibImage img;
     if (!img.CreateFromInfo(reinterpret_cast<const BitmapInfo*>(info.data()), nullptr, -1)) {

@@ -22,6 +22,10 @@ struct Asset {
 class AssetSink {
 public:
     explicit AssetSink(std::string resRoot) : root_(std::move(resRoot)) {}
+    // Writes only these bitmaps (the English twins); the others are painted
+    // and dropped.
+    AssetSink(std::string resRoot, std::vector<int> onlyBitmaps)
+        : root_(std::move(resRoot)), only_(std::move(onlyBitmaps)), filtered_(true) {}
 
     // 24-bit bitmap.
     void Rgb(AssetKind kind, int id, const Canvas& c);
@@ -36,7 +40,10 @@ public:
 
 private:
     std::string PathFor(AssetKind kind, int id) const;
+    bool Wanted(AssetKind kind, int id) const;
     std::string root_;
+    std::vector<int> only_;
+    bool filtered_ = false;
     std::vector<Asset> written_;
     bool ok_ = true;
 };

@@ -47,8 +47,9 @@ Mask PaintTabs(Canvas& c) {
         edge.Subtract(inner);
         c.Paint(edge, ink::kGold);
         int n = 0;
-        for (std::size_t p = 0; p < std::string_view(t.label).size();) {
-            DecodeUtf8(t.label, p);
+        const std::string label = StackedWord(t.label);
+        for (std::size_t p = 0; p < label.size();) {
+            DecodeUtf8(label, p);
             ++n;
         }
         float step = n <= 2 ? 13.0f : n == 3 ? 11.5f : 10.0f;

@@ -5,6 +5,7 @@
 
 #include "gfx/DeviceContext.h"
 #include "gfx/GdiObjects.h"
+#include "util/Language.h"
 
 namespace tsukimado::art {
 
@@ -26,10 +27,11 @@ struct Font {
 int TextWidth(std::string_view utf8, const FontSpec& style) {
     Font f(style);
     if (!f.font.IsValid()) return 0;
-    return f.font.Instance()->MeasureLine(utf8);
+    return f.font.Instance()->MeasureLine(Tr(utf8));
 }
 
-Mask TextMask(std::string_view utf8, const FontSpec& style) {
+Mask TextMask(std::string_view message, const FontSpec& style) {
+    const std::string_view utf8 = Tr(message);  // the English twins' words
     Font f(style);
     if (!f.font.IsValid()) return {};
     const auto& inst = f.font.Instance();
@@ -60,14 +62,23 @@ Mask CentredText(int w, int h, float cx, float cy, std::string_view utf8, const 
     return out;
 }
 
-Mask VerticalText(int w, int h, float cx, float top, float step, std::string_view utf8, const FontSpec& font) {
+std::string StackedWord(std::string_view message) {
+    // A stacked word has an entry of its own (context "縦"), as it has room
+    // for fewer letters than a line.
+    const std::string key = std::string(kVerticalContext) + "\x04" + std::string(message);
+    const std::string_view stacked = Tr(key);
+    return std::string(stacked == key ? message : stacked);
+}
+
+Mask VerticalText(int w, int h, float cx, float top, float step, std::string_view message, const FontSpec& font) {
+    const std::string utf8 = StackedWord(message);
     Mask out(w, h);
     std::size_t pos = 0;
     int row = 0;
     while (pos < utf8.size()) {
         std::size_t start = pos;
         DecodeUtf8(utf8, pos);
-        Mask ch = CentredText(w, h, cx, top + step * (row + 0.5f), utf8.substr(start, pos - start), font);
+        Mask ch = CentredText(w, h, cx, top + step * (row + 0.5f), std::string_view(utf8).substr(start, pos - start), font);
         out.Union(ch);
         ++row;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Text as coverage masks, rendered by the project's own font engine (gfx)
 // with the IPA faces; the art then paints, outlines or brushes the masks.
+// Every text goes through Tr, so that under the English edition the same
+// painters draw the English twins.
 #include <string>
 #include <string_view>
 
@@ -10,6 +12,8 @@ namespace tsukimado::art {
 
 inline constexpr const char* kMincho = "ＭＳ 明朝";
 inline constexpr const char* kGothic = "ＭＳ ゴシック";
+// The message context of words set top to bottom (VerticalText).
+inline constexpr const char* kVerticalContext = "縦";
 
 struct FontSpec {
     int pixels = 14;            // em height
@@ -24,6 +28,9 @@ int TextWidth(std::string_view utf8, const FontSpec& font);
 
 // Text centred on (cx, cy) by its inked bounds, into a mask of w x h.
 Mask CentredText(int w, int h, float cx, float cy, std::string_view utf8, const FontSpec& font);
+// The word VerticalText sets for a message (the English twins' own, shorter
+// stacked words).
+std::string StackedWord(std::string_view message);
 // Characters stacked top to bottom, each centred on the column cx, starting at top.
 Mask VerticalText(int w, int h, float cx, float top, float step, std::string_view utf8, const FontSpec& font);
 

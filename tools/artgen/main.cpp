@@ -1,5 +1,6 @@
 // artgen: paints every bitmap, cursor and the icon of the program and writes
-// them under the given res/ folder. With --contact-sheet FILE it also writes
+// them under the given res/ folder, and the English twins of the bitmaps
+// with words under res/en/. With --contact-sheet FILE it also writes
 // one 24-bit .bmp that shows every picture with its number.
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/ContactSheet.h"
+#include "tools/artgen/English.h"
 
 using namespace tsukimado::art;
 
@@ -32,7 +34,7 @@ int main(int argc, char** argv) {
     PaintRanking(out);
     PaintGuide(out);
     PaintCaption(out);
-    if (!out.Ok()) {
+    if (!out.Ok() || !PaintEnglishTwins(res + "/en")) {
         std::fprintf(stderr, "artgen: writing under %s failed\n", res.c_str());
         return 1;
     }

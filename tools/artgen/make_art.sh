@@ -15,7 +15,7 @@ fi
 # generator needs only util and gfx, so build it even if configuring complained.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null 2>&1 || echo "make_art: configure reported errors; building artgen anyway" >&2
 cmake --build "$build" --target artgen -j8 >/dev/null
-mkdir -p "$root/res/bitmaps" "$root/res/cursors" "$root/res/icons"
+mkdir -p "$root/res/bitmaps" "$root/res/cursors" "$root/res/icons" "$root/res/en/bitmaps"
 if [ -n "$sheet" ]; then
   tmp=$(mktemp --suffix=.bmp)
   "$build/tools/artgen/artgen" "$root/res" --contact-sheet "$tmp"

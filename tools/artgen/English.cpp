@@ -1,0 +1,100 @@
+// The English twins of the bitmaps that carry words: the same painters, run
+// under the English edition, where the font engine sets Latin letters in a
+// Latin face and every text of the painters (Text.h) is looked up in the
+// words below. Only the bitmaps with words are written, under res/en/, at
+// the sizes, depths and colour keys of their Japanese twins. The brush-written
+// 月窓 mark and 謹賀新年 have no entry and stay as they are.
+#include "tools/artgen/English.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/artgen/Art.h"
+#include "tools/artgen/Text.h"
+#include "util/Catalogue.h"
+#include "util/Language.h"
+
+namespace tsukimado::art {
+
+namespace {
+
+// "縦\x04..." words are set top to bottom in narrow tags: four letters at most.
+const Catalogue& Words() {
+    static const Catalogue words = Catalogue::FromPairs({
+        {"選ぶ", "Pick"},
+        {"こい", "More"},
+        {"シモ", "Stay"},
+        {"戻る", "Back"},
+        {"進む", "Fwd"},
+        {"上位入賞", "Top Ranks"},
+        {"最高得点獲得", "High Score!"},
+        {"初春のお慶びを申し上げます", "Happy New Year and best wishes"},
+        {"縦\x04きんご", "KNGO"},
+        {"縦\x04おいちょ", "OICH"},
+        {"縦\x04指込", "SASH"},
+        {"縦\x04次頁", "PG"},
+        {"縦\x04前頁", "PG"},
+    });
+    return words;
+}
+
+// The title's game menu in English: the names are longer than the Japanese,
+// so each is centred on its (unchanged) hit rectangle and the lozenges sit in
+// the gaps between the names.
+Canvas EnglishMenuStrip() {
+    const int w = 280, h = 36;
+    Canvas c(w, h, kBlack);
+    const FontSpec font{15, kMincho};
+    const float centres[] = {35, 136, 234};
+    const char* names[] = {"Kingo", "Oicho-Kabu", "Sashikomi"};
+    Mask text(w, h);
+    float ends[3][2];
+    for (int i = 0; i < 3; ++i) {
+        Mask t = CentredText(w, h, centres[i], 19.5f, names[i], font);
+        int x0, y0, x1, y1;
+        t.Bounds(x0, y0, x1, y1);
+        ends[i][0] = static_cast<float>(x0);
+        ends[i][1] = static_cast<float>(x1);
+        text.Union(Emboldened(t, 0.6f));
+    }
+    for (int gap = 0; gap < 2; ++gap) {
+        const float cx = (ends[gap][1] + ends[gap + 1][0]) / 2.0f;
+        text.Union(Mask::FromSdf(w, h, [=](float x, float y) {
+            return (std::fabs(x - cx) / 4.0f + std::fabs(y - 20.0f) / 5.0f - 1.0f) * 3.0f;
+        }));
+    }
+    // The brown rim keeps every opaque pixel clear of the black colour key.
+    Mask rim = text.Dilated(1.6f);
+    rim.Threshold(0.25f);
+    c.Paint(rim, Rgb(74, 40, 6));
+    text.Multiply(1.7f);
+    c.PaintWith(text, [&](int, int y) {
+        float t = std::clamp((y - 11) / 18.0f, 0.0f, 1.0f);
+        return Mix(Rgb(255, 244, 110), Rgb(250, 214, 30), t);
+    });
+    return c;
+}
+
+}  // namespace
+
+const std::vector<int>& EnglishTwinIds() {
+    static const std::vector<int> ids = {144, 145, 146, 151, 152, 153, 154, 156, 157,
+                                         167, 168, 171, 178, 179, 180, 185, 186};
+    return ids;
+}
+
+bool PaintEnglishTwins(const std::string& resRoot) {
+    ScopedEdition english(Language::English, &Words());
+    std::vector<int> painted = EnglishTwinIds();
+    std::erase(painted, 171);
+    AssetSink out(resRoot, painted);
+    PaintTitle(out);
+    PaintControls(out);
+    PaintRanking(out);
+    PaintGuide(out);
+    AssetSink menu(resRoot, {171});
+    menu.Rgb(171, EnglishMenuStrip());
+    return out.Ok() && menu.Ok();
+}
+
+}  // namespace tsukimado::art
