@@ -181,6 +181,7 @@ void Board::Click(Point client) {
     ButtonInfo info;
     if (buttons_.Find(client.x, client.y, &info) < 0) return;
     pressed_.Publish(info);
+    wake_.Notify();
     sounds_->Play(6, 0);
 }
 
@@ -227,8 +228,17 @@ int Board::BlinkSlotIndex(int slot) const {
     return slot >= 0 && slot < 6 ? blink_[slot].index.load(std::memory_order_acquire) : -1;
 }
 
+void Board::RequestAbort() {
+    abort_.store(true, std::memory_order_release);
+    wake_.Notify();
+}
+
+bool Board::AbortPending() const {
+    return abort_.load(std::memory_order_acquire) && std::this_thread::get_id() != ui_thread_;
+}
+
 void Board::AbortCheck() {
-    if (!abort_.load(std::memory_order_acquire) || std::this_thread::get_id() == ui_thread_) return;
+    if (!AbortPending()) return;
     abort_.store(false, std::memory_order_release);
     throw GameThreadAbort{};
 }
@@ -580,34 +590,30 @@ int Board::WaitChoice(int mask, int timeoutMs) {
     pressed_.Clear();
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnWaitChoiceStarted(mask, timeoutMs);
-    for (;;) {
-        SharedRandom().Next();
-        Wait(100);
-        ButtonInfo info = pressed_.Read();
-        if (info.kind & mask) {
-            choosing_.store(false, std::memory_order_release);
-            Nudge();
-            return info.value;
-        }
-        if (timeoutMs != 0) {
-            if (timeoutMs <= 100) {
-                choosing_.store(false, std::memory_order_release);
-                Nudge();
-                return 0;
-            }
-            timeoutMs -= 100;
-        }
-    }
+    auto accepted = [&] { return (pressed_.Read().kind & mask) != 0; };
+    // Seen from outside, the record is polled every 100 ms: the generator
+    // moves once a slice and a timeout lasts whole slices. Only the click
+    // itself ends the sleep at once instead of at the slice's end.
+    const std::int64_t slices = timeoutMs == 0 ? -1 : std::max<std::int64_t>(1, (std::int64_t{timeoutMs} + 99) / 100);
+    const int total = slices < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(slices * 100, INT32_MAX / 100 * 100));
+    CurrentClock().SleepSlices(
+        total, 100, wake_, [&] { return accepted() || AbortPending(); },
+        [this] {
+            SharedRandom().Next();
+            AbortCheck();
+        });
+    AbortCheck();
+    const ButtonInfo info = pressed_.Read();
+    choosing_.store(false, std::memory_order_release);
+    Nudge();
+    return info.kind & mask ? info.value : 0;
 }
 
 void Board::Wait(int ms) {
-    Clock& clock = CurrentClock();
-    while (ms > 0) {
-        AbortCheck();
-        const int slice = std::min(ms, 100);
-        clock.SleepMs(slice);
-        ms -= slice;
-    }
+    if (ms <= 0) return;
+    const int slept = CurrentClock().SleepSlices(
+        ms, 100, wake_, [this] { return AbortPending(); }, [this] { AbortCheck(); });
+    if (slept < ms) AbortCheck();
 }
 
 void Board::PlaySound(int slot, int mode) {

@@ -31,6 +31,7 @@
 #include "script/BoardCommands.h"
 #include "script/ButtonKinds.h"
 #include "script/GameScript.h"
+#include "util/Clock.h"
 
 namespace tsukimado {
 
@@ -182,7 +183,7 @@ public:
     void SetListener(BoardListener* listener) { listener_.store(listener, std::memory_order_release); }
 
     // Asks GameThread to end at its next abort point (shut-down step 4).
-    void RequestAbort() { abort_.store(true, std::memory_order_release); }
+    void RequestAbort();
 
 private:
     struct BlinkSlot {
@@ -203,6 +204,8 @@ private:
     // The font of the last FontSpec asked for, made again when it changes.
     CFont& FontOf(const FontSpec& spec);
     void ThreadProcedure();
+    // An abort request that AbortCheck would act on.
+    bool AbortPending() const;
 
     Window* window_ = nullptr;
     std::atomic<bool> active_{false};
@@ -236,6 +239,8 @@ private:
     DibImage texture_;
     ButtonTable buttons_;
     SharedButton pressed_;
+    // Ends GameThread's sleep at once on a click or an abort request.
+    Wakeup wake_;
     std::array<BlinkSlot, 6> blink_;
     std::atomic<int> blink_phase_{0};
     // Serialises the blink tick against adding and removing blinking buttons,

@@ -1,16 +1,57 @@
 #include "util/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace tsukimado {
 
-namespace {
+void Wakeup::Notify() {
+    // Taking the mutex orders the caller's publication before the sleeper's
+    // next look at its condition, so no notification falls between the two.
+    { std::lock_guard<std::mutex> lock(mutex_); }
+    cv_.notify_all();
+}
+
+int Clock::SleepSlices(int total_ms, int slice_ms, Wakeup&, const std::function<bool()>& woken,
+                       const std::function<void()>& before_slice) {
+    int slept = 0;
+    while (total_ms < 0 || slept < total_ms) {
+        const int slice = total_ms < 0 ? slice_ms : std::min(slice_ms, total_ms - slept);
+        if (before_slice) before_slice();
+        SleepMs(slice);
+        slept += slice;
+        if (woken && woken()) break;
+    }
+    return slept;
+}
 
 class RealClock : public Clock {
 public:
     void SleepMs(int ms) override {
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    int SleepSlices(int total_ms, int slice_ms, Wakeup& wakeup, const std::function<bool()>& woken,
+                    const std::function<void()>& before_slice) override {
+        using namespace std::chrono;
+        if (slice_ms <= 0) return 0;
+        const auto start = steady_clock::now();
+        if (before_slice) before_slice();
+        {
+            std::unique_lock<std::mutex> lock(wakeup.mutex_);
+            auto done = [&] { return woken && woken(); };
+            if (total_ms < 0)
+                wakeup.cv_.wait(lock, done);
+            else
+                wakeup.cv_.wait_until(lock, start + milliseconds(total_ms), done);
+        }
+        int slept = static_cast<int>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+        if (total_ms >= 0) slept = std::min(slept, total_ms);
+        // The slices a sliced sleep would have begun by now.
+        const int begun = std::max(1, (slept + slice_ms - 1) / slice_ms);
+        for (int i = 1; i < begun; ++i)
+            if (before_slice) before_slice();
+        return slept;
     }
     std::int64_t NowMs() override {
         using namespace std::chrono;
@@ -24,6 +65,8 @@ public:
         return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
     }
 };
+
+namespace {
 
 std::atomic<Clock*> g_current{nullptr};
 

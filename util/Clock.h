@@ -2,8 +2,10 @@
 // Every wait and deadline of the program goes through one Clock, so that
 // tests can run whole matches on virtual time.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <mutex>
 
 namespace tsukimado {
@@ -14,11 +16,32 @@ struct LocalDate {
     int day = 0;    // 1 to 31
 };
 
+// Cuts a sleep of Clock::SleepSlices short from another thread.
+class Wakeup {
+public:
+    // Any thread, after publishing what the sleeper's condition reads.
+    void Notify();
+
+private:
+    friend class Clock;
+    friend class RealClock;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+};
+
 class Clock {
 public:
     virtual ~Clock() = default;
     // Blocks the calling thread for ms milliseconds (nothing for ms <= 0).
     virtual void SleepMs(int ms) = 0;
+    // Sleeps total_ms in slices of at most slice_ms, running before_slice
+    // ahead of each slice, until woken() holds after a slice; returns the
+    // milliseconds slept. This one sleeps slice by slice. A clock that can
+    // sleep long sleeps once, until the time is up or `wakeup` is notified
+    // with woken() true, and then runs before_slice for every slice begun in
+    // the meantime (which may throw). total_ms < 0: no limit.
+    virtual int SleepSlices(int total_ms, int slice_ms, Wakeup& wakeup, const std::function<bool()>& woken,
+                            const std::function<void()>& before_slice);
     // Monotonic milliseconds since an arbitrary origin.
     virtual std::int64_t NowMs() = 0;
     // The clock's second count, used for deadlines of whole seconds.

@@ -68,8 +68,7 @@ PlayerAction ScriptedPlayer::Answer(const WaitInfo& wait) {
 struct BoardHarness::Step {
     std::mutex mutex;
     std::condition_variable cv;
-    // Written under the mutex; atomic so that either side may first spin on
-    // it briefly, which is much cheaper than sleeping on the condition.
+    // Written under the mutex; atomic so that a look from outside it is safe.
     std::atomic<bool> pending{false};  // GameThread waits for the window thread
     bool served = false;   // its clicks are delivered
     bool wait = false;     // the step is the start of a WaitChoice
@@ -80,12 +79,6 @@ struct BoardHarness::Step {
     std::atomic<bool> every_sleep{true};  // else only where the window thread has work
     int quiet_sleeps = 0;                 // GameThread only
 };
-
-// Spins a little while for a condition that the other thread will soon make true.
-template <typename F>
-void SpinFor(F&& condition) {
-    for (int i = 0; i < 2000 && !condition(); ++i) std::this_thread::yield();
-}
 
 // Like the main window: cursor requests go to the Board.
 class BoardHarness::Host : public Window {
@@ -226,7 +219,6 @@ bool BoardHarness::Run(const std::function<bool()>& done, std::int64_t maxVirtua
     GameThread* thread = board_.Thread();
     if (!thread) return done();
     for (;;) {
-        SpinFor([&] { return step_->pending.load() || step_->ended.load(); });
         std::unique_lock<std::mutex> lock(step_->mutex);
         while (!step_->cv.wait_for(lock, std::chrono::milliseconds(200),
                                    [&] { return step_->pending || step_->ended; })) {
@@ -344,7 +336,6 @@ void BoardHarness::Handshake(std::vector<PlayerClick> clicks, bool wait) {
     step_->clicks = std::move(clicks);
     lock.unlock();
     step_->cv.notify_all();
-    SpinFor([&] { return !step_->pending.load(); });
     lock.lock();
     step_->cv.wait(lock, [&] { return !step_->pending; });
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -40,6 +42,54 @@ TEST(VirtualClock, SleepAdvancesTimeAtOnce) {
     EXPECT_EQ(clock.Seconds(), 2);
     EXPECT_EQ(clock.Today().month, 1);
     EXPECT_EQ(clock.Today().day, 7);
+}
+
+// Slices as a poll would take them: before_slice ahead of each, the
+// condition looked at after each, the last slice cut to the total.
+TEST(SleepSlices, OnVirtualTimeSleepsSliceBySlice) {
+    struct Case {
+        int total, flagAfter;
+        std::vector<int> sleeps;
+    };
+    const Case cases[] = {
+        {250, -1, {100, 100, 50}},  // runs out
+        {1000, 2, {100, 100}},      // woken after the second slice
+        {-1, 3, {100, 100, 100}},   // no limit
+    };
+    for (const Case& c : cases) {
+        VirtualClock clock;
+        std::vector<int> sleeps;
+        clock.SetSleepObserver([](void* v, int ms) { static_cast<std::vector<int>*>(v)->push_back(ms); }, &sleeps);
+        Wakeup wakeup;
+        int before = 0;
+        const int slept = clock.SleepSlices(
+            c.total, 100, wakeup, [&] { return static_cast<int>(sleeps.size()) == c.flagAfter; }, [&] { ++before; });
+        EXPECT_EQ(sleeps, c.sleeps) << c.total;
+        EXPECT_EQ(before, static_cast<int>(c.sleeps.size())) << c.total;
+        EXPECT_EQ(slept, clock.NowMs()) << c.total;
+    }
+}
+
+TEST(SleepSlices, OnRealTimeANotificationEndsTheSleepAtOnce) {
+    Wakeup wakeup;
+    std::atomic<bool> flag{false};
+    int before = 0;
+    std::thread other([&] {
+        flag.store(true);
+        wakeup.Notify();
+    });
+    // No limit: only the notification (or the flag already set) ends it.
+    const int slept = SystemClock().SleepSlices(-1, 100, wakeup, [&] { return flag.load(); }, [&] { ++before; });
+    other.join();
+    EXPECT_GE(slept, 0);
+    EXPECT_EQ(before, std::max(1, (slept + 99) / 100));
+}
+
+TEST(SleepSlices, OnRealTimeAConditionAlreadyTrueSleepsNothing) {
+    Wakeup wakeup;
+    int before = 0;
+    EXPECT_EQ(SystemClock().SleepSlices(60'000, 100, wakeup, [] { return true; }, [&] { ++before; }), 0);
+    EXPECT_EQ(before, 1);
 }
 
 TEST(CurrentClock, DefaultsToTheSystemClockAndCanBeReplaced) {

@@ -1,0 +1,24 @@
+// Whole headless matches per second, each game from its first deal to the
+// ranking, on the virtual clock. Run it under `taskset -c N` for one core.
+#include <benchmark/benchmark.h>
+
+#include "bench/games/HeadlessMatch.h"
+
+namespace tsukimado::bench {
+namespace {
+
+void BM_WholeMatch(benchmark::State& state) {
+    RegisterGames();
+    const int game = static_cast<int>(state.range(0));
+    std::uint32_t seed = 1;
+    for (auto _ : state) {
+        if (!PlayHeadlessMatch(game, seed++)) state.SkipWithError("the match did not end");
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_WholeMatch)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace tsukimado::bench
+
+BENCHMARK_MAIN();
