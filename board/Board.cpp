@@ -340,7 +340,7 @@ void Board::DrawCard(int x, int y, int index) { DrawCardFrom(cards_.data(), x, y
 
 void Board::DrawCardInverted(int x, int y, int index) { DrawCardFrom(inverted_cards_.data(), x, y, index, true); }
 
-void Board::Flip(DibImage* set, int x, int y, int index, int clear, bool inverted) {
+void Board::Flip(DibImage* set, StretchedCopies* turns, int x, int y, int index, int clear, bool inverted) {
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnDrawCard(x, y, index, inverted, true);
     DibImage backdrop, frame;
@@ -348,27 +348,28 @@ void Board::Flip(DibImage* set, int x, int y, int index, int clear, bool inverte
     frame.Create(24, kCardWidth, kCardHeight, -1);
     if (clear) TileBackground(x, y, x + kCardWidth, y + kCardHeight);
     CopyToPrivateImage(surface_, x, y, kCardWidth, kCardHeight, backdrop);
-    DibImage* face = index >= 1 && index <= 11 && set[index].IsValid() ? &set[index] : nullptr;
-    DibImage* back = set[11].IsValid() ? &set[11] : nullptr;
+    const int faceIndex = index >= 1 && index <= 11 && set[index].IsValid() ? index : -1;
+    const int backIndex = set[11].IsValid() ? 11 : -1;
     std::unique_ptr<CDC> dc = WindowDC();
-    auto frameOf = [&](DibImage* card, int d) {
+    auto frameOf = [&](int card, int d) {
         frame.PasteImage(&backdrop, 0, 0, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
-        if (card) frame.PasteImageStretched(card, (kCardWidth - d) / 2, 0, d, kCardHeight, 0, 0, kCardWidth,
-                                            kCardHeight, SRCCOPY);
+        if (card >= 0) turns[card].Paste(set[card], frame, (kCardWidth - d) / 2, 0, d, kCardHeight);
         if (dc) frame.PaintTo(dc.get(), x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
         Wait(20);
     };
-    for (int d : kFlipWidths) frameOf(back, d);
-    for (int k = 7; k >= 0; --k) frameOf(face, kFlipWidths[k]);
-    frameOf(face, kCardWidth);
-    if (face) surface_.PasteImage(face, x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+    for (int d : kFlipWidths) frameOf(backIndex, d);
+    for (int k = 7; k >= 0; --k) frameOf(faceIndex, kFlipWidths[k]);
+    frameOf(faceIndex, kCardWidth);
+    if (faceIndex >= 0) surface_.PasteImage(&set[faceIndex], x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
     ShowRect(x, y, kCardWidth, kCardHeight);
 }
 
-void Board::FlipCard(int x, int y, int index, int clear) { Flip(cards_.data(), x, y, index, clear, false); }
+void Board::FlipCard(int x, int y, int index, int clear) {
+    Flip(cards_.data(), card_turns_.data(), x, y, index, clear, false);
+}
 
 void Board::FlipCardInverted(int x, int y, int index, int clear) {
-    Flip(inverted_cards_.data(), x, y, index, clear, true);
+    Flip(inverted_cards_.data(), inverted_card_turns_.data(), x, y, index, clear, true);
 }
 
 void Board::PasteAndShow(DibImage& image, int x, int y, int w, int h) {

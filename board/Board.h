@@ -28,6 +28,7 @@
 #include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/GdiTypes.h"
+#include "gfx/StretchedCopies.h"
 #include "script/BoardCommands.h"
 #include "script/ButtonKinds.h"
 #include "script/GameScript.h"
@@ -196,7 +197,7 @@ private:
     void CutImages();
     bool TileBackground(int x1, int y1, int x2, int y2);  // Surface only
     void DrawCardFrom(DibImage* set, int x, int y, int index, bool inverted);
-    void Flip(DibImage* set, int x, int y, int index, int clear, bool inverted);
+    void Flip(DibImage* set, StretchedCopies* turns, int x, int y, int index, int clear, bool inverted);
     void PasteAndShow(DibImage& image, int x, int y, int w, int h);
     void Text(CFont& font, int x, int y, std::string_view text, int colour, bool small);
     void DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape);
@@ -217,6 +218,9 @@ private:
 
     std::array<DibImage, 12> cards_;
     std::array<DibImage, 12> inverted_cards_;
+    // The narrowed cards of the turns, by image index (GameThread only).
+    std::array<StretchedCopies, 12> card_turns_;
+    std::array<StretchedCopies, 12> inverted_card_turns_;
     std::array<DibImage, 4> coins_;
     std::array<DibImage, 2> chip_bars_;
     std::array<DibImage, 2> arrows_;

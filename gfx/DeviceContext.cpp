@@ -847,6 +847,14 @@ BOOL CDC::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 // --- block copies ------------------------------------------------------------
 
 BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, std::uint32_t rop) {
+    return CopyFrom(x, y, w, h, source, sx, sy, rop, nullptr);
+}
+
+BOOL CDC::MaskedBitBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, const Bitmap& mask) {
+    return CopyFrom(x, y, w, h, source, sx, sy, SRCPAINT, &mask);
+}
+
+BOOL CDC::CopyFrom(int x, int y, int w, int h, CDC* source, int sx, int sy, std::uint32_t rop, const Bitmap* mask) {
     if (!m_hDC) return 0;
     Op op(m_hDC);
     const DcState& s = m_hDC->state;
@@ -866,12 +874,15 @@ BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, std::u
     if (lockSource) sh->lock->Acquire();
     Bitmap* src = TargetOf(sh->state);
     BOOL ok = 0;
-    if (src) {
+    if (src && (!mask || (mask->Width() == src->Width() && mask->Height() == src->Height()))) {
         // Source origin in its bitmap for the device rectangle's corner.
         const int ox = sx + sh->state.origin.x - (x + s.origin.x), oy = sy + sh->state.origin.y - (y + s.origin.y);
         Rect inSource = d.Offset(ox, oy).Intersect(src->Bounds());
         Rect dd = inSource.Offset(-ox, -oy);
-        raster::Blit(*dst, dd, *src, inSource.left, inSource.top, rop, s.brushColour);
+        if (mask)
+            raster::MaskedBlit(*dst, dd, *src, *mask, inSource.left, inSource.top);
+        else
+            raster::Blit(*dst, dd, *src, inSource.left, inSource.top, rop, s.brushColour);
         op.Touch(dd);
         ok = 1;
     }

@@ -162,12 +162,18 @@ public:
     // and white); raster operations combine the converted values. A null
     // source is allowed for raster operations that do not read one.
     BOOL BitBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, std::uint32_t rop);
+    // BitBlt of mask with SRCAND, then of the source with SRCPAINT, in one
+    // pass; mask lies over the source's bitmap (same size).
+    BOOL MaskedBitBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, const Bitmap& mask);
     // HALFTONE mode averages areas; the other modes pick the nearest pixel.
     BOOL StretchBlt(int x, int y, int w, int h, CDC* source, int sx, int sy, int sw, int sh, std::uint32_t rop);
 
 protected:
     HDC m_hDC = nullptr;
     bool ownsHandle_ = false;  // made by CreateCompatibleDC / CreateForTarget
+
+private:
+    BOOL CopyFrom(int x, int y, int w, int h, CDC* source, int sx, int sy, std::uint32_t rop, const Bitmap* mask);
 };
 
 }  // namespace tsukimado

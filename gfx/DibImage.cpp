@@ -763,6 +763,10 @@ void DibImage::Render(CDC* target, int x, int y, int w, int h, int sx, int sy, i
             StretchInTiles(target, x, y, w, h, &memory, sx, sy, sw, sh, SRCPAINT);
         } else if (flags & RENDER_TILE) {
             TileBlt(target, &memory, x, y, w, h, sx, sy, 0, true);
+        } else if (handle_ && mask_.GetSafeHandle()->Width() == handle_->Width() &&
+                   mask_.GetSafeHandle()->Height() == handle_->Height()) {
+            memory.SelectObject(static_cast<CBitmap*>(this));
+            target->MaskedBitBlt(x, y, w, h, &memory, sx, sy, *mask_.GetSafeHandle());
         } else {
             memory.SelectObject(&mask_);
             target->BitBlt(x, y, w, h, &memory, sx, sy, SRCAND);

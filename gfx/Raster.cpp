@@ -7,6 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#define TSUKIMADO_X86 1
+#include <immintrin.h>
+#else
+#define TSUKIMADO_X86 0
+#endif
+
 namespace tsukimado::raster {
 namespace {
 
@@ -84,27 +91,60 @@ void BytewiseRow(std::uint8_t* d, const std::uint8_t* s, std::size_t n, Op op) {
     for (std::size_t i = 0; i < n; ++i) d[i] = op(d[i], s[i]);
 }
 
+// 24-bit pixels widened to 32 bits, the fourth byte zero.
+void Row24To32Portable(std::uint8_t* d, const std::uint8_t* s, int n) {
+    int i = 0;
+    // Four pixels at a time: three source words make four.
+    for (; i + 4 <= n; i += 4, d += 16, s += 12) {
+        std::uint32_t a, b, c;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + 4, 4);
+        std::memcpy(&c, s + 8, 4);
+        const std::uint32_t out[4] = {a & 0xFFFFFFu, (a >> 24) | ((b & 0xFFFFu) << 8), (b >> 16) | ((c & 0xFFu) << 16),
+                                      c >> 8};
+        std::memcpy(d, out, 16);
+    }
+    for (; i < n; ++i, d += 4, s += 3) {
+        const std::uint32_t v = static_cast<std::uint32_t>(s[0]) | (static_cast<std::uint32_t>(s[1]) << 8) |
+                                (static_cast<std::uint32_t>(s[2]) << 16);
+        std::memcpy(d, &v, 4);
+    }
+}
+
+#if TSUKIMADO_X86
+// Sixteen pixels a step: three loads, four byte shuffles, four stores.
+__attribute__((target("ssse3"))) void Row24To32Ssse3(std::uint8_t* d, const std::uint8_t* s, int n) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    int i = 0;
+    for (; i + 16 <= n; i += 16, d += 64, s += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(a, spread));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 48), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+    }
+    Row24To32Portable(d, s, n - i);
+}
+#endif
+
+using RowConversion = void (*)(std::uint8_t*, const std::uint8_t*, int);
+
+RowConversion ChooseRow24To32() {
+#if TSUKIMADO_X86
+    if (__builtin_cpu_supports("ssse3")) return Row24To32Ssse3;
+#endif
+    return Row24To32Portable;
+}
+
 // 24/32-bit rows in either combination, with the four common operations.
 void DirectRow(std::uint8_t* d, int dstep, const std::uint8_t* s, int sstep, int n, unsigned code) {
     switch (code) {
         case 0xCC:
             if (dstep == 4 && sstep == 3) {
-                int i = 0;
-                // Four pixels at a time: three source words make four.
-                for (; i + 4 <= n; i += 4, d += 16, s += 12) {
-                    std::uint32_t a, b, c;
-                    std::memcpy(&a, s, 4);
-                    std::memcpy(&b, s + 4, 4);
-                    std::memcpy(&c, s + 8, 4);
-                    const std::uint32_t out[4] = {a & 0xFFFFFFu, (a >> 24) | ((b & 0xFFFFu) << 8),
-                                                  (b >> 16) | ((c & 0xFFu) << 16), c >> 8};
-                    std::memcpy(d, out, 16);
-                }
-                for (; i < n; ++i, d += 4, s += 3) {
-                    const std::uint32_t v = static_cast<std::uint32_t>(s[0]) | (static_cast<std::uint32_t>(s[1]) << 8) |
-                                            (static_cast<std::uint32_t>(s[2]) << 16);
-                    std::memcpy(d, &v, 4);
-                }
+                static const RowConversion widen = ChooseRow24To32();
+                widen(d, s, n);
             } else {
                 for (int i = 0; i < n; ++i, d += dstep, s += sstep) {
                     d[0] = s[0];
@@ -326,6 +366,87 @@ void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::ui
         } else {
             for (int x = 0; x < w; ++x)
                 dst.WriteRaw(d.left + x, y, Rop3(code, p, buffer[x], dst.ReadRaw(d.left + x, y)) & mask);
+        }
+    }
+}
+
+namespace {
+
+// Each mask byte's eight bits as bytes of 0 or 0xFF, three and four a pixel.
+struct SpreadTables {
+    std::uint8_t three[256][24];
+    std::uint8_t four[256][32];
+    SpreadTables() {
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 8; ++k) {
+                const std::uint8_t b = (v & (0x80 >> k)) ? 0xFF : 0x00;
+                std::memset(&three[v][3 * k], b, 3);
+                std::memset(&four[v][4 * k], b, 4);
+            }
+    }
+};
+const SpreadTables kSpread;
+
+void CombineRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, const std::uint8_t* __restrict m,
+                std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) d[i] = static_cast<std::uint8_t>(s[i] | (d[i] & m[i]));
+}
+
+// Whether bits [from, from + n) of a row, the first the top bit of its byte, are all clear.
+bool NoBitSet(const std::uint8_t* row, int from, int n) {
+    const int last = from + n - 1;
+    const int first = from >> 3, lastByte = last >> 3;
+    const unsigned head = 0xFFu >> (from & 7), tail = (0xFF00u >> ((last & 7) + 1)) & 0xFFu;
+    if (first == lastByte) return (row[first] & head & tail) == 0;
+    if (row[first] & head || row[lastByte] & tail) return false;
+    for (int b = first + 1; b < lastByte; ++b)
+        if (row[b]) return false;
+    return true;
+}
+
+}  // namespace
+
+void MaskedBlit(Bitmap& dst, const Rect& d, const Bitmap& src, const Bitmap& mask, int sx, int sy) {
+    const int w = d.Width(), h = d.Height();
+    if (w <= 0 || h <= 0) return;
+    const bool blackWhite = mask.Bits() == 1 && (mask.ColourFromRaw(0) & 0xFFFFFF) == 0 &&
+                            (mask.ColourFromRaw(1) & 0xFFFFFF) == 0xFFFFFF;
+    if (!blackWhite || !Direct(src) || src.Bits() != dst.Bits() || &src == &dst || &mask == &dst) {
+        Blit(dst, d, mask, sx, sy, SRCAND, 0);
+        Blit(dst, d, src, sx, sy, SRCPAINT, 0);
+        return;
+    }
+    // A set mask bit keeps the destination (AND white) before the OR, a
+    // clear one blackens it: per byte d = s | (d & m), m spread from the
+    // mask bits eight pixels at a time.
+    const int bpp = src.Bits() / 8;
+    const int maskBytes = (mask.Width() + 7) / 8;
+    constexpr int kChunk = 256;  // pixels spread at a time, a multiple of eight
+    std::uint8_t spread[kChunk * 4];
+    for (int r = 0; r < h; ++r) {
+        const std::uint8_t* mp = mask.Row(sy + r);
+        const std::uint8_t* sp = src.Row(sy + r) + static_cast<std::ptrdiff_t>(sx) * bpp;
+        std::uint8_t* dp = dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * bpp;
+        if (NoBitSet(mp, sx, w)) {
+            std::memcpy(dp, sp, static_cast<std::size_t>(w) * bpp);  // an opaque row
+            continue;
+        }
+        auto eightAt = [&](int pos) -> unsigned {
+            const int byte = pos >> 3, shift = pos & 7;
+            unsigned v = static_cast<unsigned>(mp[byte]) << 8;
+            if (shift && byte + 1 < maskBytes) v |= mp[byte + 1];
+            return (v >> (8 - shift)) & 0xFFu;
+        };
+        for (int x0 = 0; x0 < w; x0 += kChunk) {
+            const int end = std::min(w, x0 + kChunk);
+            std::uint8_t* m = spread;
+            if (bpp == 3) {
+                for (int x = x0; x < end; x += 8, m += 24) std::memcpy(m, kSpread.three[eightAt(sx + x)], 24);
+            } else {
+                for (int x = x0; x < end; x += 8, m += 32) std::memcpy(m, kSpread.four[eightAt(sx + x)], 32);
+            }
+            const std::size_t at = static_cast<std::size_t>(x0) * bpp;
+            CombineRow(dp + at, sp + at, spread, static_cast<std::size_t>(end - x0) * bpp);
         }
     }
 }

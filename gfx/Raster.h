@@ -26,6 +26,10 @@ void FillSpan(Bitmap& dst, int y, int x0, int x1, std::uint32_t raw);
 // bounds). src may be dst itself; overlapping copies come out right.
 void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::uint32_t rop, COLORREF pattern);
 
+// Blit of mask with SRCAND, then of src with SRCPAINT; mask is a 1-bit
+// image of src's size, read at (sx, sy) too.
+void MaskedBlit(Bitmap& dst, const Rect& d, const Bitmap& src, const Bitmap& mask, int sx, int sy);
+
 // Maps the whole source rectangle s onto the whole destination rectangle d
 // (both non-empty) and writes the part of d inside visible. Halftone
 // averages the covered source area; otherwise the nearest pixel is taken.

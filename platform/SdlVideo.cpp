@@ -121,6 +121,9 @@ bool Init(std::uint32_t* wake_event) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The plain software window surface: an OpenGL-backed one would cost
+    // tens of megabytes and a thread per core for copying a few rectangles.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     std::uint32_t type = SDL_RegisterEvents(1);
     if (type == static_cast<std::uint32_t>(-1)) {

@@ -1,11 +1,13 @@
-// Copy costs of the image operations the Board uses most, beside a plain
-// memcpy of the same bytes (the physical floor).
+// Copy costs of the image operations the Board uses most, each beside its
+// floor in the same run: a plain memcpy of the same bytes, a linear pass
+// over the pixels, a masked paste of the same size.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
 #include "gfx/DibImage.h"
+#include "gfx/StretchedCopies.h"
 
 namespace tsukimado {
 namespace {
@@ -17,24 +19,26 @@ void Picture(DibImage& img) {
         for (int x = 0; x < img.GetWidth(); ++x) img.SetPixel(x, y, Rgb(x * 7, y * 3, (x ^ y) & 0xFF));
 }
 
-void Card(DibImage& card) {
-    card.Create(24, 47, 79, -1);
+void Card(DibImage& card, int width = 47) {
+    card.Create(24, width, 79, -1);
     Picture(card);
-    card.FillSolidRect(0, 0, 47, 3, kMagenta);  // rounded-corner key areas
-    card.FillSolidRect(0, 76, 47, 3, kMagenta);
+    card.FillSolidRect(0, 0, width, 3, kMagenta);  // rounded-corner key areas
+    card.FillSolidRect(0, 76, width, 3, kMagenta);
     card.SetColorKey(static_cast<int>(kMagenta));
 }
 
+// Arg: the card's width (47, and 23 as the floor of a turn's narrowed frame).
 void BM_PasteCardWithMask(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
     DibImage surface(24, 640, 400, -1), card;
-    Card(card);
+    Card(card, width);
     for (auto _ : state) {
-        surface.PasteImage(&card, 100, 100, 47, 79, 0, 0, SRCCOPY);
+        surface.PasteImage(&card, 100, 100, width, 79, 0, 0, SRCCOPY);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * 47 * 79 * 3);
+    state.SetBytesProcessed(state.iterations() * width * 79 * 3);
 }
-BENCHMARK(BM_PasteCardWithMask);
+BENCHMARK(BM_PasteCardWithMask)->Arg(47)->Arg(23);
 
 void BM_PaintSurfaceToWindow(benchmark::State& state) {
     const int frontBits = static_cast<int>(state.range(0));
@@ -72,6 +76,19 @@ void BM_NarrowCard(benchmark::State& state) {
 }
 BENCHMARK(BM_NarrowCard);
 
+// The same narrowing as a card turn draws it: from the kept copies.
+void BM_NarrowCardKept(benchmark::State& state) {
+    DibImage surface(24, 640, 400, -1), card;
+    Card(card);
+    StretchedCopies turns;
+    for (auto _ : state) {
+        turns.Paste(card, surface, 100, 100, 23, 79);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * 23 * 79 * 3);
+}
+BENCHMARK(BM_NarrowCardKept);
+
 void BM_SetColorKeySurface(benchmark::State& state) {
     DibImage surface(24, 640, 400, -1);
     Picture(surface);
@@ -82,6 +99,24 @@ void BM_SetColorKeySurface(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 640 * 400 * 3);
 }
 BENCHMARK(BM_SetColorKeySurface);
+
+// The floor of SetColorKey: every pixel read once and compared with the key.
+void BM_LinearPass(benchmark::State& state) {
+    DibImage surface(24, 640, 400, -1);
+    Picture(surface);
+    const std::uint8_t* bits = surface.GetBits();
+    const int stride = (640 * 3 + 3) / 4 * 4;
+    for (auto _ : state) {
+        int matches = 0;
+        for (int y = 0; y < 400; ++y) {
+            const std::uint8_t* p = bits + y * stride;
+            for (int x = 0; x < 640; ++x, p += 3) matches += p[0] == 0xFF && p[1] == 0 && p[2] == 0xFF;
+        }
+        benchmark::DoNotOptimize(matches);
+    }
+    state.SetBytesProcessed(state.iterations() * 640 * 400 * 3);
+}
+BENCHMARK(BM_LinearPass);
 
 // The floor: memcpy of as many bytes, row by row as the images lie.
 void BM_Memcpy(benchmark::State& state) {

@@ -1,9 +1,11 @@
 // Copying images onto device contexts and into each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "gfx/DibImage.h"
+#include "gfx/StretchedCopies.h"
 #include "gfx/Screen.h"
 
 namespace tsukimado {
@@ -351,6 +353,85 @@ TEST(WindowContext, CopiesClipToTheSource) {
     dst.PasteImage(&src, 5, 5, 4, 4, -2, -2, SRCCOPY);
     EXPECT_EQ(dst.GetPixel(5, 5), kGreen);
     EXPECT_EQ(dst.GetPixel(7, 7), kRed);
+}
+
+
+// The one-pass masked copy against its definition, the mask ANDed in and the
+// picture ORed in by two plain copies: any depth, offset and width, and key
+// pixels drawn over after the key was set (so not black).
+TEST(PaintTo, MaskedCopyEqualsTheMaskAndThenThePicture) {
+    struct Case {
+        int bits, sx, w, x;
+    };
+    const Case cases[] = {{24, 0, 47, 3}, {24, 5, 30, 0}, {24, 3, 1, 9}, {32, 0, 47, 1}, {32, 7, 17, 4}, {24, 0, 300, 2}};
+    for (const Case& c : cases) {
+        DibImage src(c.bits, 320, 21, -1);
+        Gradient(src);
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 320; ++x)
+                if ((x * 7 + y * 3) % 5 == 0 || y < 2 || (x / 9) % 2) src.SetPixel(x, y, kMagenta);
+        src.SetColorKey(static_cast<int>(kMagenta));
+        src.SetPixel(c.sx, 0, kRed);  // a key pixel, no longer black
+        DibImage fast(c.bits, 330, 30, -1), plain(c.bits, 330, 30, -1);
+        Gradient(fast);
+        Gradient(plain);
+        fast.PasteImage(&src, c.x, 4, c.w, 21, c.sx, 0, SRCCOPY);
+        {
+            // The definition: two copies through device contexts.
+            DibImage mask(src.GetMask()->GetSafeHandle(), -1);
+            DibImage picture(src.GetSafeHandle(), -1);
+            plain.PasteImage(&mask, c.x, 4, c.w, 21, c.sx, 0, SRCAND);
+            plain.PasteImage(&picture, c.x, 4, c.w, 21, c.sx, 0, SRCPAINT);
+        }
+        std::size_t a = 0, b = 0;
+        const std::uint8_t* fb = fast.GetBits(&a);
+        const std::uint8_t* pb = plain.GetBits(&b);
+        ASSERT_EQ(a, b);
+        EXPECT_TRUE(std::equal(fb, fb + a, pb)) << c.bits << " " << c.sx << " " << c.w;
+    }
+}
+
+// The 24-to-32-bit row conversion (SIMD where the processor has it) for
+// every row length around its step of sixteen pixels.
+TEST(PaintTo, WideningTo32BitsCopiesEveryPixelAndZeroesTheFourthByte) {
+    for (int w = 1; w <= 40; ++w) {
+        DibImage src(24, w, 2, -1), dst(32, w + 2, 2, -1);
+        Gradient(src);
+        dst.FillSolidRect(0, 0, w + 2, 2, kWhite);
+        for (int x = 0; x < w + 2; ++x) dst.GetPixelAddress(x, 0)[3] = 0x5A;
+        dst.PasteImage(&src, 1, 0, w, 2, 0, 0, SRCCOPY);
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(dst.GetPixel(x + 1, 0), src.GetPixel(x, 0)) << w << " " << x;
+            ASSERT_EQ(dst.GetPixelAddress(x + 1, 0)[3], 0) << w << " " << x;
+        }
+        EXPECT_EQ(dst.GetPixel(0, 0), kWhite);
+        EXPECT_EQ(dst.GetPixelAddress(w + 1, 0)[3], 0x5A) << w;
+    }
+}
+
+// A kept stretch gives the bytes of a fresh one, keyed or not, every width
+// of a card turn, pasted twice (the second from the copy).
+TEST(StretchedCopies, GiveTheBytesOfAFreshStretch) {
+    for (int key : {-1, static_cast<int>(kMagenta)}) {
+        DibImage card(24, 47, 79, -1);
+        Gradient(card);
+        card.FillSolidRect(0, 0, 47, 3, kMagenta);
+        card.SetColorKey(key);
+        StretchedCopies copies;
+        for (int round = 0; round < 2; ++round) {
+            for (int d : {46, 44, 40, 36, 30, 23, 16, 8, 2, 47}) {
+                DibImage kept(24, 47, 79, -1), fresh(24, 47, 79, -1);
+                Gradient(kept);
+                Gradient(fresh);
+                copies.Paste(card, kept, (47 - d) / 2, 0, d, 79);
+                fresh.PasteImageStretched(&card, (47 - d) / 2, 0, d, 79, 0, 0, 47, 79, SRCCOPY);
+                std::size_t n = 0;
+                const std::uint8_t* a = kept.GetBits(&n);
+                const std::uint8_t* b = fresh.GetBits();
+                EXPECT_TRUE(std::equal(a, a + n, b)) << key << " " << d;
+            }
+        }
+    }
 }
 
 }  // namespace
