@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "games/ComputerPlayers.h"
+#include "rules/ComputerPlayers.h"
 #include "util/Clock.h"
 #include "util/GameRandom.h"
 

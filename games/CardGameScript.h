@@ -23,8 +23,8 @@
 #include "script/ButtonKinds.h"
 #include "script/GameScript.h"
 #include "games/DealFromDeck.h"
-#include "games/HandValues.h"
-#include "games/MatchState.h"
+#include "games/HandNames.h"
+#include "games/MatchTexts.h"
 
 namespace tsukimado {
 

@@ -7,7 +7,7 @@
 // both as callables.
 #include <array>
 
-#include "games/Deck.h"
+#include "rules/Deck.h"
 
 namespace tsukimado {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "games/ComputerPlayers.h"
-#include "games/HandValues.h"
+#include "rules/ComputerPlayers.h"
+#include "rules/HandValues.h"
 #include "util/Clock.h"
 
 namespace tsukimado {

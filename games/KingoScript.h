@@ -4,7 +4,7 @@
 // towards 15 without going over; then the dealer draws and settles. The
 // match frame runs the match; this class plays one deal for the human
 // dealer or for a computer dealer.
-#include "games/KingoSeats.h"
+#include "games/SeatedGameScript.h"
 
 namespace tsukimado {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "games/ComputerPlayers.h"
+#include "rules/ComputerPlayers.h"
 #include "games/OichoKabuLayout.h"
 #include "util/GameRandom.h"
 

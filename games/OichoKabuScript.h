@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "games/CardGameScript.h"
-#include "games/OichoKabuDeal.h"
+#include "rules/OichoKabuDeal.h"
 
 namespace tsukimado {
 

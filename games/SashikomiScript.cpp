@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "games/ComputerPlayers.h"
-#include "games/HandValues.h"
+#include "rules/ComputerPlayers.h"
+#include "rules/HandValues.h"
 #include "util/GameRandom.h"
 
 namespace tsukimado {

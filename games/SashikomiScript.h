@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "games/KingoSeats.h"
+#include "games/SeatedGameScript.h"
 
 namespace tsukimado {
 

@@ -23,8 +23,10 @@
 
 #include "board/GameRegistry.h"
 #include "board/testing/BoardHarness.h"
-#include "games/HandValues.h"
-#include "games/MatchState.h"
+#include "games/HandNames.h"
+#include "rules/HandValues.h"
+#include "games/MatchTexts.h"
+#include "rules/MatchState.h"
 #include "score/RankingScreen.h"
 #include "score/ScoreFile.h"
 

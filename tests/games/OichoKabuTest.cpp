@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "games/HandValues.h"
-#include "games/OichoKabuDeal.h"
+#include "rules/HandValues.h"
+#include "rules/OichoKabuDeal.h"
 #include "games/OichoKabuScript.h"
 #include "tests/games/GameTestSupport.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/GameRegistry.h"
-#include "games/ComputerPlayers.h"
+#include "rules/ComputerPlayers.h"
 #include "games/SashikomiScript.h"
 #include "tests/games/SeatedGameTesting.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "board/testing/BoardHarness.h"
-#include "games/HandValues.h"
+#include "rules/HandValues.h"
 #include "games/KingoSeats.h"
 #include "tests/games/GameTestSupport.h"
 

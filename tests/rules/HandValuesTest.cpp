@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "games/HandValues.h"
+#include "games/HandNames.h"
+#include "rules/HandValues.h"
 
 using namespace tsukimado;
 

@@ -1,6 +1,6 @@
-#include "games/OichoKabuDeal.h"
+#include "rules/OichoKabuDeal.h"
 
-#include "games/ComputerPlayers.h"
+#include "rules/ComputerPlayers.h"
 
 namespace tsukimado {
 
@@ -52,7 +52,7 @@ int OichoKabuDeal::AskThirdCard(int player, Deck& deck) {
     return boxes[box][2];
 }
 
-HandComparison OichoKabuDeal::Compare(int player) const {
+HandOutcome OichoKabuDeal::Compare(int player) const {
     const int box = boxOf[player] < 0 ? 0 : boxOf[player];
     return CompareOichoKabu(DealerHand(), Box(box), thirdCard[player] != 0);
 }

@@ -8,9 +8,9 @@
 #include <array>
 #include <span>
 
-#include "games/Deck.h"
-#include "games/HandValues.h"
-#include "games/MatchState.h"
+#include "rules/Deck.h"
+#include "rules/HandValues.h"
+#include "rules/MatchState.h"
 
 namespace tsukimado {
 
@@ -55,7 +55,7 @@ struct OichoKabuDeal {
     int DealerTwoCardValue() const { return (dealerCards[0] + dealerCards[1]) % 10; }
 
     // The player's hand against the dealer's.
-    HandComparison Compare(int player) const;
+    HandOutcome Compare(int player) const;
     // The card a computer dealer reads the player by.
     int VisibleCard(int player) const;
     bool OnSameBox(int a, int b) const { return boxOf[a] >= 0 && boxOf[a] == boxOf[b]; }

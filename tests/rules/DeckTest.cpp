@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "games/DealFromDeck.h"
-#include "games/Deck.h"
+#include "rules/Deck.h"
 #include "util/GameRandom.h"
 
 using namespace tsukimado;

@@ -1,4 +1,4 @@
-#include "games/Deck.h"
+#include "rules/Deck.h"
 
 #include <utility>
 

@@ -1,44 +1,18 @@
-#include "games/HandValues.h"
+#include "rules/HandValues.h"
 
 #include <algorithm>
 #include <array>
 
-#include "util/ShiftJis.h"
 
 namespace tsukimado {
 namespace {
 
-constexpr std::array<std::string_view, 16> kPaddedValueNames = {
-    "　　　ブタ(0) 　　　",
-    "　　　ピン(1) 　　　",
-    "　　　ニゾウ(2) 　　",
-    "　　　三太(3) 　　　",
-    "　　　四谷(4) 　　　",
-    "　　　後家(5) 　　　",
-    "　　　六法(6) 　　　",
-    "　　　泣き(7) 　　　",
-    "　　オイチョ(8) 　　",
-    "　　　カブ(9) 　　　",
-    "　　　壱拾(10)　　　",
-    "　　　壱壱(11)　　　",
-    "　　　壱弐(12)　　　",
-    "　　　壱参(13)　　　",
-    "　　　壱四(14)　　　",
-    "　　 キンゴ(15) 　　",
-};
-
-constexpr std::array<std::string_view, 10> kShortValueNames = {
-    "ブタ(0)", "ピン(1)", "ニゾウ(2)", "三太(3)", "四谷(4)",
-    "後家(5)", "六法(6)", "泣き(7)", "オイチョ(8)", "カブ(9)",
-};
-
-constexpr std::string_view kShortTenName = "壱拾(10)";
-
 constexpr int kKingoBest = 15;
 
-std::string_view PinName(PinHand pin) {
-    return pin == PinHand::Kuppin ? kKuppinName : kShippinName;
-}
+HandName PinName(PinHand pin) { return {pin == PinHand::Kuppin ? HandKind::Kuppin : HandKind::Shippin, 0}; }
+
+constexpr HandName ValueName(int value) { return {HandKind::Value, value}; }
+constexpr HandName ThreeOfAKindName(int rank) { return {HandKind::ThreeOfAKind, rank}; }
 
 // Exactly five cards, each 5 or less.
 bool IsFiveLowCards(std::span<const int> cards) {
@@ -51,9 +25,9 @@ int KingoScore(std::span<const int> cards) {
     return total > kKingoBest ? 0 : total;
 }
 
-std::string_view KingoTotalName(std::span<const int> cards) {
+HandName KingoTotalName(std::span<const int> cards) {
     const int total = HandTotal(cards);
-    return total > kKingoBest ? kKingoBustName : PaddedValueName(total);
+    return total > kKingoBest ? HandName{HandKind::KingoBust, 0} : ValueName(total);
 }
 
 }  // namespace
@@ -88,27 +62,7 @@ bool IsKingoBust(std::span<const int> cards) {
     return HandTotal(cards) > kKingoBest && !IsTwoCardSixteen(cards);
 }
 
-std::string_view PaddedValueName(int value) {
-    if (value < 0 || value >= static_cast<int>(kPaddedValueNames.size())) return {};
-    return kPaddedValueNames[value];
-}
-
-std::string_view ShortValueName(int value) {
-    if (value < 0 || value >= static_cast<int>(kShortValueNames.size())) return {};
-    return kShortValueNames[value];
-}
-
-std::string_view ShortRankName(int rank) {
-    if (rank == 10) return kShortTenName;
-    if (rank < 1 || rank > 9) return {};
-    return kShortValueNames[rank];
-}
-
-std::string ThreeOfAKindName(int rank) {
-    return AlignRightShiftJis(ShortRankName(rank), 6) + "アラシ";
-}
-
-HandComparison CompareOichoKabu(std::span<const int> dealer, std::span<const int> box,
+HandOutcome CompareOichoKabu(std::span<const int> dealer, std::span<const int> box,
                                 bool tookThirdCard) {
     const std::span<const int> player = box.first(std::min<std::size_t>(box.size(), tookThirdCard ? 3 : 2));
     const bool dealerTriple = IsThreeOfAKind(dealer);
@@ -117,15 +71,15 @@ HandComparison CompareOichoKabu(std::span<const int> dealer, std::span<const int
     const int dealerValue = HandLastDigit(dealer);
     const int playerValue = HandLastDigit(player);
 
-    HandComparison out;
+    HandOutcome out;
     if (dealerTriple) {
         out.dealerName = ThreeOfAKindName(dealer[0]);
     } else if (dealerPin != PinHand::None) {
         out.dealerName = PinName(dealerPin);
     } else {
-        out.dealerName = PaddedValueName(dealerValue);
+        out.dealerName = ValueName(dealerValue);
     }
-    out.playerName = playerTriple ? ThreeOfAKindName(player[0]) : std::string(PaddedValueName(playerValue));
+    out.playerName = playerTriple ? ThreeOfAKindName(player[0]) : ValueName(playerValue);
 
     if (dealerTriple) {
         if (!playerTriple || dealer[0] > player[0]) {
@@ -143,7 +97,7 @@ HandComparison CompareOichoKabu(std::span<const int> dealer, std::span<const int
     return out;
 }
 
-HandComparison CompareKingo(std::span<const int> dealer, std::span<const int> player) {
+HandOutcome CompareKingo(std::span<const int> dealer, std::span<const int> player) {
     const PinHand dealerPin = FindPinHand(dealer);
     const bool dealerSixteen = IsTwoCardSixteen(dealer);
     const bool playerSixteen = IsTwoCardSixteen(player);
@@ -152,20 +106,20 @@ HandComparison CompareKingo(std::span<const int> dealer, std::span<const int> pl
     const int dealerScore = KingoScore(dealer);
     const int playerScore = KingoScore(player);
 
-    HandComparison out;
+    HandOutcome out;
     if (dealerPin != PinHand::None) {
         out.dealerName = PinName(dealerPin);
     } else if (dealerSixteen) {
-        out.dealerName = kTwoCardSixteenName;
+        out.dealerName = {HandKind::TwoCardSixteen, 0};
     } else {
         out.dealerName = KingoTotalName(dealer);
     }
     if (playerTriple) {
-        out.playerName = kKingoThreeOfAKindName;
+        out.playerName = {HandKind::KingoThreeOfAKind, 0};
     } else if (playerSixteen) {
-        out.playerName = kTwoCardSixteenName;
+        out.playerName = {HandKind::TwoCardSixteen, 0};
     } else if (playerFiveLow) {
-        out.playerName = kKingoFiveLowName;
+        out.playerName = {HandKind::KingoFiveLow, 0};
     } else {
         out.playerName = KingoTotalName(player);
     }
@@ -190,13 +144,13 @@ HandComparison CompareKingo(std::span<const int> dealer, std::span<const int> pl
     return out;
 }
 
-HandComparison CompareSashikomi(std::span<const int> dealer, std::span<const int> player) {
+HandOutcome CompareSashikomi(std::span<const int> dealer, std::span<const int> player) {
     const int dealerValue = HandLastDigit(dealer);
     const int playerValue = HandLastDigit(player);
-    HandComparison out;
+    HandOutcome out;
     out.result = dealerValue >= playerValue ? 1 : -1;
-    out.dealerName = PaddedValueName(dealerValue);
-    out.playerName = PaddedValueName(playerValue);
+    out.dealerName = ValueName(dealerValue);
+    out.playerName = ValueName(playerValue);
     return out;
 }
 

@@ -5,7 +5,8 @@
 #include <array>
 #include <string>
 
-#include "games/MatchState.h"
+#include "games/MatchTexts.h"
+#include "rules/MatchState.h"
 #include "util/ShiftJis.h"
 
 using namespace tsukimado;

@@ -1,10 +1,10 @@
-#include "games/ComputerPlayers.h"
+#include "rules/ComputerPlayers.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
-#include "games/HandValues.h"
+#include "rules/HandValues.h"
 #include "util/GameRandom.h"
 
 namespace tsukimado {

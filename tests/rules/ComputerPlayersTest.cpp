@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "games/ComputerPlayers.h"
+#include "rules/ComputerPlayers.h"
 #include "util/GameRandom.h"
 
 using namespace tsukimado;

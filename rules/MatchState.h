@@ -2,12 +2,11 @@
 // What the three games share per match: the four players, their points and
 // flags, the deck, the deal number and the dealer with its run. Plain data
 // and the rules that move it (stakes, settlement, bankruptcy, the passing of
-// the deal, the leader); drawing is CardGameScript's.
+// the deal, the leader); its texts are games/MatchTexts.h's, drawing is
+// CardGameScript's.
 #include <array>
-#include <string>
-#include <string_view>
 
-#include "games/Deck.h"
+#include "rules/Deck.h"
 
 namespace tsukimado {
 
@@ -18,17 +17,6 @@ inline constexpr int kDealsPerMatch = 12;
 inline constexpr int kMaxDealerRun = 6;
 inline constexpr int kPointsPerUnit = 10;
 inline constexpr int kMaxStakeUnits = 3;
-
-// "貴方", "銀次", "お京さん", "弥平"; empty outside 0 to 3.
-std::string_view PlayerName(int player);
-// "　一戦目　　" to "　最終戦　　" for deals 0 to 11; empty outside.
-std::string_view DealTitle(int deal);
-
-// The name right-aligned in 6 Shift-JIS bytes, as "%6s" lays it out.
-std::string PaddedPlayerName(int player);
-
-// A number as the scoreboard writes it: full-width digits, "－" for minus.
-std::string FullWidthNumber(int value);
 
 // The first dealer of the lot: the lowest of the four drawn numbers, the
 // earlier player on a tie (the eight numbers are distinct, so none occurs).
@@ -85,19 +73,5 @@ struct MatchState {
     int Leader() const;
     bool MatchOver() const { return bankrupt[kHuman] || deal >= kDealsPerMatch; }
 };
-
-// One line of the settlement notice.
-struct NoticeLine {
-    int x = 0;
-    int y = 0;
-    std::string text;
-    int colour = 0;
-};
-
-// The five lines of the notice after a settlement with result r (dealer's
-// side) moving amount points: the headline, the dealer's line, the dealer's
-// hand name, the player's line, the player's hand name, in drawing order.
-std::array<NoticeLine, 5> SettlementNotice(int result, int amount, int player, std::string_view dealerHand,
-                                           std::string_view playerHand);
 
 }  // namespace tsukimado

@@ -1,0 +1,186 @@
+#include "games/SeatedGameScript.h"
+
+namespace tsukimado {
+
+namespace {
+
+constexpr int kDealtCardsPauseMs = 3000;
+constexpr int kComputerStakesPauseMs = 2000;
+constexpr int kStakeStepMs = 500;
+constexpr int kAnswerLineWidth = 90, kAnswerLineHeight = 16;
+constexpr int kChipStep = 6;
+
+}  // namespace
+
+void SeatedGameScript::SeatPlayers() {
+    seats_.Assign(State());
+    for (int s = 0; s < seats_.seatCount; ++s) {
+        const CardPoint coin = seats_.CoinAt(s);
+        Commands().DrawPlayerMark(coin.x, coin.y, seats_.playerOf[s]);
+    }
+}
+
+void SeatedGameScript::DrawSeatCard(int seat, int i, bool faceUp) {
+    const int card = seats_.cards[seat][i];
+    if (!IsCardRank(card)) return;
+    const CardPoint at = seats_.CardAt(seat, i);
+    const int index = faceUp ? card : kCardBack;
+    if (seats_.humanDeals) {
+        Commands().DrawCardInverted(at.x, at.y, index);
+    } else {
+        Commands().DrawCard(at.x, at.y, index);
+    }
+}
+
+void SeatedGameScript::DrawSeat(int seat, bool firstFaceUp, bool othersFaceUp, bool restore) {
+    if (restore) {
+        const SeatRect& r = seats_.rect[seat];
+        Commands().RestoreBackground(r.left, r.top, r.right, r.bottom);
+    }
+    for (int i = 0; i < seats_.count[seat]; ++i) DrawSeatCard(seat, i, i == 0 ? firstFaceUp : othersFaceUp);
+}
+
+void SeatedGameScript::RevealHand(int player) {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return;
+    DrawSeat(seat, true, true, false);
+}
+
+void SeatedGameScript::ClearStakeMarks(int player) {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return;
+    const SeatRect r = seats_.MarkRect(seat);
+    Commands().RestoreBackground(r.left, r.top, r.right, r.bottom);
+}
+
+void SeatedGameScript::AddBlinkButtonsUpwards(std::span<const BlinkButton> buttons) {
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) Commands().AddBlinkButton(it->x, it->y, it->bit);
+}
+
+void SeatedGameScript::DrawSeatStake(int player) {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return;
+    const CardPoint chip = seats_.ChipAt(seat);
+    DrawStakeMarks(chip.x, chip.y, State().stakeUnits[player]);
+}
+
+void SeatedGameScript::PlayStakes() {
+    if (State().HumanDeals()) {
+        Commands().DrawText(510, 176, " 各自の札に", kGold);
+        Commands().DrawText(510, 196, "張って下さい", kGold);
+        Commands().DrawSmallText(490, 226, "  最高３０点まで賭け", kCream);
+        Commands().DrawSmallText(490, 246, " 　　 られます", kCream);
+        for (int p = 1; p < kPlayerCount; ++p) {
+            if (!State().Plays(p)) continue;
+            StakeComputerPlayer(p);
+            DrawSeatStake(p);
+        }
+        Commands().Wait(kComputerStakesPauseMs);
+    } else {
+        for (int p = 1; p < kPlayerCount; ++p) {
+            if (!State().Plays(p)) continue;
+            StakeComputerPlayer(p);
+            DrawSeatStake(p);
+        }
+        StakeHumanOnSeat();
+    }
+    Commands().SlidePanelIn();
+}
+
+void SeatedGameScript::StakeHumanOnSeat() {
+    TakeHumanStake();
+    DrawSeatStake(kHuman);
+    Commands().DrawText(510, 166, " 貴方の札に", kGold);
+    Commands().DrawText(510, 186, "張って下さい", kGold);
+    Commands().DrawSmallText(490, 216, "  最高３０点まで賭け", kCream);
+    Commands().DrawSmallText(490, 236, " 　　 られます", kCream);
+    AddAnswerLines("　　張る(＋１０点)", "　　ここまで");
+    if (State().points[kHuman] > kPointsPerUnit) {
+        const int seat = seats_.seatOf[kHuman];
+        OfferRaise(
+            [this] {
+                const int c = Commands().WaitChoice(kBlinkKind, kStakeStepMs);
+                if (c == kButtonB) return RaiseAnswer::Done;
+                if (c == kButtonA) return RaiseAnswer::Raise;
+                return RaiseAnswer::Nothing;
+            },
+            [this, seat](int units) {
+                if (seat < 0) return;
+                const CardPoint chip = seats_.ChipAt(seat);
+                Commands().DrawChipBar(chip.x, chip.y - kChipStep * (units - 1), 1);
+            });
+    }
+    RemoveAnswerLines();
+}
+
+void SeatedGameScript::DealAndStake(const std::function<void()>& dealCards) {
+    DrawCurrentDeckStack();
+    ShowDealCards();
+    SeatPlayers();
+    dealCards();
+
+    Commands().DropSavedAreas();
+    Commands().Wait(kDealtCardsPauseMs);
+    Commands().SlidePanelIn();
+    Commands().SlidePanelOut();
+    PlayStakes();
+}
+
+void SeatedGameScript::DealDealerBack(CardPoint at) {
+    if (State().HumanDeals()) {
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { Commands().DrawCard(at.x, at.y, kCardBack); });
+    } else {
+        DealCard([this] { ShowBackAtDeck(true); }, [&] { Commands().DrawCardInverted(at.x, at.y, kCardBack); });
+    }
+}
+
+void SeatedGameScript::DealRound(int i, CardPoint dealerAt) {
+    const bool humanDeals = State().HumanDeals();
+    for (int s = 0; s < seats_.seatCount; ++s) {
+        const bool faceUp = !humanDeals && seats_.playerOf[s] == kHuman;
+        DealCard([&] { ShowBackAtDeck(humanDeals); }, [&] { DrawSeatCard(s, i, faceUp); });
+    }
+    DealDealerBack(dealerAt);
+}
+
+void SeatedGameScript::PlayersInTurn(const std::function<void()>& humanTurn,
+                                     const std::function<void(int player)>& computerTurn) {
+    if (State().HumanDeals()) {
+        for (int p = 1; p < kPlayerCount; ++p) {
+            if (State().Plays(p)) computerTurn(p);
+        }
+        return;
+    }
+    for (int k = 1; k < kPlayerCount; ++k) {
+        const int p = (State().dealer + k) % kPlayerCount;
+        if (!State().Plays(p)) continue;
+        if (p == kHuman) {
+            humanTurn();
+        } else {
+            computerTurn(p);
+        }
+    }
+}
+
+HandComparison SeatedGameScript::CompareSeat(
+    int player, HandOutcome (*compare)(std::span<const int> dealer, std::span<const int> player)) const {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return compare(seats_.DealerHand(), {});
+    return compare(seats_.DealerHand(), seats_.Hand(seat));
+}
+
+void SeatedGameScript::AddAnswerLines(const char* a, const char* b) {
+    Commands().DrawText(490, 260, a, kCream);
+    Commands().DrawText(490, 290, b, kCream);
+    Commands().AddButton(515, 260, kAnswerLineWidth, kAnswerLineHeight, kButtonA, BlinkKindOf(kButtonA));
+    Commands().AddButton(515, 290, kAnswerLineWidth, kAnswerLineHeight, kButtonB, BlinkKindOf(kButtonB));
+    AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
+}
+
+void SeatedGameScript::RemoveAnswerLines() {
+    Commands().RemoveBlinkButtons(kAllBlinkButtons);
+    Commands().RemoveButtonsByValue(kButtonA);
+    Commands().RemoveButtonsByValue(kButtonB);
+}
+
+}  // namespace tsukimado
