@@ -3,38 +3,14 @@
 #include <array>
 #include <cstddef>
 
+#include "guide/GuidePageItems.h"
+#include "util/Language.h"
+
 namespace tsukimado {
 
 namespace {
 
-constexpr COLORREF kWhite = Rgb(255, 255, 255);
-constexpr COLORREF kYellow = Rgb(255, 255, 0);
-constexpr COLORREF kCyan = Rgb(0, 255, 255);
-constexpr int kBodyFont = 2;
-
-// The viewer draws a page's first text in the heading box with its own
-// font, colour and rectangle.
-constexpr GuidePageItem Heading(int page, const char* text) {
-    return {page, text, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-}
-constexpr GuidePageItem Text(int page, const char* text, COLORREF colour, Rect r, int linkChapter = 0,
-                             int linkPage = 0) {
-    return {page, text, kBodyFont, colour, 0, 0, r.left, r.top, r.right, r.bottom, linkChapter, linkPage};
-}
-constexpr GuidePageItem Card(int page, int card, int x, int y) { return {page, nullptr, 0, 0, card, 0, x, y, 0, 0, 0, 0}; }
-constexpr GuidePageItem Picture(int page, int bitmap, int x, int y) {
-    return {page, nullptr, 0, 0, 0, bitmap, x, y, 0, 0, 0, 0};
-}
-constexpr GuidePageItem kEnd{};
-
-template <std::size_t A, std::size_t B>
-constexpr std::array<GuidePageItem, A + B> Join(const std::array<GuidePageItem, A>& a,
-                                                const std::array<GuidePageItem, B>& b) {
-    std::array<GuidePageItem, A + B> out{};
-    for (std::size_t i = 0; i < A; ++i) out[i] = a[i];
-    for (std::size_t i = 0; i < B; ++i) out[A + i] = b[i];
-    return out;
-}
+using namespace guide_items;
 
 // Body lines beside a section label start with eight spaces so that the
 // labels fit at the left; labels, body and example of one rectangle line up
@@ -129,8 +105,6 @@ constexpr std::array<GuidePageItem, 14> kChapter11{{
 
 // --- Page 0 of the three games: the dealer choice ---------------------------
 
-constexpr Rect kDealerChoiceBox{50, 170, 630, 400};
-
 constexpr const char* kDealerChoiceLabels =
     "使用札\n"
     "\n"
@@ -163,21 +137,12 @@ constexpr const char* kDealerChoiceExample =
     "                      七          三の勝ち";
 
 constexpr std::array<GuidePageItem, 13> DealerChoice() {
-    return {{
-        Text(0, kDealerChoiceLabels, kYellow, kDealerChoiceBox),
-        Text(0, kDealerChoiceBody, kWhite, kDealerChoiceBox),
-        Text(0, kDealerChoiceExample, kCyan, kDealerChoiceBox),
-        Card(0, 2, 110, 244),
-        Card(0, 10, 160, 244),
-        Card(0, 8, 210, 244),
-        Card(0, 5, 260, 244),
-        Card(0, 4, 310, 244),
-        Card(0, 7, 360, 244),
-        Card(0, 6, 410, 244),
-        Card(0, 9, 460, 244),
-        Card(0, 3, 510, 244),
-        Card(0, 11, 560, 244),
-    }};
+    return Join(std::array<GuidePageItem, 3>{{
+                    Text(0, kDealerChoiceLabels, kYellow, kDealerChoiceBox),
+                    Text(0, kDealerChoiceBody, kWhite, kDealerChoiceBox),
+                    Text(0, kDealerChoiceExample, kCyan, kDealerChoiceBox),
+                }},
+                kDealerChoiceCards);
 }
 
 // --- Chapter 20: Kingo ----------------------------------------------------------
@@ -406,6 +371,7 @@ constexpr GuideChapter kChapters[] = {
 }  // namespace
 
 const GuideChapter* FindGuideChapter(int number) {
+    if (EnglishEdition()) return FindEnglishGuideChapter(number);
     for (const GuideChapter& c : kChapters)
         if (c.number == number) return &c;
     return nullptr;

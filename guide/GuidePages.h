@@ -27,8 +27,10 @@ struct GuideChapter {
     const GuidePageItem* items;
 };
 
-// Null for a number without a table.
+// Null for a number without a table. The English edition gets the English
+// chapters: the same pages, items, pictures and links.
 const GuideChapter* FindGuideChapter(int number);
+const GuideChapter* FindEnglishGuideChapter(int number);
 
 // Chapters the tabs open, left to right.
 inline constexpr int kGuideTabChapters[4] = {10, 20, 30, 40};
