@@ -1,5 +1,7 @@
 #include "app/AboutDialog.h"
 
+#include <string>
+
 #include "app/AppIcon.h"
 #include "app/AppInfo.h"
 #include "app/WelcomeDialog.h"
@@ -8,7 +10,7 @@ namespace tsukimado {
 
 namespace {
 constexpr int kContentWidth = 300;
-constexpr int kContentHeight = 100;
+constexpr int kContentHeight = 112;  // with the seed's line
 }  // namespace
 
 bool CAboutDlg::Create(Window* owner) {
@@ -23,6 +25,9 @@ bool CAboutDlg::Create(Window* owner) {
     copyright_.SetFont(DialogFont());
     link_.Create(*this, kAboutLinkId, Place(56, 74, 150, 16), "BRIGHT-OAKホームページ");
     link_.SetStyle(CStatic::kNotify | CStatic::kNoWrap);
+    seed_text_.Create(*this, -1, Place(56, 94, 236, 14), "乱数の種 " + std::to_string(seed_));
+    seed_text_.SetStyle(CStatic::kNoWrap);
+    seed_text_.SetFont(DialogFont());
     ok_.Create(*this, IDOK, Place(228, 10, 60, 24), "OK");
     ok_.SetFont(DialogFont());
     return true;

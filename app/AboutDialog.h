@@ -1,6 +1,8 @@
 #pragma once
 // The About box: product and version, our copyright line and the home-page
 // link.
+#include <cstdint>
+
 #include "app/FramedDialog.h"
 #include "app/HyperlinkLabel.h"
 #include "gfx/DibImage.h"
@@ -15,9 +17,12 @@ constexpr int kAboutLinkId = 1035;
 
 class CAboutDlg : public CFramedDialog {
 public:
+    // seed: the game generator's seed of this run, shown for --seed.
+    explicit CAboutDlg(std::uint32_t seed = 0) : seed_(seed) {}
     bool Create(Window* owner);
 
     CStatic& VersionText() { return version_; }
+    CStatic& SeedText() { return seed_text_; }
     CHyperlinkLabel& Link() { return link_; }
 
 protected:
@@ -28,6 +33,8 @@ private:
     CHyperlinkLabel link_;
     CStatic version_;
     CStatic copyright_;
+    CStatic seed_text_;
+    std::uint32_t seed_;
     CStatic icon_;
     CButton ok_;
     DibImage icon_image_;

@@ -8,6 +8,7 @@
 #include "app/AppInfo.h"
 #include "app/CommandLine.h"
 #include "app/GameClientDlg.h"
+#include "app/WindowScale.h"
 #include "games/KingoScript.h"
 #include "games/OichoKabuScript.h"
 #include "games/SashikomiScript.h"
@@ -55,10 +56,16 @@ int RunGame(const CommandLine& options) {
         std::fputs("tsukimado: cannot open the display (is DISPLAY set?)\n", stderr);
         return 1;
     }
+    const ScaleChoice scale = ChooseWindowScale({kMainWidth, kMainHeight}, UsableDisplayArea(),
+                                                options.scaleGiven ? options.scale : 0);
+    if (scale.reduced)
+        std::fprintf(stderr, "tsukimado: --scale %d does not fit the screen; using %d\n", options.scale, scale.scale);
+    SetPlatformScale(scale.scale);
     {
         GameClientConfig config;
         SaveLocations saves = CurrentSaveLocations(options.dataDirectory);
         config.settings = std::move(saves.settings);
+        config.seed = options.seed;
         InstallRankingScreen(std::move(saves.scores));
         CGameClientDlg dialog(std::move(config));
         if (dialog.Create()) dialog.DoModal();

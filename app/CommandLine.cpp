@@ -15,6 +15,15 @@ bool ParseScale(const std::string& text, int* scale) {
     return true;
 }
 
+bool ParseSeed(const std::string& text, std::uint32_t* seed) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return false;
+    *seed = value;
+    return true;
+}
+
 CommandLine Error(std::string message) {
     CommandLine c;
     c.action = CommandLine::Action::Error;
@@ -48,7 +57,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             c.action = CommandLine::Action::Version;
             return c;
         }
-        if (arg == "--scale" || arg == "--data-dir" || arg == "--lang") {
+        if (arg == "--demo") {
+            if (hasValue) return Error("--demo takes no value");
+            c.demo = true;
+            continue;
+        }
+        if (arg == "--scale" || arg == "--data-dir" || arg == "--seed" ||
+            arg == "--lang") {
             if (!hasValue) {
                 if (i + 1 >= args.size()) return Error(arg + " needs a value");
                 value = args[++i];
@@ -56,6 +71,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (arg == "--scale") {
                 if (!ParseScale(value, &c.scale))
                     return Error("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+                c.scaleGiven = true;
+            } else if (arg == "--seed") {
+                std::uint32_t seed = 0;
+                if (!ParseSeed(value, &seed)) return Error("--seed takes a whole number from 0 to 4294967295");
+                c.seed = seed;
             } else if (arg == "--lang") {
                 c.language = ParseLanguageName(value);
                 if (!c.language) return Error("--lang takes ja or en");
@@ -74,11 +94,15 @@ std::string UsageText(const std::string& program) {
     return "Usage: " + program + " [options]\n"
            "月窓（雅楽堂選集）: おいちょかぶ, きんご and 指込 on the 40-card deck.\n"
            "\n"
-           "  --scale N       show the window N times larger (1 to " + std::to_string(kMaxScale) + ", default 1)\n"
+           "  --scale N       show the window N times larger (1 to " + std::to_string(kMaxScale) + ";\n"
+           "                  default: the largest that fits the screen)\n"
            "  --data-dir DIR  keep Score.dat and startup.ini in DIR\n"
            "                  (default: the folder of the executable)\n"
            "  --lang ja|en    play the Japanese or the English edition\n"
            "                  (default: Japanese when the locale is ja*, else English)\n"
+           "  --seed N        deal from seed N (0 to 4294967295) instead of the time,\n"
+           "                  so the same clicks replay the same match\n"
+
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: --scale N, --data-dir DIR, --lang ja|en,
-// --help, --version.
+// --seed N, --demo, --help, --version.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     int scale = 1;
+    bool scaleGiven = false;    // without --scale the window fits the screen
+    std::optional<std::uint32_t> seed;  // none: seeded from the time
+    bool demo = false;          // the computer plays the human's seat
     std::string dataDirectory;  // empty: beside the executable
     std::optional<Language> language;  // empty: from the locale
     std::string error;          // for Action::Error

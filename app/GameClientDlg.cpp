@@ -3,6 +3,7 @@
 #include "app/AboutDialog.h"
 #include "app/AppIcon.h"
 #include "app/AppInfo.h"
+#include "app/StartupSettings.h"
 #include "app/WelcomeDialog.h"
 #include "board/TitleScript.h"
 #include "gfx/Screen.h"
@@ -37,10 +38,14 @@ bool CGameClientDlg::Create() {
 bool CGameClientDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (config_.soundDevice) InitSoundDevice();
+    SetFocusHook([](bool focused) { SetSoundSilenced(SoundSilence::InBackground, !focused); });
 
+    PopupMenu& menu = SystemMenu();
+    menu.AppendSeparator();
+    menu.Append(kSoundMenuText, kSoundCommand);
+    SwitchSound(StartupSaysNoSound(StartupFilePath(config_.settings.directory)));
     const std::string versionItem = kAboutMenuText;
     if (!versionItem.empty()) {
-        PopupMenu& menu = SystemMenu();
         menu.AppendSeparator();
         menu.Append(kWelcomeMenuText, kWelcomeCommand);
         menu.Append(versionItem, kAboutCommand);
@@ -55,7 +60,9 @@ bool CGameClientDlg::OnInitDialog() {
     board_window_.CreateChild(*this, kPlayArea);
     board_window_.Show();
 
-    board_.Initialise(&board_window_, config_.board ? config_.board() : BoardConfig{});
+    BoardConfig boardConfig = config_.board ? config_.board() : BoardConfig{};
+    if (config_.seed) boardConfig.seed = config_.seed;
+    board_.Initialise(&board_window_, std::move(boardConfig));
     board_.StartGameThread();
 
     PaintCaptionNow();
@@ -124,10 +131,32 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
         case kWelcomeCommand:
             RunWelcome(lparam != kOpenedAtStart);
             break;
+        case kSoundCommand: {
+            if (closing_) break;
+            SwitchSound(!sound_off_);
+            const std::string path = StartupFilePath(config_.settings.directory);
+            if (!sound_off_ || config_.settings.Prepare(path)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
+            break;
+        }
         default:
             CDialog::OnSysCommand(command, lparam);
             break;
     }
+}
+
+void CGameClientDlg::SwitchSound(bool off) {
+    sound_off_ = off;
+    SetSoundSilenced(SoundSilence::SwitchedOff, off);
+    SystemMenu().CheckItem(kSoundCommand, off);
+}
+
+void CGameClientDlg::OnKeyDown(int key, int modifiers) {
+    if (closing_) return;
+    if (key == kKeyF1 && !(modifiers & (kModCtrl | kModAlt))) {
+        guide_.Open(board_.GameMode(), board_.GameSubPage());
+        return;
+    }
+    board_.Key(key, modifiers);
 }
 
 bool CGameClientDlg::PreTranslateMouse(const MouseMessage& message) {
@@ -147,7 +176,7 @@ void CGameClientDlg::RunWelcome(bool openedByPlayer) {
 
 void CGameClientDlg::RunAbout() {
     if (closing_ || open_dialog_) return;
-    CAboutDlg dialog;
+    CAboutDlg dialog(board_.Seed());
     if (!dialog.Create(this)) return;
     open_dialog_ = &dialog;
     dialog.DoModal();
@@ -166,6 +195,7 @@ void CGameClientDlg::OnClose() {
     Hide();
     guide_.Destroy();
     board_.ShutDown();
+    SetFocusHook(nullptr);
     tooltip_.DestroyTooltip();
     EndDialog(IDCANCEL);
 }

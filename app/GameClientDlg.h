@@ -5,7 +5,9 @@
 // area, extends the system menu with the welcome dialog and the About box,
 // opens the welcome dialog a second after start, and runs one close sequence
 // however it is closed.
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/CaptionBar.h"
@@ -25,13 +27,17 @@ constexpr int kStartupTimer = 1;
 constexpr int kStartupTimerMs = 1000;
 constexpr int kAboutCommand = 16;
 constexpr int kWelcomeCommand = 32;
+constexpr int kSoundCommand = 48;
 constexpr std::intptr_t kOpenedAtStart = 1234;  // lParam of the welcome command posted at start
 inline constexpr const char* kWelcomeMenuText = "ようこそ月窓（雅楽堂選集）へ(&W)...";
 inline constexpr const char* kAboutMenuText = "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...";
+inline constexpr const char* kSoundMenuText = "効果音を鳴らさない";
 
 struct GameClientConfig {
     // Where startup.ini is kept.
     SaveFolder settings;
+    // The game generator's seed; none: the time.
+    std::optional<std::uint32_t> seed;
     // Makes the Board's configuration; null: the real sounds and the title screen.
     std::function<BoardConfig()> board;
     bool soundDevice = true;
@@ -57,6 +63,7 @@ public:
     // The dialog running modally over this window now, or null.
     CFramedDialog* OpenDialog() const { return open_dialog_; }
     bool Closing() const { return closing_; }
+    bool SoundSwitchedOff() const { return sound_off_; }
 
 protected:
     bool OnInitDialog() override;
@@ -69,9 +76,9 @@ protected:
     int OnNcHitTest(Point screen) override;
     void OnSysCommand(int command, std::intptr_t lparam) override;
     bool PreTranslateMouse(const MouseMessage& message) override;
-    // Keys have no meaning here; Return and Escape must not end the program
-    // around the close sequence.
-    void OnKeyDown(int key, int modifiers) override {}
+    // F1 opens the guide as the help button does; other keys play
+    // (Board::Key). Return and Escape never end the program here.
+    void OnKeyDown(int key, int modifiers) override;
     void OnOK() override { OnClose(); }
     void OnCancel() override { OnClose(); }
 
@@ -79,6 +86,7 @@ private:
     void PaintCaptionNow();
     void RunWelcome(bool openedByPlayer);
     void RunAbout();
+    void SwitchSound(bool off);
 
     Board board_;
     GuideWindow guide_;
@@ -91,6 +99,7 @@ private:
 
     GameClientConfig config_;
     bool closing_ = false;
+    bool sound_off_ = false;
     CFramedDialog* open_dialog_ = nullptr;
 };
 

@@ -14,9 +14,9 @@ std::string StartupFilePath(std::string_view directory) {
     return JoinPath(directory, kStartupFileName);
 }
 
-bool StartupSaysNoWelcome(std::string_view path) {
-    if (path.empty()) return false;
-    const std::size_t keyLength = std::strlen(kNoWelcome);
+bool StartupHasWord(std::string_view path, std::string_view word) {
+    if (path.empty() || word.empty()) return false;
+    const std::size_t keyLength = word.size();
     constexpr std::size_t kChunk = 64 * 1024;
     // Each chunk keeps the last bytes of the one before, so a word that
     // straddles two reads is still found.
@@ -27,21 +27,36 @@ bool StartupSaysNoWelcome(std::string_view path) {
         const std::size_t got = ReadFileRange(path, buffer.data() + carried, offset, kChunk);
         if (got == 0) return false;
         const std::string_view text(buffer.data(), carried + got);
-        if (text.find(kNoWelcome) != std::string_view::npos) return true;
+        if (text.find(word) != std::string_view::npos) return true;
         offset += got;
         carried = std::min(keyLength - 1, text.size());
         std::memmove(buffer.data(), text.data() + text.size() - carried, carried);
     }
 }
 
-void SaveNoWelcome(std::string_view path, bool noWelcome, unsigned mode) {
-    if (path.empty()) return;
-    if (noWelcome) {
-        if (!WriteWholeFile(path, kNoWelcome, std::strlen(kNoWelcome), mode))
-            ReportSaveFailure(path, errno);
+bool StartupSaysNoWelcome(std::string_view path) { return StartupHasWord(path, kNoWelcome); }
+
+bool StartupSaysNoSound(std::string_view path) { return StartupHasWord(path, kNoSound); }
+
+void SaveStartupWord(std::string_view path, std::string_view word, bool on, unsigned mode) {
+    if (path.empty() || word.empty()) return;
+    // The file is written again with just the words that are on, so that
+    // one setting never loses the other.
+    std::string text;
+    for (std::string_view known : {std::string_view(kNoWelcome), std::string_view(kNoSound)}) {
+        if (known == word ? on : StartupHasWord(path, known)) text += (text.empty() ? "" : "\n") + std::string(known);
+    }
+    if (!text.empty()) {
+        if (!WriteWholeFile(path, text.data(), text.size(), mode)) ReportSaveFailure(path, errno);
     } else if (!DeleteFileAt(path) && errno != ENOENT) {
         ReportSaveFailure(path, errno);
     }
 }
+
+void SaveNoWelcome(std::string_view path, bool noWelcome, unsigned mode) {
+    SaveStartupWord(path, kNoWelcome, noWelcome, mode);
+}
+
+void SaveNoSound(std::string_view path, bool noSound, unsigned mode) { SaveStartupWord(path, kNoSound, noSound, mode); }
 
 }  // namespace tsukimado

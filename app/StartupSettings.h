@@ -1,6 +1,7 @@
 #pragma once
-// startup.ini, the welcome dialog's one setting: the dialog stays closed at
-// start when the file's text holds "NoWelcome" anywhere.
+// startup.ini: the welcome dialog stays closed at start when the file's
+// text holds "NoWelcome" anywhere, and the sound is off when it holds
+// "NoSound". Either is written or removed without touching the other.
 #include <string>
 #include <string_view>
 
@@ -8,16 +9,23 @@ namespace tsukimado {
 
 inline constexpr const char* kStartupFileName = "startup.ini";
 inline constexpr const char* kNoWelcome = "NoWelcome";
+inline constexpr const char* kNoSound = "NoSound";
 
 // directory/startup.ini; "" for an empty directory.
 std::string StartupFilePath(std::string_view directory);
-// True when the file exists and holds "NoWelcome". A file that cannot be
-// read counts as absent; a file of any size is searched without being held
-// in memory whole.
+// True when the file exists and holds word. A file that cannot be read
+// counts as absent; a file of any size is searched without being held in
+// memory whole.
+bool StartupHasWord(std::string_view path, std::string_view word);
 bool StartupSaysNoWelcome(std::string_view path);
-// Ticked: the file holds just "NoWelcome" (written with mode); cleared: the
-// file is deleted. A failure prints its line on standard error (see
+bool StartupSaysNoSound(std::string_view path);
+// Writes the file (with mode) with the words that are on: this one as
+// given, the other as the file holds it, one a line; with neither the file
+// is deleted. Ticking the welcome box thus writes just "NoWelcome" when the
+// sound is on. A failure prints its line on standard error (see
 // util/SaveReport.h).
+void SaveStartupWord(std::string_view path, std::string_view word, bool on, unsigned mode = 0666);
 void SaveNoWelcome(std::string_view path, bool noWelcome, unsigned mode = 0666);
+void SaveNoSound(std::string_view path, bool noSound, unsigned mode = 0666);
 
 }  // namespace tsukimado

@@ -80,7 +80,8 @@ Board::~Board() {
 // --- window thread ---------------------------------------------------------
 
 void Board::Initialise(Window* window, BoardConfig config) {
-    SharedRandom().Seed(static_cast<std::uint32_t>(CurrentClock().WallTime()));
+    seed_ = config.seed ? *config.seed : static_cast<std::uint32_t>(CurrentClock().WallTime());
+    SharedRandom().Seed(seed_);
     window_ = window;
     choosing_.store(false);
     hold_.store(false);
@@ -174,9 +175,18 @@ void Board::ShutDown() {
 void Board::Paint(CDC& dc) {
     if (!IsActive() || !window_ || !window_->IsVisible()) return;
     surface_.PaintTo(&dc, 0, 0, kBoardWidth, kBoardHeight, 0, 0, SRCCOPY);
+    focus_.PaintOver(dc);
 }
 
 void Board::Click(Point client) {
+    if (!IsActive()) return;
+    focus_.MouseUsed();
+    PressAt(client);
+}
+
+bool Board::Key(int key, int modifiers) { return IsActive() && focus_.Key(key, modifiers); }
+
+void Board::PressAt(Point client) {
     if (!IsActive()) return;
     ButtonInfo info;
     if (buttons_.Find(client.x, client.y, &info) < 0) return;
@@ -200,7 +210,10 @@ void Board::Timer(int id) {
         surface_.PasteImage(&image, x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
         ShowRect(x, y, kBlinkSize, kBlinkSize);
     }
-    if (any) blink_phase_.store(phase ^ 1, std::memory_order_release);
+    if (any) {
+        blink_phase_.store(phase ^ 1, std::memory_order_release);
+        focus_.Repaint();  // the script may have drawn over the ring
+    }
 }
 
 void Board::MouseMove() { SharedRandom().Next(); }
@@ -578,14 +591,19 @@ void Board::RemoveButtonsByKind(int kind) { buttons_.RemoveByKind(kind); }
 void Board::Nudge() {
     // Done by the window thread, which reads where the pointer really is
     // (another thread only knows where it was last seen over our windows).
+    // The focus ring follows the wait's start and end there as well.
     if (window_)
-        window_->PostTask([] { SetCursorPos(GetCursorPos()); });
+        window_->PostTask([this] {
+            SetCursorPos(GetCursorPos());
+            if (IsActive()) focus_.PromptChanged();
+        });
     else
         SetCursorPos(GetCursorPos());
     if (BoardListener* listener = listener_.load(std::memory_order_acquire)) listener->OnPointerNudged();
 }
 
 int Board::WaitChoice(int mask, int timeoutMs) {
+    wait_mask_.store(mask, std::memory_order_release);
     choosing_.store(true, std::memory_order_release);
     Nudge();
     pressed_.Clear();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "board/BoardSounds.h"
 #include "board/ButtonTable.h"
 #include "board/GameThread.h"
+#include "board/KeyboardFocus.h"
 #include "board/SavedAreaStack.h"
 #include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
@@ -69,6 +71,8 @@ void SetRankingScreen(RankingScreen screen);
 struct BoardConfig {
     // Null: the real sound slots from Data beside the executable.
     std::unique_ptr<BoardSounds> sounds;
+    // The game generator's seed; none: the wall clock's time.
+    std::optional<std::uint32_t> seed;
     // Makes the script GameThread runs; null: the title screen.
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> script;
 };
@@ -91,7 +95,14 @@ public:
     // handlers (paint, clicks, blink ticks, cursor) leave the Board alone.
     void Deactivate() { active_.store(false, std::memory_order_release); }
     void Paint(CDC& dc);
+    // A mouse click on the play area.
     void Click(Point client);
+    // The click path itself, also taken by the keys: the button under the
+    // point becomes the pressed record, with the click sound.
+    void PressAt(Point client);
+    // A key pressed in the main window (see KeyboardFocus); true when it
+    // meant something at the current wait.
+    bool Key(int key, int modifiers);
     void Timer(int id);
     void MouseMove();
     // The cursor for the pointer over `under` with that hit-test code; false
@@ -153,6 +164,11 @@ public:
     // --- state -------------------------------------------------------------
     bool IsActive() const { return active_.load(std::memory_order_acquire); }
     bool IsChoosing() const { return choosing_.load(std::memory_order_acquire); }
+    // The mask of the current (or last) WaitChoice.
+    // The game generator's seed of this run.
+    std::uint32_t Seed() const { return seed_; }
+    int WaitMask() const { return wait_mask_.load(std::memory_order_acquire); }
+    const KeyboardFocus& Focus() const { return focus_; }
     bool IsHeld() const { return hold_.load(std::memory_order_acquire); }
     bool AbortRequested() const { return abort_.load(std::memory_order_acquire); }
     int GameMode() const { return game_mode_.load(std::memory_order_acquire); }
@@ -211,6 +227,8 @@ private:
     Window* window_ = nullptr;
     std::atomic<bool> active_{false};
     std::atomic<bool> choosing_{false};
+    std::atomic<int> wait_mask_{0};
+    std::uint32_t seed_ = 0;
     std::atomic<bool> abort_{false};
     std::atomic<bool> hold_{false};
     const Cursor* hand_cursor_ = nullptr;
@@ -255,6 +273,7 @@ private:
     std::unique_ptr<BoardSounds> sounds_;
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> make_script_;
     std::atomic<BoardListener*> listener_{nullptr};
+    KeyboardFocus focus_{*this};  // window thread
 };
 
 }  // namespace tsukimado

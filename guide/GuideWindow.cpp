@@ -119,18 +119,8 @@ void GuideWindow::OnPaint(CDC& dc, const Rect& invalid) {
 
 void GuideWindow::OnLButtonDown(Point p) {
     if (Inside(GuideCloseButton(ClientRect().Width()), p)) Hide();
-    if (arrows_.previous && Inside(kGuidePreviousArrow, p)) {
-        --page_;
-        history_.Push({chapter_, page_});
-        Compose();
-        InvalidatePage();
-    }
-    if (arrows_.next && Inside(kGuideNextArrow, p)) {
-        ++page_;
-        history_.Push({chapter_, page_});
-        Compose();
-        InvalidatePage();
-    }
+    if (Inside(kGuidePreviousArrow, p)) TurnPage(-1);
+    if (Inside(kGuideNextArrow, p)) TurnPage(1);
     for (int i = 0; i < 4; ++i) {
         if (!Inside(kGuideTabs[i], p)) continue;
         const GuidePlace tab{kGuideTabChapters[i], 0};
@@ -144,6 +134,27 @@ void GuideWindow::OnLButtonDown(Point p) {
         const GuideLink chosen = *link;  // composing rebuilds the links
         Navigate(chosen.target, chosen.page);
         InvalidatePage();
+    }
+}
+
+void GuideWindow::TurnPage(int step) {
+    if (!(step < 0 ? arrows_.previous : arrows_.next)) return;
+    page_ += step;
+    history_.Push({chapter_, page_});
+    Compose();
+    InvalidatePage();
+}
+
+void GuideWindow::OnKeyDown(int key, int modifiers) {
+    if (modifiers & (kModCtrl | kModAlt)) return;
+    if (key == kKeyLeft || key == kKeyUp) {
+        TurnPage(-1);
+    } else if (key == kKeyRight || key == kKeyDown) {
+        TurnPage(1);
+    } else if (key == kKeyBackspace) {
+        Navigate(kGuideBack, 0);
+    } else if (key == kKeyEscape) {
+        Hide();
     }
 }
 

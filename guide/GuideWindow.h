@@ -61,8 +61,11 @@ protected:
     int OnNcHitTest(Point screen) override;
     bool OnSetCursor(Window& under, int hitCode) override;
     void OnNcActivate(bool active) override;
+    // Arrows turn the pages, Backspace goes back in the history, Escape closes.
+    void OnKeyDown(int key, int modifiers) override;
 
 private:
+    void TurnPage(int step);  // as the page arrow, when it shows
     void Initialise();
     void Compose();
     void ShowInFront();

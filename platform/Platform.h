@@ -41,6 +41,15 @@ void ShutdownPlatform();
 bool PlatformRunning();
 bool IsHeadless();
 int PlatformScale();
+// The display's usable area in pixels (without panels and docks); empty
+// headless or when it cannot be read.
+Size UsableDisplayArea();
+// Changes the scale before the first window is made; false after that.
+bool SetPlatformScale(int scale);
+// Called on the window thread when the focus moves from our windows to
+// another application (false) and back (true); the program counts as
+// focused at start. Null: nobody is told.
+void SetFocusHook(std::function<void(bool focused)> hook);
 bool IsWindowThread();
 
 // Hit-test codes (OnNcHitTest).
@@ -64,11 +73,17 @@ constexpr int WM_USER = 0x0400;
 
 // Key codes (OnKeyDown; letters and digits are their ASCII codes) and
 // modifier bits.
+constexpr int kKeyBackspace = 8;
+constexpr int kKeyTab = 9;
 constexpr int kKeyReturn = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeySpace = 32;
-constexpr int kKeyUp = 0x40000052;
+constexpr int kKeyRight = 0x4000004F;
+constexpr int kKeyLeft = 0x40000050;
 constexpr int kKeyDown = 0x40000051;
+constexpr int kKeyUp = 0x40000052;
+constexpr int kKeyPadEnter = 0x40000058;
+constexpr int kKeyF1 = 0x4000003A;
 constexpr int kKeyF4 = 0x4000003D;
 constexpr int kModShift = 1;
 constexpr int kModCtrl = 2;

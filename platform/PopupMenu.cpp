@@ -54,6 +54,13 @@ CFont& MenuFont() {
     return *font;
 }
 
+// A tick in the margin before the text, two pixels thick.
+void DrawCheckMark(CDC& dc, const Rect& item, COLORREF colour) {
+    const int x = item.left + 6, y = item.top + item.Height() / 2;
+    for (int i = 0; i < 3; ++i) dc.FillSolidRect(x + i, y - 1 + i, 2, 2, colour);
+    for (int i = 0; i < 6; ++i) dc.FillSolidRect(x + 3 + i, y + 1 - i, 2, 2, colour);
+}
+
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
@@ -82,6 +89,7 @@ protected:
             const bool lit = static_cast<int>(i) == hover && item.enabled;
             if (lit) dc.FillSolidRect(r, kHighlight);
             dc.SetTextColor(!item.enabled ? kGrey : lit ? Rgb(255, 255, 255) : kText);
+            if (item.checked) DrawCheckMark(dc, r, !item.enabled ? kGrey : lit ? Rgb(255, 255, 255) : kText);
             ItemText text = Split(item.text);
             Rect tr{r.left + kTextLeft, r.top, r.right - 8, r.bottom};
             dc.DrawText(text.left, &tr, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -98,16 +106,24 @@ PopupMenu::PopupMenu() = default;
 PopupMenu::~PopupMenu() = default;
 
 void PopupMenu::Append(const std::string& text, int command, bool enabled) {
-    items_.push_back({text, command, enabled, false});
+    items_.push_back({text, command, enabled, false, false});
 }
 
-void PopupMenu::AppendSeparator() { items_.push_back({{}, 0, false, true}); }
+void PopupMenu::AppendSeparator() { items_.push_back({{}, 0, false, true, false}); }
 
 bool PopupMenu::EnableItem(int command, bool enabled) {
+    return ForEachItem(command, [enabled](MenuItem& item) { item.enabled = enabled; });
+}
+
+bool PopupMenu::CheckItem(int command, bool checked) {
+    return ForEachItem(command, [checked](MenuItem& item) { item.checked = checked; });
+}
+
+bool PopupMenu::ForEachItem(int command, const std::function<void(MenuItem&)>& change) {
     bool found = false;
     for (MenuItem& item : items_) {
         if (!item.separator && item.command == command) {
-            item.enabled = enabled;
+            change(item);
             found = true;
         }
     }

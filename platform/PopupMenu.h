@@ -2,6 +2,7 @@
 // Our own pop-up menu (the system menu and any other): a list of items in a
 // window of its own, tracked in a nested event loop until an item is chosen
 // or the menu is dismissed.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct MenuItem {
     int command = 0;
     bool enabled = true;
     bool separator = false;
+    bool checked = false;  // a check mark before the text
 };
 
 class PopupMenu {
@@ -27,6 +29,7 @@ public:
     void Append(const std::string& text, int command, bool enabled = true);
     void AppendSeparator();
     bool EnableItem(int command, bool enabled);  // false when no item has that command
+    bool CheckItem(int command, bool checked);   // likewise
     const std::vector<MenuItem>& Items() const { return items_; }
 
     // Window thread. Opens the menu with its top left corner at screen and
@@ -45,6 +48,7 @@ public:
 private:
     class MenuWindow;
     void Layout();
+    bool ForEachItem(int command, const std::function<void(MenuItem&)>& change);
 
     std::vector<MenuItem> items_;
     std::vector<Rect> rects_;

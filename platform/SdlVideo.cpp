@@ -141,6 +141,12 @@ Size DisplaySize() {
     return {bounds.w, bounds.h};
 }
 
+Size UsableDisplaySize() {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return DisplaySize();
+    return {bounds.w, bounds.h};
+}
+
 void Quit() {
     ReleaseAllNativeCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

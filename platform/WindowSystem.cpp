@@ -122,7 +122,19 @@ bool WindowSystem::Init(const PlatformOptions& options) {
     drag_window_ = 0;
     drag_count_ = 0;
     capture = 0;
+    app_focused_ = true;
+    ever_focused_ = false;
     running_.store(true, std::memory_order_release);
+    return true;
+}
+
+bool WindowSystem::SetScale(int scale) {
+    if (!Running() || !windows_.empty()) return false;
+    scale_ = std::clamp(scale, 1, 8);
+    if (!headless_) {
+        Size display = sdl::DisplaySize();
+        if (display.cx > 0 && display.cy > 0) SetScreenSize(display.cx / scale_, display.cy / scale_);
+    }
     return true;
 }
 
@@ -139,6 +151,7 @@ void WindowSystem::Shutdown() {
         invalid_.clear();
     }
     filter_ = nullptr;
+    focus_hook_ = nullptr;
     if (!headless_) sdl::Quit();
 }
 
@@ -529,6 +542,9 @@ bool WindowSystem::Pump(int wait_ms) {
     handled |= FireTimers();
     handled |= PaintInvalid();
     handled |= PresentAll();
+    // After the whole round: the focus passing between two of our windows
+    // is no loss of it.
+    NoteFocus();
     return handled;
 }
 
@@ -595,6 +611,16 @@ void WindowSystem::HandleInput(const RawInput& input) {
         break;
     }
     }
+}
+
+void WindowSystem::NoteFocus() {
+    bool focused = false;
+    for (Window* top : tops_) focused |= top->kind_ == WindowKind::Normal && top->active_;
+    // Until one of our windows has had the focus, nothing has been lost.
+    ever_focused_ |= focused;
+    if (!ever_focused_ || focused == app_focused_) return;
+    app_focused_ = focused;
+    if (focus_hook_) focus_hook_(focused);
 }
 
 Window* WindowSystem::DeepestAt(Window* top, Point client, Point* local) {
@@ -768,6 +794,9 @@ void ShutdownPlatform() {
 bool PlatformRunning() { return WindowSystem::Get().Running(); }
 bool IsHeadless() { return WindowSystem::Get().Headless(); }
 int PlatformScale() { return WindowSystem::Get().Scale(); }
+Size UsableDisplayArea() { return IsHeadless() || !PlatformRunning() ? Size{} : sdl::UsableDisplaySize(); }
+bool SetPlatformScale(int scale) { return WindowSystem::Get().SetScale(scale); }
+void SetFocusHook(std::function<void(bool)> hook) { WindowSystem::Get().SetFocusHook(std::move(hook)); }
 bool IsWindowThread() { return WindowSystem::Get().OnWindowThread(); }
 
 bool PumpEvents(int wait_ms) { return WindowSystem::Get().Pump(wait_ms); }

@@ -62,6 +62,7 @@ public:
     bool Running() const { return running_.load(std::memory_order_acquire); }
     bool Headless() const { return headless_; }
     int Scale() const { return scale_; }
+    bool SetScale(int scale);  // before the first window only
     bool OnWindowThread() const;
 
     // Registry (window thread).
@@ -99,6 +100,7 @@ public:
         filter_ = nullptr;
         return filter;
     }
+    void SetFocusHook(std::function<void(bool)> hook) { focus_hook_ = std::move(hook); }
     // Moves the pointer and sends the move to the window under it.
     void MovePointerNow(Point screen);
     std::uint32_t capture = 0;  // the window all mouse input goes to, or 0
@@ -161,6 +163,10 @@ private:
     bool have_last_read_ = false;
     const Cursor* cursor_ = nullptr;
     std::function<bool(const RawInput&)> filter_;
+    std::function<void(bool)> focus_hook_;
+    bool app_focused_ = true;
+    bool ever_focused_ = false;
+    void NoteFocus();
 
     // Headless drag by the caption.
     std::uint32_t drag_window_ = 0;
@@ -175,6 +181,7 @@ private:
 namespace sdl {
 bool Init(std::uint32_t* wake_event);
 Size DisplaySize();
+Size UsableDisplaySize();  // without panels and docks
 void Quit();
 void PushWake(std::uint32_t wake_event);
 // Waits up to wait_ms for one event, then handles all that are queued;

@@ -27,6 +27,10 @@ void SoundDeviceState::ReleaseAllLocked() {
     for (PcmSound* sound : sounds) sound->ReleaseLocked();
 }
 
+void SoundDeviceState::ApplyVolumeLocked() {
+    if (open) Mix_MasterVolume(switchedOff || inBackground ? 0 : MIX_MAX_VOLUME);
+}
+
 bool InitSoundDevice() {
     SoundDeviceState& state = SoundDeviceState::Get();
     std::lock_guard lock(state.mutex);
@@ -49,6 +53,7 @@ bool InitSoundDevice() {
     state.format = format;
     state.channels = channels;
     state.open = true;
+    state.ApplyVolumeLocked();
     return true;
 }
 
@@ -66,6 +71,19 @@ bool SoundDeviceExists() {
     SoundDeviceState& state = SoundDeviceState::Get();
     std::lock_guard lock(state.mutex);
     return state.open;
+}
+
+void SetSoundSilenced(SoundSilence reason, bool on) {
+    SoundDeviceState& state = SoundDeviceState::Get();
+    std::lock_guard lock(state.mutex);
+    (reason == SoundSilence::SwitchedOff ? state.switchedOff : state.inBackground) = on;
+    state.ApplyVolumeLocked();
+}
+
+bool SoundSilenced() {
+    SoundDeviceState& state = SoundDeviceState::Get();
+    std::lock_guard lock(state.mutex);
+    return state.switchedOff || state.inBackground;
 }
 
 }  // namespace tsukimado

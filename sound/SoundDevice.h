@@ -13,4 +13,11 @@ bool InitSoundDevice();
 void ReleaseSoundDevice();
 bool SoundDeviceExists();
 
+// Every voice is silent (it keeps playing, so a loop is heard again at once)
+// while either reason holds: the player's sound switch, or the focus being
+// in another application. Any thread; kept across the device's opening.
+enum class SoundSilence { SwitchedOff, InBackground };
+void SetSoundSilenced(SoundSilence reason, bool on);
+bool SoundSilenced();
+
 }  // namespace tsukimado

@@ -20,6 +20,9 @@ public:
     int frequency = 0;
     SDL_AudioFormat format = 0;
     int channels = 0;
+    bool switchedOff = false;
+    bool inBackground = false;
+    void ApplyVolumeLocked();
 
     // Under mutex: the sounds that hold a voice.
     void Add(PcmSound* sound) { loaded_.insert(sound); }

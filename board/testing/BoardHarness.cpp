@@ -87,6 +87,7 @@ public:
 
 protected:
     bool OnSetCursor(Window& under, int hitCode) override { return board_.ChooseCursor(under, hitCode); }
+    void OnKeyDown(int key, int modifiers) override { board_.Key(key, modifiers); }
 
 private:
     Board& board_;
@@ -238,7 +239,10 @@ bool BoardHarness::Run(const std::function<bool()>& done, std::int64_t maxVirtua
             step_->served = true;
             const bool wait = step_->wait;
             lock.unlock();
-            for (const PlayerClick& c : clicks) Click(c.point, c.right);
+            for (const PlayerClick& c : clicks) {
+                if (c.key) Key(c.key, c.modifiers);
+                else Click(c.point, c.right);
+            }
             Pump();
             if (wait) ++waits_served_;
         } else {
@@ -353,6 +357,11 @@ Point BoardHarness::BoardToScreen(Point board) const {
 
 void BoardHarness::Click(Point board, bool right) {
     headless::Click(window_, board, right ? headless::kRight : headless::kLeft);
+    Pump();
+}
+
+void BoardHarness::Key(int key, int modifiers) {
+    headless::Key(host(), key, modifiers);
     Pump();
 }
 

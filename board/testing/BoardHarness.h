@@ -60,10 +60,12 @@ struct WaitInfo {
 };
 
 // One click at a point of the play area (the last column and row of a
-// button are outside it).
+// button are outside it), or one key pressed in the host window.
 struct PlayerClick {
     Point point;
     bool right = false;
+    int key = 0;  // not 0: this key instead of a click
+    int modifiers = 0;
 };
 
 // What the player does when a wait starts: clicks, all before the wait's
@@ -73,8 +75,17 @@ struct PlayerAction {
 
     static PlayerAction None() { return {}; }
     static PlayerAction At(Point point, bool right = false) { return {{{point, right}}}; }
+    static PlayerAction Keys(std::initializer_list<int> keys) {
+        PlayerAction action;
+        for (int key : keys) action.clicks.push_back({{}, false, key, 0});
+        return action;
+    }
     PlayerAction& Then(Point point, bool right = false) {
         clicks.push_back({point, right});
+        return *this;
+    }
+    PlayerAction& ThenKey(int key, int modifiers = 0) {
+        clicks.push_back({{}, false, key, modifiers});
         return *this;
     }
 };
@@ -190,6 +201,8 @@ public:
     // --- window thread helpers (the test's thread) ---
     // Input through the platform, then everything due is handled.
     void Click(Point board, bool right = false);
+    // A key to the host window (which hands it to Board::Key).
+    void Key(int key, int modifiers = 0);
     void MovePointer(Point board);
     void Pump();
     Point BoardToScreen(Point board) const;

@@ -1,6 +1,8 @@
 // The command line: options, values, and what is refused.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/CommandLine.h"
 
 namespace tsukimado {
@@ -80,9 +82,41 @@ TEST(CommandLine, LanguageOption) {
     EXPECT_NE(UsageText("tsukimado").find("--lang ja|en"), std::string::npos);
 }
 
+TEST(CommandLine, SeedDemoAndWhetherAScaleWasAskedFor) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        std::optional<std::uint32_t> seed;
+        bool demo;
+        bool scaleGiven;
+    } cases[] = {
+        {{}, Action::Run, std::nullopt, false, false},
+        {{"--scale", "1"}, Action::Run, std::nullopt, false, true},
+        {{"--seed", "0"}, Action::Run, 0u, false, false},
+        {{"--seed=4294967295", "--demo"}, Action::Run, 4294967295u, true, false},
+        {{"--demo", "--scale=2", "--seed", "17"}, Action::Run, 17u, true, true},
+        {{"--seed"}, Action::Error, std::nullopt, false, false},
+        {{"--seed="}, Action::Error, std::nullopt, false, false},
+        {{"--seed", "4294967296"}, Action::Error, std::nullopt, false, false},
+        {{"--seed", "-1"}, Action::Error, std::nullopt, false, false},
+        {{"--seed", "12a"}, Action::Error, std::nullopt, false, false},
+        {{"--demo=yes"}, Action::Error, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Error) continue;
+        EXPECT_EQ(line.seed, c.seed);
+        EXPECT_EQ(line.demo, c.demo);
+        EXPECT_EQ(line.scaleGiven, c.scaleGiven);
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = UsageText("tsukimado");
-    for (const char* option : {"--scale N", "--data-dir DIR", "--help", "--version", "Score.dat", "startup.ini"})
+    for (const char* option :
+         {"--scale N", "--data-dir DIR", "--seed N", "--help", "--version", "Score.dat", "startup.ini"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -5,6 +5,9 @@
 // the window is closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include "platform/Headless.h"
 #include "platform/PopupMenu.h"
 #include "res/EmbeddedResources.h"
+#include "sound/SoundDevice.h"
 #include "util/Clock.h"
 #include "util/FileUtil.h"
 
@@ -54,9 +58,14 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         NewYearPicturePending().store(false);
+        MakeDialog();
+    }
+    // A fresh main window, created (not yet run).
+    void MakeDialog(std::optional<std::uint32_t> seed = std::nullopt) {
         GameClientConfig config;
         config.settings = dir;
         config.soundDevice = false;
+        config.seed = seed;
         config.board = [this] {
             BoardConfig b;
             auto recording = std::make_unique<RecordingSounds>();
@@ -267,6 +276,108 @@ TEST_F(MainWindow, AboutBoxShowsTheVersion) {
         EXPECT_EQ(dlg->OpenDialog(), nullptr);
     });
     EXPECT_EQ(version, "雅楽堂選集\n   月窓 Version 10.0");
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheSeedInUse) {
+    for (std::optional<std::uint32_t> seed : {std::optional<std::uint32_t>(), std::optional<std::uint32_t>(4294967295u)}) {
+        dlg.reset();
+        MakeDialog(seed);
+        std::string text;
+        Run([&] {
+            if (seed) {
+                EXPECT_EQ(dlg->GetBoard().Seed(), *seed);
+            }
+            dlg->Post(WM_SYSCOMMAND, 16, 0);
+            Then([&] {
+                auto* about = dynamic_cast<CAboutDlg*>(dlg->OpenDialog());
+                ASSERT_NE(about, nullptr);
+                text = about->SeedText().GetWindowText();
+                headless::Key(*about, kKeyEscape);
+                Pump();
+            });
+            Pump();
+        });
+        EXPECT_EQ(text, "乱数の種 " + std::to_string(dlg->GetBoard().Seed()));
+    }
+}
+
+TEST_F(MainWindow, TheSoundItemSwitchesEverySoundAndKeepsItsWord) {
+    WriteStartup("NoWelcome");
+    std::vector<std::string> files;
+    std::vector<bool> checks, silenced;
+    auto note = [&] {
+        auto bytes = ReadWholeFile(StartupFilePath(dir));
+        files.push_back(bytes ? std::string(bytes->begin(), bytes->end()) : "(none)");
+        for (const MenuItem& item : dlg->SystemMenu().Items())
+            if (item.command == kSoundCommand) checks.push_back(item.checked);
+        silenced.push_back(SoundSilenced());
+    };
+    Run([&] {
+        const auto& items = dlg->SystemMenu().Items();
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [](const MenuItem& i) { return i.text == "効果音を鳴らさない" && i.command == 48; }),
+                  1);
+        note();
+        dlg->Post(WM_SYSCOMMAND, kSoundCommand, 0);
+        Pump();
+        note();
+        dlg->Post(WM_SYSCOMMAND, kSoundCommand, 0);
+        Pump();
+        note();
+    });
+    EXPECT_EQ(files, (std::vector<std::string>{"NoWelcome", "NoWelcome\nNoSound", "NoWelcome"}));
+    EXPECT_EQ(checks, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(silenced, (std::vector<bool>{false, true, false}));
+
+    // Kept for the next start, which begins silent with the item ticked.
+    WriteStartup("NoSound");
+    dlg.reset();
+    MakeDialog();
+    files.clear();
+    checks.clear();
+    silenced.clear();
+    Run(note);
+    EXPECT_EQ(checks, (std::vector<bool>{true}));
+    EXPECT_EQ(silenced, (std::vector<bool>{true}));
+    SetSoundSilenced(SoundSilence::SwitchedOff, false);
+}
+
+TEST_F(MainWindow, SoundIsSilentWhileAnotherApplicationHasTheFocus) {
+    std::vector<bool> silenced;
+    Run([&] {
+        headless::Activate(*dlg, true);
+        Pump();
+        silenced.push_back(SoundSilenced());
+        headless::Activate(*dlg, false);
+        Pump();
+        silenced.push_back(SoundSilenced());
+        // The focus passing to our own guide window is no loss.
+        headless::Activate(*dlg, true);
+        Pump();
+        headless::Activate(*dlg, false);
+        headless::Activate(dlg->Guide(), true);
+        Pump();
+        silenced.push_back(SoundSilenced());
+        headless::Activate(dlg->Guide(), false);
+        headless::Activate(*dlg, true);
+        Pump();
+        silenced.push_back(SoundSilenced());
+    });
+    EXPECT_EQ(silenced, (std::vector<bool>{false, true, false, false}));
+}
+
+TEST_F(MainWindow, F1OpensTheGuideAtTheCurrentGame) {
+    Run([&] {
+        dlg->GetBoard().SetGameMode(20, 0);
+        headless::Key(*dlg, kKeyF1);
+        Pump();
+        EXPECT_TRUE(dlg->Guide().IsVisible());
+        EXPECT_EQ(dlg->Guide().Chapter(), 20);
+        // Escape in the main window does not close the program.
+        headless::Key(*dlg, kKeyEscape);
+        Pump();
+        EXPECT_FALSE(dlg->Closing());
+    });
 }
 
 TEST_F(MainWindow, CaptionButtons) {

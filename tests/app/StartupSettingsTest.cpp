@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "app/StartupSettings.h"
@@ -88,6 +89,50 @@ TEST_F(StartupFile, TickingWritesAndClearingDeletes) {
     EXPECT_FALSE(FileExists(path));
     SaveNoWelcome(path, false);  // nothing to delete: silent
     EXPECT_FALSE(FileExists(path));
+}
+
+TEST_F(StartupFile, TheTwoWordsAreReadAndKeptApart) {
+    const std::optional<std::string> none;
+    struct Case {
+        std::optional<std::string> before;  // none: no file
+        const char* word;
+        bool on;
+        std::optional<std::string> after;  // none: deleted
+    } cases[] = {
+        // Each word read among other bytes, alone or with the other.
+        {none, kNoSound, true, "NoSound"},
+        {none, kNoSound, false, none},
+        {"NoWelcome", kNoSound, true, "NoWelcome\nNoSound"},
+        {"NoWelcome", kNoSound, false, "NoWelcome"},
+        {"NoSound", kNoWelcome, true, "NoWelcome\nNoSound"},
+        {"NoSound", kNoWelcome, false, "NoSound"},
+        {"NoWelcome\nNoSound", kNoSound, false, "NoWelcome"},
+        {"NoWelcome\nNoSound", kNoWelcome, false, "NoSound"},
+        {"NoWelcome\nNoSound", kNoWelcome, true, "NoWelcome\nNoSound"},
+        {"[x]\r\nNoSoundNoWelcome;", kNoWelcome, false, "NoSound"},
+        {std::string("\0\xffNoSound\x01", 10), kNoWelcome, true, "NoWelcome\nNoSound"},
+        {"a NoWelcome b", kNoSound, true, "NoWelcome\nNoSound"},
+        {"a NoWelcome b", kNoSound, false, "NoWelcome"},
+        {"neither here", kNoSound, false, none},
+        {"nosound NoSounds", kNoWelcome, false, "NoSound"},  // the word anywhere, as NoWelcome
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before.value_or("(none)") + std::string(" / ") + c.word + (c.on ? " on" : " off"));
+        std::remove(path.c_str());
+        if (c.before) Write(*c.before);
+        if (c.before) {
+            EXPECT_EQ(StartupSaysNoWelcome(path), c.before->find(kNoWelcome) != std::string::npos);
+            EXPECT_EQ(StartupSaysNoSound(path), c.before->find(kNoSound) != std::string::npos);
+        }
+        if (std::string_view(c.word) == kNoSound) SaveNoSound(path, c.on);
+        else SaveNoWelcome(path, c.on);
+        const auto bytes = ReadWholeFile(path);
+        ASSERT_EQ(bytes.has_value(), c.after.has_value());
+        if (!c.after) continue;
+        EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.after);
+        EXPECT_EQ(StartupSaysNoWelcome(path), c.after->find(kNoWelcome) != std::string::npos);
+        EXPECT_EQ(StartupSaysNoSound(path), c.after->find(kNoSound) != std::string::npos);
+    }
 }
 
 TEST_F(StartupFile, APerUserSettingIsWrittenWithItsMode) {

@@ -1,0 +1,225 @@
+// Play by keys: the focus stops of a wait, the ring over the picture, and
+// presses through the click path.
+#include <gtest/gtest.h>
+
+#include "TestArt.h"
+#include "board/GameRegistry.h"
+#include "board/KeyboardFocus.h"
+#include "board/TitleScript.h"
+#include "board/testing/BoardHarness.h"
+#include "platform/Platform.h"
+
+using namespace tsukimado;
+using namespace tsukimado::testing;
+
+namespace {
+
+constexpr Rect kAll{0, 0, 640, 400};
+
+struct QuietGame : GameScript {
+    using GameScript::GameScript;
+    void Run() override {
+        ++runs;
+        Wait(1000);
+    }
+    static inline int runs = 0;
+};
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { testart::Register(); }
+    void SetUp() override {
+        NewYearPicturePending().store(true);
+        QuietGame::runs = 0;
+        for (int game = 1; game <= 3; ++game)
+            RegisterGameScript(game, [](Board* b) -> std::unique_ptr<GameScript> { return std::make_unique<QuietGame>(b); });
+    }
+    void TearDown() override {
+        for (int game = 1; game <= 3; ++game) RegisterGameScript(game, nullptr);
+    }
+
+    std::vector<int> StopValues() {
+        std::vector<int> values;
+        for (const FocusStop& s : FocusStops(h.board().Buttons(), h.board().WaitMask())) values.push_back(s.value);
+        return values;
+    }
+    Rect StopRing(int n) { return FocusStops(h.board().Buttons(), h.board().WaitMask()).at(n).ring; }
+    bool WindowShowsSurface() { return h.WindowPicture(kAll) == h.SurfacePicture(kAll); }
+    // At the next wait: held at its start.
+    void NextWait() { ASSERT_TRUE(h.RunUntilWaits(1)); }
+
+    BoardHarness h;
+};
+
+TEST_F(KeyboardTest, TheTitleByKeysWithTheRingOverThePicture) {
+    h.Start();
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    // The menu in the order it shows: きんご, おいちょかぶ, 指込.
+    EXPECT_EQ(StopValues(), (std::vector<int>{2, 1, 3}));
+    EXPECT_TRUE(h.board().Focus().Ring().IsEmpty());
+    EXPECT_TRUE(WindowShowsSurface());
+
+    const std::vector<COLORREF> surface = h.SurfacePicture(kAll);
+    h.Key(kKeyTab);
+    EXPECT_EQ(h.board().Focus().Ring(), StopRing(0));
+    EXPECT_EQ(h.SurfacePicture(kAll), surface);  // drawn over the picture only
+    EXPECT_FALSE(WindowShowsSurface());
+    const Rect ring = StopRing(0);
+    EXPECT_EQ(h.WindowPicture({ring.left + 1, ring.top + 1, ring.left + 2, ring.top + 2})[0], Rgb(255, 214, 0));
+    // Inside the ring the picture is untouched.
+    const Rect inside{ring.left + 3, ring.top + 3, ring.right - 3, ring.bottom - 3};
+    EXPECT_EQ(h.WindowPicture(inside), h.SurfacePicture(inside));
+
+    struct Step {
+        int key, modifiers, stop;
+    } steps[] = {
+        {kKeyRight, 0, 1}, {kKeyDown, 0, 2}, {kKeyTab, 0, 0},  {kKeyLeft, 0, 2},
+        {kKeyUp, 0, 1},    {kKeyTab, kModShift, 0},           {kKeyTab, kModShift, 2},
+    };
+    for (const Step& s : steps) {
+        h.Key(s.key, s.modifiers);
+        EXPECT_EQ(h.board().Focus().Ring(), StopRing(s.stop)) << s.key;
+    }
+    EXPECT_EQ(h.board().Pressed().kind, 0);  // moving presses nothing
+
+    // 1 is the first name shown (きんご, value 2).
+    h.Key('1');
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    EXPECT_EQ(h.player().Waits().back().mask, 0xff000);
+    EXPECT_EQ(StopValues(), (std::vector<int>{0x8000, 0x4000}));  // A left of B
+    h.Pump();
+    EXPECT_EQ(h.board().Focus().Ring(), StopRing(0));  // the ring came along, on A
+    EXPECT_EQ(h.sounds().PlayCount(6), 1);              // the click sound, as for a click
+
+    // Escape answers B: back to the names.
+    h.Key(kKeyEscape);
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    EXPECT_EQ(h.player().Waits().back().mask, 100);
+
+    // 2: おいちょかぶ; Return on the ring's A starts it.
+    h.Key('2');
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    h.Pump();
+    h.Key(kKeyReturn);
+    ASSERT_TRUE(h.RunUntil([&] { return QuietGame::runs == 1; }));
+    EXPECT_EQ(h.board().GameMode(), 30);
+}
+
+TEST_F(KeyboardTest, ReturnAndLettersWithoutTheRing) {
+    h.Start();
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    h.Key('3');  // 指込
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    h.Key('b');
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    h.Key('3');
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    EXPECT_TRUE(h.board().Focus().Ring().IsEmpty());
+    EXPECT_TRUE(WindowShowsSurface());  // no focus key yet: the picture as it is
+    h.Key(kKeyReturn);                  // A, as the confirmation asks
+    ASSERT_TRUE(h.RunUntil([&] { return QuietGame::runs == 1; }));
+    EXPECT_EQ(h.board().GameMode(), 40);
+}
+
+TEST_F(KeyboardTest, AClickTakesTheRingAway) {
+    h.Start();
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    h.Key(kKeyDown);
+    EXPECT_FALSE(h.board().Focus().Ring().IsEmpty());
+    h.Click({10, 10});  // on no button
+    EXPECT_TRUE(h.board().Focus().Ring().IsEmpty());
+    EXPECT_TRUE(WindowShowsSurface());
+    EXPECT_EQ(h.board().Pressed().kind, 0);
+}
+
+TEST_F(KeyboardTest, KeysDoNothingWhereNoButtonIsLive) {
+    const std::initializer_list<int> keys = {'1', 'a', 'b', 'c', 'd', kKeyReturn, kKeySpace, kKeyEscape, kKeyTab, kKeyRight};
+    // A wait that accepts none of the live buttons, one with no buttons,
+    // and then no wait at all.
+    h.player().When(0, [keys](const WaitInfo&) { return PlayerAction::Keys(keys); });
+    h.player().When(0, [keys](const WaitInfo&) { return PlayerAction::Keys(keys); });
+    int first = -1, second = -1;
+    EXPECT_TRUE(h.RunScript([&](GameScript& s) {
+        s.AddBlinkButton(270, 264, 0x8000);
+        first = s.WaitChoice(512, 300);
+        s.RemoveAllButtons();
+        second = s.WaitChoice(0xff000, 300);
+        s.AddBlinkButton(270, 264, 0x8000);
+    }));
+    for (int key : keys) EXPECT_FALSE(h.board().Key(key, 0)) << key;
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(h.sounds().PlayCount(6), 0);
+    EXPECT_TRUE(h.board().Focus().Ring().IsEmpty());
+    EXPECT_TRUE(WindowShowsSurface());
+}
+
+TEST_F(KeyboardTest, LettersPressTheButtonsMarkedSo) {
+    // Red A, B, C, D and the blue A and B (only one of each letter shows at a time).
+    struct Case {
+        std::vector<int> bits;
+        int key;
+        int expected;
+    } cases[] = {
+        {{0x8000, 0x4000, 0x20000, 0x10000}, 'a', 0x8000},
+        {{0x8000, 0x4000, 0x20000, 0x10000}, 'B', 0x4000},
+        {{0x8000, 0x4000, 0x20000, 0x10000}, 'c', 0x20000},
+        {{0x8000, 0x4000, 0x20000, 0x10000}, 'd', 0x10000},
+        {{0x2000, 0x1000}, 'a', 0x2000},
+        {{0x2000, 0x1000}, 'b', 0x1000},
+        {{0x2000, 0x1000}, kKeyEscape, 0x1000},
+        {{0x8000}, kKeyReturn, 0x8000},
+        {{0x8000}, kKeySpace, 0x8000},
+        {{0x8000, 0x4000}, 'c', 0},  // no C shows: the wait runs out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        BoardHarness fresh;
+        fresh.player().When(0, [&c](const WaitInfo&) { return PlayerAction::Keys({c.key}); });
+        int answer = -1;
+        EXPECT_TRUE(fresh.RunScript([&](GameScript& s) {
+            int y = 100;
+            for (int bit : c.bits) s.AddBlinkButton(486, y += 36, bit);
+            answer = s.WaitChoice(0xff000, 500);
+            s.RemoveBlinkButtons(0xff000);
+        }));
+        EXPECT_EQ(answer, c.expected);
+    }
+}
+
+TEST(FocusStops, ReadingOrderOneStopPerValue) {
+    ButtonTable table;
+    // A menu line: its blinking button and its text line share a value.
+    table.Add(516, 204, 90, 16, 0x4000, 0x4800);
+    table.Add(486, 198, 32, 32, 0x4000, 0x4800);
+    table.Add(516, 176, 90, 16, 0x8000, 0x8800);
+    table.Add(486, 170, 32, 32, 0x8000, 0x8800);
+    // Four boxes in a row, added right to left, and a button of another kind.
+    for (int k = 3; k >= 0; --k) table.Add(60 + 100 * k, 160, 47, 119, 100 + k, 0x1000);
+    table.Add(0, 0, 640, 400, 7, 0x40000);
+
+    std::vector<FocusStop> menu = FocusStops(table, 0x800);
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0].value, 0x8000);
+    EXPECT_EQ(menu[1].value, 0x4000);
+    // The ring goes round the button and its line; a press lands on the first entry.
+    EXPECT_EQ(menu[1].ring, (Rect{486 - 5, 198 - 5, 516 + 89 + 5, 198 + 31 + 5}));
+    EXPECT_EQ(menu[1].hit.left, 516);
+
+    std::vector<FocusStop> boxes = FocusStops(table, 0x1000);
+    ASSERT_EQ(boxes.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(boxes[k].value, 100 + k);
+
+    std::vector<FocusStop> both = FocusStops(table, 0x1000 | 0x800);
+    ASSERT_EQ(both.size(), 6u);
+    EXPECT_EQ(both[0].value, 100);  // the boxes' row starts above the menu
+    EXPECT_EQ(both[4].value, 0x8000);
+
+    // The whole area keeps its ring inside the play area.
+    std::vector<FocusStop> anywhere = FocusStops(table, 0x40000);
+    ASSERT_EQ(anywhere.size(), 1u);
+    EXPECT_EQ(anywhere[0].ring, (Rect{0, 0, 640, 400}));
+    EXPECT_TRUE(FocusStops(table, 0).empty());
+}
+
+}  // namespace
