@@ -1,13 +1,15 @@
 #!/bin/sh
 # Runs a command against a fresh Xvfb server (and openbox with --wm).
-# Usage: with_x.sh [--wm] command args...
+# Usage: with_x.sh [--wm] [--screen WxH] command args...
 set -eu
 wm=0
+screen=1024x768
 if [ "${1:-}" = "--wm" ]; then wm=1; shift; fi
+if [ "${1:-}" = "--screen" ]; then screen=$2; shift 2; fi
 # Xvfb picks a free display itself and reports it (-displayfd), so that
 # servers started side by side never share a number.
 numfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
 xpid=$!
 wmpid=""
 trap 'kill $wmpid 2>/dev/null || true; kill $xpid 2>/dev/null || true; rm -f "$numfile"' EXIT INT TERM
