@@ -20,7 +20,7 @@ struct QuietGame : GameScript {
     using GameScript::GameScript;
     void Run() override {
         ++runs;
-        Wait(1000);
+        Commands().Wait(1000);
     }
     static inline int runs = 0;
 };
@@ -32,7 +32,9 @@ protected:
         NewYearPicturePending().store(true);
         QuietGame::runs = 0;
         for (int game = 1; game <= 3; ++game)
-            RegisterGameScript(game, [](Board* b) -> std::unique_ptr<GameScript> { return std::make_unique<QuietGame>(b); });
+            RegisterGameScript(game, [](BoardCommands& b) -> std::unique_ptr<GameScript> {
+                return std::make_unique<QuietGame>(b);
+            });
     }
     void TearDown() override {
         for (int game = 1; game <= 3; ++game) RegisterGameScript(game, nullptr);
@@ -139,7 +141,7 @@ TEST_F(KeyboardTest, KeysDoNothingWhereNoButtonIsLive) {
     h.player().When(0, [keys](const WaitInfo&) { return PlayerAction::Keys(keys); });
     h.player().When(0, [keys](const WaitInfo&) { return PlayerAction::Keys(keys); });
     int first = -1, second = -1;
-    EXPECT_TRUE(h.RunScript([&](GameScript& s) {
+    EXPECT_TRUE(h.RunScript([&](Board& s) {
         s.AddBlinkButton(270, 264, 0x8000);
         first = s.WaitChoice(512, 300);
         s.RemoveAllButtons();
@@ -177,7 +179,7 @@ TEST_F(KeyboardTest, LettersPressTheButtonsMarkedSo) {
         BoardHarness fresh;
         fresh.player().When(0, [&c](const WaitInfo&) { return PlayerAction::Keys({c.key}); });
         int answer = -1;
-        EXPECT_TRUE(fresh.RunScript([&](GameScript& s) {
+        EXPECT_TRUE(fresh.RunScript([&](Board& s) {
             int y = 100;
             for (int bit : c.bits) s.AddBlinkButton(486, y += 36, bit);
             answer = s.WaitChoice(0xff000, 500);
