@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -28,9 +29,10 @@ std::optional<SDL_AudioFormat> SampleFormat(const WaveFormat& f) {
     }
 }
 
-// The PCM converted to the device's format, rate and channels; nothing when
+// The PCM converted to the device's format, rate and channels, in the
+// sample buffer itself (grown when the conversion needs room); nothing when
 // the record doesn't describe PCM that the converter takes.
-std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const PcmData& pcm, const SoundDeviceState& device) {
+std::optional<std::vector<std::uint8_t>> ToDeviceFormat(PcmData&& pcm, const SoundDeviceState& device) {
     std::optional<WaveFormat> f = WaveFormat::Parse(pcm.format);
     if (!f || f->wFormatTag != WaveFormat::kPcmTag) return std::nullopt;
     std::optional<SDL_AudioFormat> format = SampleFormat(*f);
@@ -48,8 +50,8 @@ std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const PcmData& pcm, cons
         return std::nullopt;
     const std::size_t room = bytes * static_cast<std::size_t>(cvt.len_mult);
     if (room > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
-    std::vector<std::uint8_t> buffer(room);
-    std::memcpy(buffer.data(), pcm.samples.data(), bytes);
+    std::vector<std::uint8_t> buffer = std::move(pcm.samples);
+    buffer.resize(std::max(room, bytes));
     cvt.buf = buffer.data();
     cvt.len = static_cast<int>(bytes);
     if (cvt.needed) {
@@ -59,6 +61,7 @@ std::optional<std::vector<std::uint8_t>> ToDeviceFormat(const PcmData& pcm, cons
         buffer.resize(bytes);
     }
     if (buffer.size() < kMinimumBytes) return std::nullopt;
+    buffer.shrink_to_fit();
     return buffer;
 }
 
@@ -84,7 +87,9 @@ bool PcmSound::LoadPcm(PcmData pcm) {
     Lock lock(device.mutex);
     if (!device.open || chunk_ || channel_ < 0 || channel_ >= kSoundChannelCount) return false;
     try {
-        std::optional<std::vector<std::uint8_t>> voice = ToDeviceFormat(pcm, device);
+        std::vector<std::uint8_t> format = pcm.format;
+        const std::uint32_t byteCount = pcm.ByteCount();
+        std::optional<std::vector<std::uint8_t>> voice = ToDeviceFormat(std::move(pcm), device);
         if (!voice) return false;
         voice_ = std::move(*voice);
         chunk_ = Mix_QuickLoad_RAW(voice_.data(), static_cast<Uint32>(voice_.size()));
@@ -92,7 +97,8 @@ bool PcmSound::LoadPcm(PcmData pcm) {
             voice_ = {};
             return false;
         }
-        pcm_ = std::move(pcm);
+        format_ = std::move(format);
+        byteCount_ = byteCount;
         loop_ = false;
         device.Add(this);
         return true;
@@ -131,7 +137,8 @@ void PcmSound::ReleaseLocked() {
     Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
     voice_ = {};
-    pcm_ = {};
+    format_ = {};
+    byteCount_ = 0;
     loop_ = false;
     SoundDeviceState::Get().Remove(this);
 }
@@ -157,13 +164,13 @@ bool PcmSound::IsLooping() const {
 WaveFormat PcmSound::Format() const {
     SoundDeviceState& device = SoundDeviceState::Get();
     Lock lock(device.mutex);
-    return chunk_ ? pcm_.Record() : WaveFormat{};
+    return chunk_ ? WaveFormat::Parse(format_).value_or(WaveFormat{}) : WaveFormat{};
 }
 
 std::uint32_t PcmSound::ByteCount() const {
     SoundDeviceState& device = SoundDeviceState::Get();
     Lock lock(device.mutex);
-    return chunk_ ? pcm_.ByteCount() : 0;
+    return chunk_ ? byteCount_ : 0;
 }
 
 }  // namespace tsukimado

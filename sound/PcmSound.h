@@ -1,6 +1,7 @@
 #pragma once
-// One loaded effect: its decoded PCM and a mixer voice holding it, played on
-// a fixed mixer channel. A replay restarts the effect; different channels
+// One loaded effect: a mixer voice holding its decoded PCM in the device's
+// format (the one copy of the samples kept), played on a fixed mixer
+// channel. A replay restarts the effect; different channels
 // mix. Every operation is safe to call from any thread, also while another
 // thread releases the device.
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     // Fails without reading the file when there is no device or this sound
     // is already loaded; otherwise LoadSoundFile and a voice of its PCM.
     bool Load(std::string_view path);
-    // The same from PCM already in memory.
+    // The same from PCM already in memory; its samples become the voice.
     bool LoadPcm(PcmData pcm);
     // From the start, once or looping until stopped.
     bool Play(bool loop);
@@ -44,8 +45,9 @@ private:
     void ReleaseLocked();
 
     const int channel_;
-    PcmData pcm_;
-    std::vector<std::uint8_t> voice_;  // the PCM in the device's format
+    std::vector<std::uint8_t> format_;  // the loaded PCM's record
+    std::uint32_t byteCount_ = 0;       // and its size before conversion
+    std::vector<std::uint8_t> voice_;   // the PCM in the device's format
     Mix_Chunk* chunk_ = nullptr;
     bool loop_ = false;
 };

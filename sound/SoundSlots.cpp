@@ -1,6 +1,7 @@
 #include "sound/SoundSlots.h"
 
 #include <cstdio>
+#include <system_error>
 #include <utility>
 
 #include "sound/SoundDevice.h"
@@ -34,39 +35,87 @@ std::string SoundSlots::DefaultDirectory() { return CurrentLayout().soundDirecto
 
 void SoundSlots::LoadAll(std::string_view directory) {
     if (!SoundDeviceExists()) return;
-    const std::string base = directory.empty() ? DefaultDirectory() : std::string(directory);
-    for (int slot = 1; slot <= kSlotCount; ++slot)
-        if (HasFile(slot)) Clip(slot)->Load(FileName(slot), base);
+    std::lock_guard loaderLock(loaderMutex_);
+    if (loader_.joinable()) loader_.join();
+    {
+        std::lock_guard lock(mutex_);
+        loadedThrough_ = 0;
+        cancel_ = false;
+    }
+    std::string base = directory.empty() ? DefaultDirectory() : std::string(directory);
+    auto load = [this, base = std::move(base)] {
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
+            {
+                std::lock_guard lock(mutex_);
+                if (cancel_) break;
+            }
+            if (HasFile(slot)) Clip(slot)->Load(FileName(slot), base);
+            std::lock_guard lock(mutex_);
+            loadedThrough_ = slot;
+            progress_.notify_all();
+        }
+        std::lock_guard lock(mutex_);
+        loadedThrough_ = kSlotCount;
+        progress_.notify_all();
+    };
+    try {
+        loader_ = std::thread(std::move(load));
+    } catch (const std::system_error&) {
+        load();  // no thread to be had: load here, as before
+    }
+}
+
+void SoundSlots::AwaitSlot(int slot) const {
+    std::unique_lock lock(mutex_);
+    progress_.wait(lock, [&] { return loadedThrough_ >= slot; });
+}
+
+void SoundSlots::EndLoader() {
+    std::lock_guard loaderLock(loaderMutex_);
+    {
+        std::lock_guard lock(mutex_);
+        cancel_ = true;
+    }
+    if (loader_.joinable()) loader_.join();
 }
 
 void SoundSlots::PlaySound(int slot, int mode) {
-    if (SoundClip* clip = Clip(slot)) clip->Play(mode);
+    if (SoundClip* clip = Clip(slot)) {
+        AwaitSlot(slot);
+        clip->Play(mode);
+    }
 }
 
 void SoundSlots::StopSound(int slot) {
     if (slot == 0) {
+        AwaitLoaded();
         for (SoundClip& clip : clips_) clip.Stop();
     } else if (SoundClip* clip = Clip(slot)) {
+        AwaitSlot(slot);
         clip->Stop();
     }
 }
 
 void SoundSlots::UnloadAll() {
+    EndLoader();
     for (SoundClip& clip : clips_) clip.Unload();
 }
 
 bool SoundSlots::IsLoaded(int slot) const {
     const SoundClip* clip = Clip(slot);
+    if (clip) AwaitSlot(slot);
     return clip && clip->Sound().IsLoaded();
 }
 
 bool SoundSlots::IsPlaying(int slot) const {
     const SoundClip* clip = Clip(slot);
+    if (clip) AwaitSlot(slot);
     return clip && clip->Sound().IsPlaying();
 }
 
 bool SoundSlots::IsLooping(int slot) const {
     const SoundClip* clip = Clip(slot);
+    if (clip) AwaitSlot(slot);
     return clip && clip->Sound().IsLooping();
 }
 

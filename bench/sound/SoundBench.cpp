@@ -4,13 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "sound/Mp3Decoder.h"
+#include "sound/SoundDevice.h"
 #include "sound/SoundLoader.h"
+#include "sound/SoundSlots.h"
 
 #ifdef TSUKIMADO_HAVE_MPG123
 #include <mpg123.h>
@@ -78,6 +81,38 @@ void BM_LoadSoundFileAllEffects(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * InputBytes());
 }
 BENCHMARK(BM_LoadSoundFileAllEffects)->Unit(benchmark::kMillisecond);
+
+// Bytes without a frame: the scan in front of the decoder keeps this linear
+// (libmp3lame alone took 0.12 s for 1 MiB and 7 s for 8 MiB of zeros).
+void BM_DecodeMp3Zeros(benchmark::State& state) {
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(state.range(0)) << 20, 0);
+    for (auto _ : state) benchmark::DoNotOptimize(tsukimado::DecodeMp3(zeros));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(zeros.size()));
+}
+BENCHMARK(BM_DecodeMp3Zeros)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
+// The Board's set-up: how long LoadAll holds up its caller, and how long
+// until every slot is ready, with SDL's dummy audio driver.
+void SlotsLoad(benchmark::State& state, bool await) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!tsukimado::InitSoundDevice() && !tsukimado::SoundDeviceExists()) {
+        state.SkipWithError("no sound device");
+        return;
+    }
+    for (auto _ : state) {
+        tsukimado::SoundSlots slots;
+        slots.LoadAll(TSUKIMADO_DATA_DIR);
+        if (await) slots.AwaitLoaded();
+        state.PauseTiming();
+        slots.UnloadAll();
+        state.ResumeTiming();
+    }
+    tsukimado::ReleaseSoundDevice();
+}
+void BM_SlotsLoadAllReturns(benchmark::State& state) { SlotsLoad(state, false); }
+void BM_SlotsLoadAllReady(benchmark::State& state) { SlotsLoad(state, true); }
+BENCHMARK(BM_SlotsLoadAllReturns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlotsLoadAllReady)->Unit(benchmark::kMillisecond);
 
 #ifdef TSUKIMADO_HAVE_MPG123
 // All channels as 16-bit samples, as lame's decoder produces before we drop

@@ -115,6 +115,7 @@ TEST(SoundDevice, WithoutItNothingLoadsAndNoFileIsRead) {
     ASSERT_TRUE(InitSoundDevice());
     EXPECT_TRUE(sound.Load(path));
     slots.LoadAll(data.Path());
+    slots.AwaitLoaded();
     EXPECT_GT(fileWatch.Events(), 0);
     EXPECT_GT(folderWatch.Events(), 0);
     ReleaseSoundDevice();

@@ -65,5 +65,37 @@ TEST(SoundThreads, PlayAndStopRaceShutDownSafely) {
     }
 }
 
+TEST(SoundThreads, LoadingRunsBesideTheCallerAndEndsEarlyOnUnload) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ScratchDir dir;
+    const auto effect = ReadBytes(Fixture("stereo44100.mp3"));
+    for (int slot = 1; slot <= SoundSlots::kSlotCount; ++slot)
+        if (SoundSlots::HasFile(slot)) WriteBytes(dir.File(SoundSlots::FileName(slot)), effect);
+    ASSERT_TRUE(InitSoundDevice());
+    {
+        SoundSlots slots;
+        // A play from another thread waits for its slot instead of finding it
+        // empty; an unload at once ends the load and leaves nothing behind.
+        slots.LoadAll(dir.Path());
+        std::atomic<bool> played{false};
+        std::thread game([&] {
+            slots.PlaySound(13, -1);
+            played = slots.IsLoaded(13);
+        });
+        game.join();
+        EXPECT_TRUE(played);
+        slots.LoadAll(dir.Path());
+        slots.UnloadAll();
+        for (int slot = 1; slot <= SoundSlots::kSlotCount; ++slot) EXPECT_FALSE(slots.IsLoaded(slot));
+        slots.PlaySound(1, 0);
+        EXPECT_FALSE(slots.IsPlaying(1));
+    }
+    {
+        SoundSlots slots;
+        slots.LoadAll(dir.Path());  // destroyed while it loads
+    }
+    ReleaseSoundDevice();
+}
+
 }  // namespace
 }  // namespace tsukimado
