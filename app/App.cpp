@@ -10,6 +10,7 @@
 #include "app/GameClientDlg.h"
 #include "app/WindowScale.h"
 #include "games/KingoScript.h"
+#include "gfx/FontEngine.h"
 #include "games/OichoKabuScript.h"
 #include "games/SashikomiScript.h"
 #include "platform/Platform.h"
@@ -23,6 +24,9 @@
 namespace tsukimado {
 
 namespace {
+
+constexpr const char* kNoJapaneseFontLine =
+    "tsukimado: no Japanese font found; install fonts-ipafont-gothic and fonts-ipafont-mincho\n";
 
 std::string ProgramName(const std::string& program) {
     std::string name = FileNamePart(program);
@@ -61,6 +65,9 @@ int RunGame(const CommandLine& options) {
     if (scale.reduced)
         std::fprintf(stderr, "tsukimado: --scale %d does not fit the screen; using %d\n", options.scale, scale.scale);
     SetPlatformScale(scale.scale);
+    // Without a Japanese face every label is blank; the game still runs.
+    if (FontInstance::ResolveFaceFile("ＭＳ ゴシック").empty())
+        std::fputs(kNoJapaneseFontLine, stderr);
     {
         GameClientConfig config;
         SaveLocations saves = CurrentSaveLocations(options.dataDirectory);

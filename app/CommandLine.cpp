@@ -97,7 +97,7 @@ std::string UsageText(const std::string& program) {
            "  --scale N       show the window N times larger (1 to " + std::to_string(kMaxScale) + ";\n"
            "                  default: the largest that fits the screen)\n"
            "  --data-dir DIR  keep Score.dat and startup.ini in DIR\n"
-           "                  (default: the folder of the executable)\n"
+           "                  (default: beside a portable copy, else the XDG folders)\n"
            "  --lang ja|en    play the Japanese or the English edition\n"
            "                  (default: Japanese when the locale is ja*, else English)\n"
            "  --seed N        deal from seed N (0 to 4294967295) instead of the time,\n"

@@ -16,6 +16,7 @@
 #include "board/testing/BoardHarness.h"
 #include "gfx/DibImage.h"
 #include "score/RankingScreen.h"
+#include "util/FileLocations.h"
 #include "score/ScoreFile.h"
 #include "util/FileUtil.h"
 
@@ -260,6 +261,32 @@ TEST_F(RankingScreenTest, KingoLossThroughTheBoardsCommand) {
     EXPECT_EQ(image.Table(2)->records[0], (ScoreRecord{kNow, 0, 800}));
     EXPECT_FALSE(image.Table(1)->records[0].Used());
     SavePicture(h, "ranking-kingo-loss.png");
+}
+
+// An installed copy, its folders chosen as the program chooses them: the
+// finished match's record lands under the XDG data folder, made on the way,
+// and nothing is written beside the executable.
+TEST_F(RankingScreenTest, AnInstalledCopysRecordGoesToTheXdgDataFolder) {
+    const std::string executable = dir_ + "/usr/games";
+    ASSERT_EQ(::mkdir((dir_ + "/usr").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(executable.c_str(), 0755), 0);
+    ProgramLayout installed;
+    installed.installed = true;
+    const std::string home = dir_ + "/home";
+    auto environment = [&home](const char* name) {
+        return std::string(name) == "HOME" ? home : std::string(name) == "XDG_DATA_HOME" ? home + "/data" : "";
+    };
+    InstallRankingScreen(ChooseSaveLocations(installed, executable, "", environment, "").scores);
+    BoardHarness h;
+    ASSERT_TRUE(h.RunScript([](Board& s) { s.ShowRanking(1, 150, 0, 3); }));
+    const std::string score = home + "/data/tsukimado/Score.dat";
+    const auto bytes = ReadWholeFile(score);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(ScoreImage::FromBytes(*bytes).Table(3)->records[0], (ScoreRecord{kNow, 150, 0}));
+    struct stat st {};
+    ASSERT_EQ(::stat(score.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_FALSE(FileExists(executable + "/Score.dat"));
 }
 
 TEST_F(RankingScreenTest, WithoutClicksItLastsRevealSoundFadePauseAndThirtySeconds) {

@@ -37,5 +37,8 @@ Canvas RoundButton(bool red, char letter, int size);  // on magenta
 Canvas ChooseArrow(int which, Color background);       // 47x35: 0 選ぶ, 1 +10
 Canvas TitleLogo();                                    // 185x85, full colour
 Canvas MoonWindowIcon(int size, bool active);          // the program's emblem, on magenta
+// The emblem painted k times larger than size, magenta outside, before the
+// reduction that MoonWindowIcon and the desktop icons make of it.
+Canvas MoonWindowPicture(int size, int k, bool active);
 
 }  // namespace tsukimado::art

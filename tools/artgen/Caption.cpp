@@ -109,8 +109,8 @@ Canvas HandCursor(Color glove, Color gloveShade, Color cuff, bool monochrome) {
 
 }  // namespace
 
-Canvas MoonWindowIcon(int size, bool active) {
-    const int k = 4, n = size * k;
+Canvas MoonWindowPicture(int size, int k, bool active) {
+    const int n = size * k;
     Canvas big(n, n, kMagenta);
     const float cx = n / 2.0f, cy = n / 2.0f, r = n / 2.0f - 0.5f * k;
     // Night sky inside the round window.
@@ -134,6 +134,12 @@ Canvas MoonWindowIcon(int size, bool active) {
     // Wooden ring with a gold rim.
     big.Paint(RingMask(n, n, cx, cy, r * 0.9f, r * 0.11f), active ? Rgb(120, 66, 30) : Rgb(120, 100, 90));
     big.Paint(RingMask(n, n, cx, cy, r * 0.985f, r * 0.03f), active ? ink::kGold : Rgb(170, 160, 140));
+    return big;
+}
+
+Canvas MoonWindowIcon(int size, bool active) {
+    const int k = 4;
+    const Canvas big = MoonWindowPicture(size, k, active);
     // Reduce, then snap the outer edge: inside the circle opaque, outside key.
     Canvas small(size, size, kMagenta);
     Mask inside = CircleMask(size, size, size / 2.0f, size / 2.0f, size / 2.0f - 0.4f);

@@ -1,7 +1,8 @@
 // artgen: paints every bitmap, cursor and the icon of the program and writes
 // them under the given res/ folder, and the English twins of the bitmaps
 // with words under res/en/. With --contact-sheet FILE it also writes
-// one 24-bit .bmp that shows every picture with its number.
+// one 24-bit .bmp that shows every picture with its number; with
+// --desktop-icons DIR the hicolor PNG icons of the desktop entry.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,20 +10,23 @@
 #include "tools/artgen/Art.h"
 #include "tools/artgen/ContactSheet.h"
 #include "tools/artgen/English.h"
+#include "tools/artgen/DesktopIcons.h"
 
 using namespace tsukimado::art;
 
 int main(int argc, char** argv) {
-    std::string res, sheet;
+    std::string res, sheet, desktopIcons;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--contact-sheet") == 0 && i + 1 < argc) {
             sheet = argv[++i];
+        } else if (std::strcmp(argv[i], "--desktop-icons") == 0 && i + 1 < argc) {
+            desktopIcons = argv[++i];
         } else {
             res = argv[i];
         }
     }
     if (res.empty()) {
-        std::fprintf(stderr, "usage: artgen RES_DIR [--contact-sheet FILE.bmp]\n");
+        std::fprintf(stderr, "usage: artgen RES_DIR [--contact-sheet FILE.bmp] [--desktop-icons DIR]\n");
         return 2;
     }
     AssetSink out(res);
@@ -36,6 +40,10 @@ int main(int argc, char** argv) {
     PaintCaption(out);
     if (!out.Ok() || !PaintEnglishTwins(res + "/en")) {
         std::fprintf(stderr, "artgen: writing under %s failed\n", res.c_str());
+        return 1;
+    }
+    if (!desktopIcons.empty() && !WriteDesktopIcons(desktopIcons)) {
+        std::fprintf(stderr, "artgen: writing the desktop icons under %s failed\n", desktopIcons.c_str());
         return 1;
     }
     if (!sheet.empty() && !SaveCanvasBmp(sheet, ContactSheet(out.Written()))) {

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Rebuilds every bitmap, cursor and the icon under res/ from the generator.
+# Rebuilds every bitmap, cursor and the icon under res/ and the desktop
+# entry's icons under desktop/icons/ from the generator.
 #   tools/artgen/make_art.sh                      write res/
 #   tools/artgen/make_art.sh --contact-sheet F    also write the contact sheet F (.png)
 # BUILD_DIR chooses the build folder (default: build-art beside the repository).
@@ -18,10 +19,10 @@ cmake --build "$build" --target artgen -j8 >/dev/null
 mkdir -p "$root/res/bitmaps" "$root/res/cursors" "$root/res/icons" "$root/res/en/bitmaps"
 if [ -n "$sheet" ]; then
   tmp=$(mktemp --suffix=.bmp)
-  "$build/tools/artgen/artgen" "$root/res" --contact-sheet "$tmp"
+  "$build/tools/artgen/artgen" "$root/res" --desktop-icons "$root/desktop/icons" --contact-sheet "$tmp"
   convert "$tmp" "$sheet"
   rm -f "$tmp"
   echo "contact sheet: $sheet"
 else
-  "$build/tools/artgen/artgen" "$root/res"
+  "$build/tools/artgen/artgen" "$root/res" --desktop-icons "$root/desktop/icons"
 fi
