@@ -2,12 +2,39 @@
 
 set(TSUKIMADO_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
+# tsukimado_export_folder(<target> <folder> [PRIVATE])
+# Headers are included as "folder/Header.h". Each folder gets an include
+# folder of its own in the build tree, holding only a link to it, so that a
+# target sees the headers of its own folder and of the libraries it links,
+# and an include of any other folder fails the build.
+function(tsukimado_export_folder target folder)
+  set(root ${CMAKE_BINARY_DIR}/include/${folder})
+  if(NOT EXISTS ${root}/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endif()
+  if(ARGV2 STREQUAL "PRIVATE")
+    target_include_directories(${target} PRIVATE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# The top folder of the calling CMakeLists ("board" for board/ and its subfolders).
+function(tsukimado_current_folder out)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "/.*" "" top "${rel}")
+  set(${out} ${top} PARENT_SCOPE)
+endfunction()
+
 # tsukimado_library(<name> SOURCES ... DEPS ... [PUBLIC_DEPS ...])
-# A static library whose headers are included as "folder/Header.h".
+# A static library whose headers are included as "folder/Header.h". DEPS
+# are used inside only; PUBLIC_DEPS are what its own headers include.
 function(tsukimado_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  tsukimado_current_folder(folder)
+  tsukimado_export_folder(${name} ${folder})
   target_compile_options(${name} PRIVATE ${TSUKIMADO_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
@@ -18,7 +45,8 @@ function(tsukimado_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TSUKIMADO_WARNINGS})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  # Its own folder's helpers and the headers of what it links, nothing else.
+  tsukimado_export_folder(${name} tests PRIVATE)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     TSUKIMADO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
