@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "sound/SoundLoader.h"
+#include "tools/soundgen/Loudness.h"
+#include "tools/soundgen/Pieces.h"
 
 using namespace tsukimado;
 namespace fs = std::filesystem;
@@ -172,5 +175,49 @@ TEST(ShippedSounds, LoopsJoinQuietlyAtTheirSeam) {
         for (std::size_t i = n - window; i < n + window; ++i)
             jump = std::max(jump, double(std::fabs(pcm[(i + 1) % n] - pcm[i % n])));
         EXPECT_LT(jump, 0.01);
+    }
+}
+
+const soundgen::Effect& EffectFor(int slot) {
+    for (const soundgen::Effect& e : soundgen::Effects())
+        if (e.slot == slot) return e;
+    throw std::out_of_range("no such slot");
+}
+
+TEST(ShippedSounds, LoudnessAndTruePeakAreWithinTheirBounds) {
+    // The tunes at -18 LUFS integrated, the effects at their own targets,
+    // every file at or under -1 dBTP, as the game decodes it.
+    for (const Slot& slot : kSlots) {
+        SCOPED_TRACE(Name(slot.number));
+        const soundgen::LoudnessTarget& target = EffectFor(slot.number).loudness;
+        if (slot.kind != Kind::Effect) {
+            EXPECT_TRUE(target.integrated);
+            EXPECT_EQ(target.lufs, -18);
+        }
+        const soundgen::Loudness m = soundgen::Measure(Decode(kSource / Name(slot.number)), 44100);
+        EXPECT_LE(m.truePeak, -1.0);
+        EXPECT_NEAR(target.integrated ? m.integrated : m.momentaryMax, target.lufs, 1.0);
+    }
+}
+
+TEST(ShippedSounds, LoopsPlayTwiceWithoutAGapAndAreTheMusicsLength) {
+    for (const Slot& slot : kSlots) {
+        if (slot.kind == Kind::Effect) continue;
+        SCOPED_TRACE(Name(slot.number));
+        std::vector<float> pcm = Decode(kSource / Name(slot.number));
+        EXPECT_EQ(pcm.size(), EffectFor(slot.number).make().Data().size());
+        const std::size_t n = pcm.size();
+        ASSERT_GT(n, 44100u);
+        // Twice end to end; around the seam no stretch of silence (2 LSB or
+        // less) lasts longer than 2 ms. The encoder's delay was 25 ms of it.
+        std::vector<float> twice = pcm;
+        twice.insert(twice.end(), pcm.begin(), pcm.end());
+        const float silent = 2.5f / 32768;
+        std::size_t run = 0, longest = 0;
+        for (std::size_t i = n - 4410; i < n + 4410; ++i) {
+            run = std::fabs(twice[i]) <= silent ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LE(longest, 88u);
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/soundgen/Loop.h"
+#include "tools/soundgen/Loudness.h"
 #include "tools/soundgen/Pieces.h"
 #include "tools/soundgen/Score.h"
 #include "tools/soundgen/Synth.h"
@@ -97,25 +98,63 @@ TEST(Soundgen, ALoopWrapsItsTailsIntoItsHeadAndAOneShotCutsThem) {
     EXPECT_EQ(once.Data()[99], 1.0f);
 }
 
-TEST(Soundgen, EncoderInputIsTheLoopAdvancedByTheCodecDelay) {
-    const std::size_t length = LoopLength(1.0);
-    EXPECT_EQ(length % kFrameSamples, 0u);
-    EXPECT_NEAR(double(length) / kRate, 1.0, 0.5 * kFrameSamples / kRate);
-    Samples loop(length);
-    for (std::size_t i = 0; i < length; ++i) loop[i] = static_cast<float>(i % 1000) / 1000.0f;
+TEST(Soundgen, LoopsFillWholeFrames) {
+    for (double seconds : {0.01, 1.0, 7.3, 28.4}) {
+        const std::size_t length = LoopLength(seconds);
+        EXPECT_EQ(length % kFrameSamples, 0u) << seconds;
+        EXPECT_GE(length, 2u * kFrameSamples) << seconds;
+        if (seconds > 1) {
+            EXPECT_NEAR(double(length) / kRate, seconds, 0.5 * kFrameSamples / kRate) << seconds;
+        }
+    }
+}
 
-    Samples input = EncoderInput(loop);
-    ASSERT_EQ(input.size(), length - kFrameSamples);
-    // After the codec's delay, decoded sample k is loop sample k.
-    for (std::size_t n = kSeamFade; n + kSeamFade < input.size(); n += 97)
-        ASSERT_EQ(input[n], loop[n + kCodecDelay]) << n;
-    // Faded to silence at both ends so the gap at the seam can't click.
-    EXPECT_EQ(input.front(), 0.0f);
-    EXPECT_EQ(input.back(), 0.0f);
-    EXPECT_LT(input[10], loop[10 + kCodecDelay]);
+Samples Sine(double hz, double amplitude, double seconds, double phase = 0) {
+    Samples s(static_cast<std::size_t>(seconds * kRate));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<float>(amplitude * std::sin(2 * 3.14159265358979323846 * hz * double(i) / kRate + phase));
+    return s;
+}
 
-    EXPECT_TRUE(EncoderInput(Samples(length + 1)).empty());
-    EXPECT_TRUE(EncoderInput(Samples(kFrameSamples)).empty());
+TEST(Soundgen, TheMeterReadsTheReferenceTonesOfTheStandard) {
+    // A full-scale 997-Hz sine in one channel reads -3.01 LUFS; 20 dB down,
+    // 20 LU less. The silence after it does not count (only the blocks that
+    // straddle the end, a little).
+    EXPECT_NEAR(Measure(Sine(997, 1.0, 5), kRate).integrated, -3.01, 0.05);
+    Samples quiet = Sine(997, 0.1, 5);
+    quiet.insert(quiet.end(), 5 * kRate, 0.0f);
+    const Loudness q = Measure(quiet, kRate);
+    EXPECT_NEAR(q.integrated, -23.01, 0.2);
+    EXPECT_NEAR(q.momentaryMax, -23.01, 0.05);
+    // K-weighting: 100 Hz counts less than 1 kHz, 5 kHz more.
+    EXPECT_LT(Measure(Sine(100, 0.1, 5), kRate).integrated, -23.5);
+    EXPECT_GT(Measure(Sine(5000, 0.1, 5), kRate).integrated, -21.0);
+    // A short sound is one block with silence after it: 0.1 s of the tone
+    // reads 6 dB under the tone (a quarter of the block's energy).
+    EXPECT_NEAR(Measure(Sine(997, 0.1, 0.1), kRate).momentaryMax, -29.03, 0.2);
+    EXPECT_LE(Measure(Samples(1000, 0.0f), kRate).integrated, -70);
+}
+
+TEST(Soundgen, TruePeakSeesBetweenTheSamples) {
+    // A quarter of the rate at 45 degrees: every sample is at 0.707, the
+    // wave between them reaches 1.
+    const Loudness m = Measure(Sine(kRate / 4.0, 1.0, 1, 3.14159265358979323846 / 4), kRate);
+    EXPECT_NEAR(m.truePeak, 0.0, 0.3);
+    EXPECT_NEAR(Measure(Sine(997, 0.5, 1), kRate).truePeak, -6.02, 0.1);
+}
+
+TEST(Soundgen, MasteringMeetsEachKindOfTarget) {
+    Rng rng(3);
+    Samples drumish = Sine(200, 0.9, 2);
+    for (std::size_t i = 0; i < drumish.size(); ++i)
+        drumish[i] *= static_cast<float>(std::exp(-double(i % 11025) / 1500.0) + 0.02 * rng.Signed());
+    for (const LoudnessTarget target : {LoudnessTarget{-18, true}, LoudnessTarget{-16, false}, LoudnessTarget{-8, true}}) {
+        SCOPED_TRACE(target.lufs);
+        const Loudness m = Measure(Mastered(drumish, kRate, target), kRate);
+        EXPECT_LE(m.truePeak, kPeakCeiling);
+        if (target.lufs > -10) continue;  // louder than the ceiling lets it be
+        EXPECT_TRUE(Meets(m, target)) << m.integrated << " " << m.momentaryMax << " " << m.truePeak;
+    }
 }
 
 TEST(Soundgen, EveryEffectIsMadeTheSameWayEachTime) {

@@ -294,17 +294,22 @@ Track Bell() {
 
 const std::vector<Effect>& Effects() {
     static const std::vector<Effect> effects{
-        {1, true, "music under every deal", DealTune},
-        {2, true, "title music", TitleTune},
-        {3, true, "opening of a match", MatchOpening},
-        {4, false, "lost match", LosingPhrase},
-        {6, false, "button click", Click},
-        {7, false, "chime", Chime},
-        {8, false, "coins", Coins},
-        {10, false, "card dealt", CardSnap},
-        {11, false, "hand drum", HandDrumStroke},
-        {12, false, "bell", Bell},
-        {13, false, "won match", Fanfare},
+        // The tunes and the two closing phrases share one level; the
+        // effects' loudest 400 ms sit a little over it. The click and the
+        // dealt card last 50 and 80 ms, so a whole block reads them some
+        // 10 LU under what is heard; they sit about that far under the rest.
+        // The dealt card and the drum are as loud as their peaks allow.
+        {1, true, "music under every deal", DealTune, {-18, true}},
+        {2, true, "title music", TitleTune, {-18, true}},
+        {3, true, "opening of a match", MatchOpening, {-18, true}},
+        {4, false, "lost match", LosingPhrase, {-18, true}},
+        {6, false, "button click", Click, {-30, false}},
+        {7, false, "chime", Chime, {-16, false}},
+        {8, false, "coins", Coins, {-16, false}},
+        {10, false, "card dealt", CardSnap, {-28, false}},
+        {11, false, "hand drum", HandDrumStroke, {-19, false}},
+        {12, false, "bell", Bell, {-16, false}},
+        {13, false, "won match", Fanfare, {-18, true}},
     };
     return effects;
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tools/soundgen/Loudness.h"
 #include "tools/soundgen/Synth.h"
 
 namespace tsukimado::soundgen {
@@ -12,6 +13,7 @@ struct Effect {
     bool loops;         // played in a loop by the game
     const char* what;
     Track (*make)();
+    LoudnessTarget loudness;
 };
 
 // Slots 1 to 4, 6 to 8 and 10 to 13; 5 and 9 have no file.

@@ -1,4 +1,5 @@
-// soundgen OUTDIR: writes Sound<NN>.wav for every effect slot, ready for lame.
+// soundgen OUTDIR: writes Sound<NN>.wav for every effect slot, mastered to
+// its loudness and ready for lame.
 // soundgen --list: one line per slot, "NN loop|once description".
 #include <cstdio>
 #include <cstring>
@@ -22,7 +23,10 @@ int main(int argc, char** argv) {
             continue;
         }
         Track track = effect.make();
-        Samples samples = track.Loops() ? EncoderInput(track.Data()) : track.Data();
+        Samples samples = Mastered(track.Data(), kRate, effect.loudness);
+        // The click is shorter than one frame; silence after it keeps every
+        // file at least a frame long, as the encoder would pad it anyway.
+        if (samples.size() <= kFrameSamples) samples.resize(kFrameSamples + 1, 0.0f);
         char name[32];
         std::snprintf(name, sizeof name, "/Sound%02d.wav", effect.slot);
         if (samples.empty() || !WriteWav(std::string(argv[1]) + name, samples)) {

@@ -1,14 +1,21 @@
 // soundcheck FILE.mp3 [DECODED.wav]: loads a file with the game's own loader
-// and prints its length, level and, taking it as a loop, the seam: the level
-// of the last and the first 50 ms against the whole, and the step from the
-// last sample to the first. The decoded samples can be written out for a
-// look with sox's spectrogram.
+// and prints its length, level, loudness (EBU R128) and true peak and,
+// taking it as a loop, the seam: the level of the last and the first 50 ms
+// against the whole, and the step from the last sample to the first. A file
+// named after a slot (SoundNN) fails the check when its loudness is off its
+// target or its true peak over the ceiling. The decoded samples can be
+// written out for a look with sox's spectrogram.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstring>
+#include <string>
+
 #include "sound/SoundLoader.h"
+#include "tools/soundgen/Loudness.h"
+#include "tools/soundgen/Pieces.h"
 #include "tools/soundgen/WavFile.h"
 
 using namespace tsukimado;
@@ -22,6 +29,16 @@ double Rms(const std::vector<float>& pcm, std::size_t from, std::size_t to) {
 }
 
 double Db(double ratio) { return ratio > 0 ? 20 * std::log10(ratio) : -999; }
+
+// The effect whose file this is, by its SoundNN name.
+const soundgen::Effect* EffectOf(const std::string& path) {
+    const std::size_t at = path.rfind("Sound");
+    if (at == std::string::npos || at + 7 > path.size()) return nullptr;
+    const int slot = std::atoi(path.substr(at + 5, 2).c_str());
+    for (const soundgen::Effect& e : soundgen::Effects())
+        if (e.slot == slot) return &e;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -56,6 +73,18 @@ int main(int argc, char** argv) {
         std::printf("  seam: last 50 ms %.1f dB, first 50 ms %.1f dB (against the whole), step %.5f\n",
                     Db(Rms(pcm, pcm.size() - win, pcm.size()) / all), Db(Rms(pcm, 0, win) / all),
                     std::fabs(pcm.back() - pcm.front()));
+    const soundgen::Loudness loud = soundgen::Measure(pcm, static_cast<int>(rate));
+    std::printf("  loudness: integrated %.1f LUFS, loudest 400 ms %.1f LUFS, true peak %.1f dBTP\n",
+                loud.integrated, loud.momentaryMax, loud.truePeak);
+    int result = 0;
+    if (const soundgen::Effect* effect = EffectOf(argv[1])) {
+        const soundgen::LoudnessTarget& t = effect->loudness;
+        const bool ok = soundgen::Meets(loud, t);
+        std::printf("  target: %s %.0f LUFS +-%.0f, true peak <= %.0f dBTP: %s\n",
+                    t.integrated ? "integrated" : "loudest 400 ms", t.lufs, soundgen::kLoudnessTolerance,
+                    soundgen::kPeakCeiling, ok ? "ok" : "OFF");
+        if (!ok) result = 1;
+    }
     if (argc > 2 && !soundgen::WriteWav(argv[2], pcm)) return 1;
-    return 0;
+    return result;
 }
