@@ -73,6 +73,7 @@ int RunGame(const CommandLine& options) {
         SaveLocations saves = CurrentSaveLocations(options.dataDirectory);
         config.settings = std::move(saves.settings);
         config.seed = options.seed;
+        config.demo = options.demo;
         InstallRankingScreen(std::move(saves.scores));
         CGameClientDlg dialog(std::move(config));
         if (dialog.Create()) dialog.DoModal();

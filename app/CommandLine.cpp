@@ -102,6 +102,8 @@ std::string UsageText(const std::string& program) {
            "                  (default: Japanese when the locale is ja*, else English)\n"
            "  --seed N        deal from seed N (0 to 4294967295) instead of the time,\n"
            "                  so the same clicks replay the same match\n"
+           "  --demo          the computer plays your seat, match after match;\n"
+           "                  no ranking is written\n"
 
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";

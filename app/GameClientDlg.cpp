@@ -62,6 +62,7 @@ bool CGameClientDlg::OnInitDialog() {
 
     BoardConfig boardConfig = config_.board ? config_.board() : BoardConfig{};
     if (config_.seed) boardConfig.seed = config_.seed;
+    boardConfig.demo = config_.demo;
     board_.Initialise(&board_window_, std::move(boardConfig));
     board_.StartGameThread();
 
@@ -72,7 +73,7 @@ bool CGameClientDlg::OnInitDialog() {
     tooltip_.AddTool("最小化", rects_.minimise, kMinimiseTool);
     tooltip_.AddTool("ヘルプ", rects_.help, kHelpTool);
 
-    SetTimer(kStartupTimer, kStartupTimerMs);
+    if (!config_.demo) SetTimer(kStartupTimer, kStartupTimerMs);
     return true;
 }
 

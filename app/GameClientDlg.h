@@ -38,6 +38,9 @@ struct GameClientConfig {
     SaveFolder settings;
     // The game generator's seed; none: the time.
     std::optional<std::uint32_t> seed;
+    // The computer plays the human's seat, match after match; the welcome
+    // dialog does not open by itself.
+    bool demo = false;
     // Makes the Board's configuration; null: the real sounds and the title screen.
     std::function<BoardConfig()> board;
     bool soundDevice = true;

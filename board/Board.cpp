@@ -91,6 +91,8 @@ void Board::Initialise(Window* window, BoardConfig config) {
     buttons_.RemoveAll();
     sounds_ = config.sounds ? std::move(config.sounds) : MakeSlotSounds();
     make_script_ = std::move(config.script);
+    demo_ = config.demo;
+    suggestion_.store(0);
     sounds_->LoadAll();
     // Point sizes scaled so that the fonts keep 14 and 12 pixels at any dpi.
     large_font_.CreatePointFont(MulDiv(105, 96, kScreenDpi), "ＭＳ 明朝");
@@ -106,6 +108,7 @@ void Board::Initialise(Window* window, BoardConfig config) {
     thread_.reset();
     active_.store(true, std::memory_order_release);
     if (window_) window_->SetTimer(kBlinkTimer, kBlinkPeriodMs);
+    if (window_ && demo_) window_->SetTimer(DemoPlayer::kTimer, DemoPlayer::kPeriodMs);
 }
 
 void Board::CutImages() {
@@ -196,6 +199,7 @@ void Board::PressAt(Point client) {
 }
 
 void Board::Timer(int id) {
+    if (IsActive() && demo_ && id == DemoPlayer::kTimer) demo_player_.Tick();
     if (!IsActive() || id != kBlinkTimer) return;
     std::lock_guard<std::mutex> lock(blink_mutex_);
     bool any = false;
@@ -624,6 +628,7 @@ int Board::WaitChoice(int mask, int timeoutMs) {
     AbortCheck();
     const ButtonInfo info = pressed_.Read();
     choosing_.store(false, std::memory_order_release);
+    if (info.kind & mask) suggestion_.store(0, std::memory_order_release);
     Nudge();
     return info.kind & mask ? info.value : 0;
 }
@@ -643,7 +648,10 @@ void Board::StopSound(int slot) {
     if (sounds_) sounds_->Stop(slot);
 }
 
+void Board::SuggestChoice(int value) { suggestion_.store(value, std::memory_order_release); }
+
 void Board::ShowRanking(int won, int first, int second, int game) {
+    if (demo_) return;  // a demo's matches are nobody's
     if (RankingScreen screen = g_ranking.load(std::memory_order_acquire)) screen(*this, won, first, second, game);
 }
 

@@ -25,6 +25,7 @@
 #include "board/BoardSounds.h"
 #include "board/ButtonTable.h"
 #include "board/GameThread.h"
+#include "board/DemoPlayer.h"
 #include "board/KeyboardFocus.h"
 #include "board/SavedAreaStack.h"
 #include "gfx/DibImage.h"
@@ -73,6 +74,9 @@ struct BoardConfig {
     std::unique_ptr<BoardSounds> sounds;
     // The game generator's seed; none: the wall clock's time.
     std::optional<std::uint32_t> seed;
+    // The computer plays the human's seat (DemoPlayer); no ranking is shown
+    // or written.
+    bool demo = false;
     // Makes the script GameThread runs; null: the title screen.
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> script;
 };
@@ -151,6 +155,8 @@ public:
     void PlaySound(int slot, int mode) override;
     void StopSound(int slot) override;
     void ShowRanking(int won, int first, int second, int game) override;
+    bool ComputerPlaysHuman() const override { return demo_; }
+    void SuggestChoice(int value) override;
     void AbortCheck() override;
     void SetGameMode(int mode, int subPage) override;
 
@@ -169,6 +175,8 @@ public:
     std::uint32_t Seed() const { return seed_; }
     int WaitMask() const { return wait_mask_.load(std::memory_order_acquire); }
     const KeyboardFocus& Focus() const { return focus_; }
+    // The current wait's suggested answer (0: none); see SuggestChoice.
+    int Suggestion() const { return suggestion_.load(std::memory_order_acquire); }
     bool IsHeld() const { return hold_.load(std::memory_order_acquire); }
     bool AbortRequested() const { return abort_.load(std::memory_order_acquire); }
     int GameMode() const { return game_mode_.load(std::memory_order_acquire); }
@@ -274,6 +282,9 @@ private:
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> make_script_;
     std::atomic<BoardListener*> listener_{nullptr};
     KeyboardFocus focus_{*this};  // window thread
+    bool demo_ = false;
+    std::atomic<int> suggestion_{0};
+    DemoPlayer demo_player_{*this};  // window thread
 };
 
 }  // namespace tsukimado

@@ -81,7 +81,10 @@ bool KeyboardFocus::Key(int key, int modifiers) {
     if (modifiers & (kModCtrl | kModAlt)) return false;
     const std::vector<FocusStop> stops = Stops();
     if (stops.empty()) return false;
-    const int focused = FocusedIndex(stops);
+    // A focus that went with its button moves to the first one, as a new
+    // wait's ring does.
+    int focused = FocusedIndex(stops);
+    if (visible_ && focused < 0) focused = 0;
     const int count = static_cast<int>(stops.size());
 
     if (key >= '1' && key <= '9') {
@@ -99,7 +102,7 @@ bool KeyboardFocus::Key(int key, int modifiers) {
     const bool forward = key == kKeyRight || key == kKeyDown || (key == kKeyTab && !(modifiers & kModShift));
     if (back || forward) {
         int next = 0;
-        if (visible_ && focused >= 0) next = (focused + (forward ? 1 : count - 1)) % count;
+        if (visible_) next = (focused + (forward ? 1 : count - 1)) % count;
         visible_ = true;
         has_focus_ = true;
         focused_value_ = stops[next].value;
@@ -107,7 +110,7 @@ bool KeyboardFocus::Key(int key, int modifiers) {
         return true;
     }
     if (key == kKeyReturn || key == kKeyPadEnter || key == kKeySpace) {
-        if (visible_ && focused >= 0) {
+        if (visible_) {
             Press(stops[focused]);
             return true;
         }

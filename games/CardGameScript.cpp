@@ -294,6 +294,8 @@ void CardGameScript::DrawStakeMarks(int x, int y, int units) {
 void CardGameScript::OfferRaise(const std::function<RaiseAnswer()>& step,
                                 const std::function<void(int units)>& onRaise) {
     int& units = state_.stakeUnits[kHuman];
+    demo_stake_units_ = 0;
+    if (Commands().ComputerPlaysHuman()) demo_stake_units_ = ComputerStakeUnits(Random(), state_.points[kHuman]);
     const std::int64_t limit = CurrentClock().Seconds() + kRaiseOfferSeconds;
     while (CanRaise(state_.points[kHuman], units) && CurrentClock().Seconds() <= limit) {
         const RaiseAnswer answer = step();

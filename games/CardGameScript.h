@@ -169,12 +169,23 @@ protected:
     MatchState& Match() { return state_; }
     GameRandom& Random();
 
+    // In a demo: names the answer a computer player would give to the
+    // human's next decision (choose() is asked only then: it may draw from
+    // the generator).
+    template <class Choose>
+    void SuggestForHuman(Choose choose) {
+        if (Commands().ComputerPlaysHuman()) Commands().SuggestChoice(choose());
+    }
+    // In a demo: the units a computer player would stake, for the raise offer.
+    int DemoStakeUnits() const { return demo_stake_units_; }
+
 private:
     void DealLoop();
     void ShowBankruptcy(int player, bool& panelOut);
 
     CardGame game_;
     MatchState state_;
+    int demo_stake_units_ = 0;
 };
 
 }  // namespace tsukimado

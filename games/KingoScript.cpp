@@ -111,6 +111,10 @@ void KingoScript::HumanDraws() {
     Commands().DrawSmallText(490, 236, " 　 札になります", kCream);
     AddAnswerLines("　　もう一枚", "　　ここまで");
 
+    auto suggest = [&] {
+        SuggestForHuman([&] { return WantsCard(Random(), HandTotal(seats_.Hand(seat))) ? kButtonA : kButtonB; });
+    };
+    suggest();
     const std::int64_t limit = CurrentClock().Seconds() + kDrawOfferSeconds;
     while (CurrentClock().Seconds() <= limit) {
         if (HandTotal(seats_.Hand(seat)) >= kKingo) {
@@ -119,7 +123,10 @@ void KingoScript::HumanDraws() {
         }
         const int c = Commands().WaitChoice(kBlinkKind, kDrawStepMs);
         if (c == kButtonB) break;
-        if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) DealSeatCard(seat, true, true);
+        if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) {
+            DealSeatCard(seat, true, true);
+            suggest();
+        }
     }
     RemoveAnswerLines();
     Commands().SlidePanelIn();
@@ -178,7 +185,17 @@ int KingoScript::DealerMenu() {
         if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
     }
     // Another card at any total up to 15, while the hand has room.
-    if (seats_.dealerCount < kMaxSeatCards) addLine(kDealerDrawLine, kButtonE);
+    const bool drawOffered = seats_.dealerCount < kMaxSeatCards;
+    if (drawOffered) addLine(kDealerDrawLine, kButtonE);
+    // As a computer dealer: cards while it wants them, then everyone in turn.
+    SuggestForHuman([&] {
+        if (drawOffered && !KingoDealerStandsOnTwo(seats_.DealerHand()) &&
+            WantsCard(Random(), HandTotal(seats_.DealerHand())))
+            return kButtonE;
+        for (const DealerMenuLine& line : kDealerMenuLines)
+            if (State().AwaitsSettlement(line.player)) return line.value;
+        return kButtonE;
+    });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
     for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) Commands().RemoveButtonsByValue(value);

@@ -120,6 +120,7 @@ void OichoKabuScript::TakeDealerFirstCard() {
         Commands().AddBlinkButton(486, 218, kButtonA);
         Commands().AddBlinkButton(486, 254, kButtonB);
         Commands().AddBlinkButton(486, 290, kButtonC);
+        SuggestForHuman([&] { return std::array{kButtonA, kButtonB, kButtonC}[Random().Next() % 3]; });
         Commands().WaitChoice(kBlinkKind, 0);
         Commands().RemoveBlinkButtons(kAllBlinkButtons);
         Commands().RemoveButtonsByValue(kButtonA);
@@ -225,6 +226,7 @@ void OichoKabuScript::StakeHuman() {
         Commands().AddButton(BoxX(k), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + k, kBoxButtonKind);
     }
     // The choose arrows blink until a box is clicked.
+    SuggestForHuman([&] { return kBoxButtonValue + ChooseBox(Random()); });
     int v = 0;
     while (v < kBoxButtonValue) {
         for (int k = 0; k < kOichoKabuBoxes; ++k) Commands().DrawArrowButton(BoxX(k), kArrowY, 0);
@@ -256,6 +258,9 @@ void OichoKabuScript::StakeHuman() {
                 } else {
                     Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
                 }
+                SuggestForHuman([&] {
+                    return Match().stakeUnits[kHuman] < DemoStakeUnits() ? kBoxButtonValue + box : kButtonA;
+                });
                 const int c = Commands().WaitChoice(kBoxButtonKind | kBlinkKind, kArrowBlinkMs);
                 if (c == kButtonA) return RaiseAnswer::Done;
                 if (c >= kBoxButtonValue && c < kBoxButtonValue + kOichoKabuBoxes) return RaiseAnswer::Raise;
@@ -314,6 +319,7 @@ void OichoKabuScript::HumanThirdCard() {
     const int v = deal_.BoxTwoCardValue(box);
     Commands().SlidePanelOut();
     ShowThirdCardPrompt(first, second, kButtonA, false);
+    SuggestForHuman([&] { return WantsThirdCard(Random(), first, second) ? kButtonA : kButtonB; });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();
@@ -388,7 +394,17 @@ int OichoKabuScript::DealerMenu() {
         anyPlayer = true;
     }
     if (!anyPlayer) return 0;
-    if (deal_.dealerCount == 2 && deal_.DealerTwoCardValue() < 7) addLine(kDealerDrawLine, kButtonE);
+    const bool drawOffered = deal_.dealerCount == 2 && deal_.DealerTwoCardValue() < 7;
+    if (drawOffered) addLine(kDealerDrawLine, kButtonE);
+    // As a computer dealer: on 4 to 6 it settles early with some, draws, then
+    // settles the rest; otherwise everyone in turn.
+    SuggestForHuman([&] {
+        for (const DealerMenuLine& line : kDealerMenuLines) {
+            if (!State().AwaitsSettlement(line.player)) continue;
+            if (!drawOffered || SettlesEarly(Random(), deal_.VisibleCard(line.player))) return line.value;
+        }
+        return kButtonE;
+    });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();

@@ -164,6 +164,7 @@ void SashikomiScript::HumanExchanges() {
     Commands().SlidePanelOut();
     const auto& c = seats_.cards[seat];
     ShowExchangeLines({c[0], c[1], c[2]}, 220);
+    SuggestForHuman([&] { return kExchangeAnswers[ExchangeChoice(Random(), c[0], c[1], c[2]).value_or(3)]; });
     const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
     if (i >= 0) ExchangeSeatCard(seat, i, true);
     RemoveAnswerButtons();
@@ -215,6 +216,14 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     }
     if (exchangeAllowed) addLine("　　札を交換", kButtonE);
     AddBlinkButtonsUpwards(blinks);
+    // As a computer dealer: its exchange first, then everyone in turn.
+    SuggestForHuman([&] {
+        const auto& d = seats_.dealerCards;
+        if (exchangeAllowed && ExchangeChoice(Random(), d[0], d[1], d[2])) return kButtonE;
+        for (const DealerMenuLine& line : kDealerMenuLines)
+            if (State().AwaitsSettlement(line.player)) return line.value;
+        return kButtonE;
+    });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
     for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) Commands().RemoveButtonsByValue(value);
@@ -225,6 +234,7 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
 bool SashikomiScript::HumanDealerExchanges() {
     auto& cards = seats_.dealerCards;
     ShowExchangeLines({cards[0], cards[1], cards[2]}, 210);
+    SuggestForHuman([&] { return kExchangeAnswers[ExchangeCandidate(cards[0], cards[1], cards[2])]; });
     const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
     if (i >= 0) {
         exchanged_[kHuman] = i;

@@ -99,6 +99,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(
             [this] {
+                SuggestForHuman([this] { return Match().stakeUnits[kHuman] < DemoStakeUnits() ? kButtonA : kButtonB; });
                 const int c = Commands().WaitChoice(kBlinkKind, kStakeStepMs);
                 if (c == kButtonB) return RaiseAnswer::Done;
                 if (c == kButtonA) return RaiseAnswer::Raise;

@@ -93,6 +93,15 @@ public:
     // The guide chapter and page the help button opens.
     virtual void SetGameMode(int mode, int subPage) = 0;
     virtual void ShowRanking(int won, int first, int second, int game) = 0;
+
+    // --- the demo ------------------------------------------------------------
+    // True while the computer plays the human's seat. Scripts then name,
+    // before each decision of the human, the value of the button a computer
+    // player would press there (by the rules it plays its own seats by);
+    // the suggestion holds through waits that time out, until a wait ends
+    // with a press.
+    virtual bool ComputerPlaysHuman() const { return false; }
+    virtual void SuggestChoice(int value) {}
 };
 
 }  // namespace tsukimado

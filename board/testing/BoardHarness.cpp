@@ -162,8 +162,9 @@ BoardHarness::BoardHarness(HarnessOptions options)
     sounds_ = sounds.get();
     BoardConfig config;
     config.sounds = std::move(sounds);
+    config.demo = options.demo;
+    config.seed = options.seed;
     board_.Initialise(&window_, std::move(config));
-    SharedRandom().Seed(options.seed);
     board_.SetListener(this);
     clock_.SetSleepObserver(&BoardHarness::SleepObserver, this);
     Pump();

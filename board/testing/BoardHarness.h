@@ -131,6 +131,7 @@ struct HarnessOptions {
     LocalDate today{2026, 6, 15};
     std::uint32_t seed = 20260615;
     int scale = 1;
+    bool demo = false;  // the computer plays the human's seat
 };
 
 class BoardHarness : private BoardListener {

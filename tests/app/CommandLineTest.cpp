@@ -116,7 +116,7 @@ TEST(CommandLine, SeedDemoAndWhetherAScaleWasAskedFor) {
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = UsageText("tsukimado");
     for (const char* option :
-         {"--scale N", "--data-dir DIR", "--seed N", "--help", "--version", "Score.dat", "startup.ini"})
+         {"--scale N", "--data-dir DIR", "--seed N", "--demo", "--help", "--version", "Score.dat", "startup.ini"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 
