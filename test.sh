@@ -3,8 +3,8 @@
 # ctest run instead (for example -R board).
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-"$here/setup.sh"
-cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$here/setup.sh" --tests
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSUKIMADO_TESTS=ON >/dev/null
 cmake --build "$here/build" -j"$(nproc)"
 cd "$here/build"
 if [ "$#" -gt 0 ]; then
