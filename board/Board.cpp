@@ -107,7 +107,8 @@ void Board::Initialise(Window* window, BoardConfig config) {
     script_.reset();
     thread_.reset();
     active_.store(true, std::memory_order_release);
-    if (window_) window_->SetTimer(kBlinkTimer, kBlinkPeriodMs);
+    // The blink timer starts with the first blinking button (which restarts
+    // it anyway): until then its ticks would find nothing to blink.
     if (window_ && demo_) window_->SetTimer(DemoPlayer::kTimer, DemoPlayer::kPeriodMs);
 }
 
