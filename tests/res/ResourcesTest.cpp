@@ -162,6 +162,32 @@ TEST_F(ResourcesTest, CardSheetHoldsBlackBackAndTurnedRow) {
     EXPECT_LT(G(back) + B(back), 200);
 }
 
+TEST_F(ResourcesTest, TurnedCardsShowAnUprightNumeralAtTheirTopEdge) {
+    // Each face carries its numeral at both ends, the lower one turned; so a
+    // card of the turned row (an opponent's) reads upright from its top
+    // edge too: its numeral panel is the upright card's, pixel for pixel.
+    auto sheet = Load(181);
+    auto px = [&](int cell, int row, int x, int y) { return sheet->GetPixel(47 * cell + x, 79 * row + y); };
+    for (int cell = 1; cell <= 10; ++cell) {
+        SCOPED_TRACE(cell);
+        int ink = 0;
+        for (int y = 0; y < 19; ++y)
+            for (int x = 0; x < 47; ++x) {
+                ASSERT_EQ(px(cell, 1, x, y), px(cell, 0, x, y)) << x << "," << y;
+                ink += x >= 4 && x < 43 && y >= 3 && R(px(cell, 0, x, y)) < 100;
+            }
+        EXPECT_GT(ink, 8) << "a numeral in the panel";
+    }
+    // The two ends differ on every face but the symmetric one-stroke 一 and
+    // 十: the lower numeral is turned, not repeated.
+    for (int cell : {2, 4, 5, 7, 9}) {
+        int diff = 0;
+        for (int y = 2; y < 19; ++y)
+            for (int x = 0; x < 47; ++x) diff += px(cell, 0, x, y) != px(cell, 0, x, 78 - y);
+        EXPECT_GT(diff, 4) << cell;
+    }
+}
+
 TEST_F(ResourcesTest, GuideSeesWholeCardsThroughItsBlueKey) {
     // The guide loads the sheet with pure blue as key: no card pixel may
     // become clear, although the sheet has no blue pixel of its own.

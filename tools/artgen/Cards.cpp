@@ -1,6 +1,7 @@
 // The 40-card deck: ten faces in the black, white and red geometric style of
-// the old counting cards, with the kanji numeral at the top and the rank as
-// red lozenges in a framed field, and a lattice-patterned back.
+// the old counting cards, with the kanji numeral at both ends (the lower one
+// turned, so that a card reads from either side) and the rank as red
+// lozenges in a framed field between them, and a lattice-patterned back.
 #include <cmath>
 #include <string>
 
@@ -12,6 +13,11 @@ namespace tsukimado::art {
 namespace {
 
 constexpr int kW = 47, kH = 79;
+// The numeral panel, its red rule in the last row: rows 0 to kPanel - 1 at
+// the top, the same turned at the bottom. The black field of lozenges lies
+// between the two, its red inner rule 1.5 pixels inside.
+constexpr int kPanel = 20;
+constexpr float kRuleTop = kPanel + 1.5f, kRuleBottom = kH - kPanel - 1.5f;
 
 const char* const kNumerals[] = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
 
@@ -42,6 +48,14 @@ void Layout(int rank, std::vector<Pip>& pips, float& hw, float& hh) {
     }
 }
 
+// The lozenges are laid out for a rule from 26.5 to 73.5; fit them to the
+// field between the two panels.
+void FitToField(std::vector<Pip>& pips, float& hh) {
+    const float scale = (kRuleBottom - kRuleTop) / 47.0f, mid = (kRuleTop + kRuleBottom) / 2;
+    for (Pip& p : pips) p.y = mid + (p.y - 50) * scale;
+    hh *= scale;
+}
+
 float SdLozenge(float x, float y, float cx, float cy, float hw, float hh) {
     // Distance-like measure, scaled so the edge has unit slope.
     float k = (std::fabs(x - cx) / hw + std::fabs(y - cy) / hh - 1.0f);
@@ -53,17 +67,18 @@ Canvas Face(int rank) {
     // Paper inside a two-pixel black edge, with a faint warm shading.
     c.FillRect(2, 2, kW - 2, kH - 2, ink::kPaper);
     // Numeral panel and the red rule under it.
-    Mask numeral = CentredText(kW, kH, 23.5f, 12.5f, kNumerals[rank], {17, kMincho});
-    c.Paint(Emboldened(numeral, 1.1f), ink::kBlack);
-    c.FillRect(4, 23, kW - 4, 24, ink::kRed);
+    Mask numeral = CentredText(kW, kH, 23.5f, 10.0f, kNumerals[rank], {15, kMincho});
+    c.Paint(Emboldened(numeral, 1.0f), ink::kBlack);
+    c.FillRect(4, kPanel - 1, kW - 4, kPanel, ink::kRed);
     // The black field, with a red inner rule, that carries the lozenges.
-    c.FillRect(4, 25, kW - 4, kH - 4, ink::kBlack);
-    Mask rule = BoxMask(kW, kH, 5.5f, 26.5f, kW - 5.5f, kH - 5.5f);
-    rule.Subtract(BoxMask(kW, kH, 6.5f, 27.5f, kW - 6.5f, kH - 6.5f));
+    c.FillRect(4, kPanel, kW - 4, kH - kPanel, ink::kBlack);
+    Mask rule = BoxMask(kW, kH, 5.5f, kRuleTop, kW - 5.5f, kRuleBottom);
+    rule.Subtract(BoxMask(kW, kH, 6.5f, kRuleTop + 1, kW - 6.5f, kRuleBottom - 1));
     c.Paint(rule, ink::kDarkRed);
     std::vector<Pip> pips;
     float hw, hh;
     Layout(rank, pips, hw, hh);
+    FitToField(pips, hh);
     for (std::size_t i = 0; i < pips.size(); ++i) {
         Pip p = pips[i];
         Mask outer = Mask::FromSdf(kW, kH, [=](float x, float y) { return SdLozenge(x, y, p.x, p.y, hw, hh); });
@@ -87,6 +102,9 @@ Canvas Face(int rank) {
             c.Paint(eye, ink::kRed);
         }
     }
+    // The panel again at the bottom, turned: pixel for pixel the top one.
+    for (int y = 0; y < kPanel; ++y)
+        for (int x = 0; x < kW; ++x) c.Set(kW - 1 - x, kH - 1 - y, c.At(x, y));
     return c;
 }
 

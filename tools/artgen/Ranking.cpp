@@ -4,6 +4,7 @@
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Text.h"
+#include "util/Language.h"
 
 namespace tsukimado::art {
 
@@ -189,8 +190,10 @@ Canvas Banner(const char* words) {
     Mask inner = BoxMask(w, h, 2, 2, w - 2, h - 2);
     inner.Subtract(BoxMask(w, h, 3, 3, w - 3, h - 3));
     c.Paint(inner, ink::kDarkGold);
-    Mask text = CentredText(w, h, w / 2.0f, 10.5f, words, {15, kMincho});
-    Mask bold = Emboldened(text, 0.5f);
+    // Brush-written; the English twins' Latin words keep the serif face.
+    const bool english = EnglishEdition();
+    Mask text = CentredText(w, h, w / 2.0f, 10.5f, words, english ? FontSpec{15, kMincho} : FontSpec{18, kBrush});
+    Mask bold = Emboldened(text, english ? 0.5f : 0.6f);
     c.Paint(bold.Shifted(1, 1), Rgb(60, 6, 6));
     c.Paint(bold, ink::kLightGold);
     int x0, y0, x1, y1;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "gfx/DeviceContext.h"
+#include "gfx/FontEngine.h"
 #include "gfx/GdiObjects.h"
 #include "util/Language.h"
 
@@ -91,48 +92,32 @@ Mask Emboldened(const Mask& m, float radius) { return m.Dilated(radius); }
 
 namespace tsukimado::art {
 
+bool BrushFaceInstalled() {
+    // fontconfig answers with some other Japanese face when the brush face
+    // is missing; only the face's own file will do.
+    return FontInstance::ResolveFaceFile(kBrush).find("kouzan") != std::string::npos;
+}
+
 Mask BrushGlyph(std::string_view ch, int size, std::uint32_t seed, float weight) {
     const int k = 4, big = size * k;
-    Mask glyph = CentredText(big, big, big / 2.0f, big / 2.0f, ch, {static_cast<int>(big * 0.86f), kMincho});
-    Mask fat = glyph.Dilated(big * 0.024f * weight).Blurred(std::max(1, big / 45));
-    // Warp: sample through a smooth displacement field, then vary the
-    // stroke weight slowly, as a brush pressed harder and lighter.
-    Mask warped(big, big);
-    float amp = big * 0.028f;
-    for (int y = 0; y < big; ++y)
-        for (int x = 0; x < big; ++x) {
-            float dx = (TileNoise(seed, x, y, big, big, 3, 3) - 0.5f) * 2 * amp;
-            float dy = (TileNoise(seed + 3, x, y, big, big, 3, 3) - 0.5f) * 2 * amp;
-            float rough = (TileNoise(seed + 4, x, y, big, big, 40, 40) - 0.5f) * big * 0.006f;
-            float v = fat.At(static_cast<int>(x + dx + rough), static_cast<int>(y + dy - rough));
-            float t = 0.45f - 0.32f * (TileNoise(seed + 6, x, y, big, big, 4, 4) - 0.5f);
-            warped.Ref(x, y) = std::clamp((v - t) * 5.0f + 0.5f, 0.0f, 1.0f);
-        }
-    // Dry brush (kasure): streaks that run along the strokes. The blurred
-    // coverage has level lines parallel to the stroke edges, so noise taken
-    // across those levels gives hair-lines that follow every stroke.
-    Mask density = warped.Blurred(std::max(1, big / 24));
+    Mask glyph = CentredText(big, big, big / 2.0f, big / 2.0f, ch, {static_cast<int>(big * 0.9f), kBrush});
+    glyph = glyph.Dilated(big * 0.008f * weight);
+    // Dry brush (kasure): where the ink runs thin near the stroke edges, a
+    // few hair-lines along the strokes. The blurred coverage has level lines
+    // parallel to the edges, so noise taken across those levels follows
+    // every stroke.
+    Mask density = glyph.Blurred(std::max(1, big / 24));
     Mask out(big, big);
     for (int y = 0; y < big; ++y)
         for (int x = 0; x < big; ++x) {
             float d = density.At(x, y);
             float drift = TileNoise(seed + 5, x, y, big, big, 6, 6) * 2.0f;
             float hair = TileNoise(seed + 9, (d * 9.0f + drift) * 16.0f, 0.5f, 1 << 20, 1, 1 << 20, 1);
-            // Where the brush runs dry: patches that come and go along the page.
-            float dry = std::clamp((TileNoise(seed + 13, x, y, big, big, 5, 5) - 0.45f) * 2.5f, 0.0f, 1.0f);
+            float dry = std::clamp((TileNoise(seed + 13, x, y, big, big, 5, 5) - 0.5f) * 2.5f, 0.0f, 1.0f);
             float edge = 1.0f - std::clamp((d - 0.5f) * 2.2f, 0.0f, 1.0f);
-            float ink = warped.At(x, y) - (0.25f + 0.6f * dry) * (0.4f + 0.6f * edge) * std::max(0.0f, hair - 0.35f) * 1.8f;
-            out.Ref(x, y) = std::clamp((ink - 0.3f) * 3.0f, 0.0f, 1.0f);
+            float ink = glyph.At(x, y) - 0.8f * dry * edge * std::max(0.0f, hair - 0.45f) * 1.8f;
+            out.Ref(x, y) = std::clamp(ink, 0.0f, 1.0f);
         }
-    // A few droplets thrown off the strokes.
-    Rng rng(seed * 31 + 7);
-    for (int i = 0; i < 5; ++i) {
-        float x = rng.Range(0.15f, 0.85f) * big, y = rng.Range(0.15f, 0.85f) * big;
-        if (warped.At(static_cast<int>(x), static_cast<int>(y)) > 0.1f) continue;
-        float r = rng.Range(0.006f, 0.014f) * big;
-        Mask dot = CircleMask(big, big, x, y, r);
-        if (density.At(static_cast<int>(x), static_cast<int>(y)) > 0.02f) out.Union(dot);
-    }
     return out.Reduced(k);
 }
 

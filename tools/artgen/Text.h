@@ -12,6 +12,9 @@ namespace tsukimado::art {
 
 inline constexpr const char* kMincho = "ＭＳ 明朝";
 inline constexpr const char* kGothic = "ＭＳ ゴシック";
+// The brush-written lettering (fonts-kouzan-mouhitsu, which make_art.sh
+// installs; the game itself only embeds the bitmaps).
+inline constexpr const char* kBrush = "KouzanBrushFont";
 // The message context of words set top to bottom (VerticalText).
 inline constexpr const char* kVerticalContext = "縦";
 
@@ -41,9 +44,12 @@ Mask Emboldened(const Mask& m, float radius);
 
 namespace tsukimado::art {
 
-// One character in a brush-written look: the Mincho glyph, thickened,
-// slightly warped, with dry-brush streaks along the strokes and ragged ends.
-// Returns a mask of size x size with the glyph centred.
+// Whether the brush face is installed; without it artgen stops.
+bool BrushFaceInstalled();
+
+// One character written with the brush face, its strokes thickened by weight,
+// with a little dry brush near the stroke edges. Returns a mask of size x
+// size with the glyph centred.
 Mask BrushGlyph(std::string_view utf8char, int size, std::uint32_t seed, float weight = 1.0f);
 
 }  // namespace tsukimado::art

@@ -11,6 +11,7 @@
 #include "tools/artgen/ContactSheet.h"
 #include "tools/artgen/English.h"
 #include "tools/artgen/DesktopIcons.h"
+#include "tools/artgen/Text.h"
 
 using namespace tsukimado::art;
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     if (res.empty()) {
         std::fprintf(stderr, "usage: artgen RES_DIR [--contact-sheet FILE.bmp] [--desktop-icons DIR]\n");
         return 2;
+    }
+    if (!BrushFaceInstalled()) {
+        std::fprintf(stderr, "artgen: the brush face %s is not installed (Debian: fonts-kouzan-mouhitsu)\n", kBrush);
+        return 1;
     }
     AssetSink out(res);
     PaintCards(out);
