@@ -5,6 +5,7 @@
 #include "app/AppIcon.h"
 #include "app/AppInfo.h"
 #include "app/WelcomeDialog.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -14,16 +15,16 @@ constexpr int kContentHeight = 112;  // with the seed's line
 }  // namespace
 
 bool CAboutDlg::Create(Window* owner) {
-    if (!CreateFramed(owner, kContentWidth, kContentHeight, kAboutTitle)) return false;
+    if (!CreateFramed(owner, kContentWidth, kContentHeight, std::string(Tr(kAboutTitle)))) return false;
     LoadAppIcon(icon_image_);
     icon_.Create(*this, -1, Place(12, 12, 32, 32));
     icon_.SetImage(&icon_image_);
     version_.Create(*this, kAboutVersionId, Place(56, 10, 164, 32));
     version_.SetFont(DialogFont());
-    copyright_.Create(*this, -1, Place(56, 50, 236, 16), kAboutCopyright);
+    copyright_.Create(*this, -1, Place(56, 50, 236, 16), std::string(Tr(kAboutCopyright)));
     copyright_.SetStyle(CStatic::kNoWrap);
     copyright_.SetFont(DialogFont());
-    link_.Create(*this, kAboutLinkId, Place(56, 74, 150, 16), "BRIGHT-OAKホームページ");
+    link_.Create(*this, kAboutLinkId, Place(56, 74, 150, 16), std::string(Tr("BRIGHT-OAKホームページ")));
     link_.SetStyle(CStatic::kNotify | CStatic::kNoWrap);
     seed_text_.Create(*this, -1, Place(56, 94, 236, 14), "乱数の種 " + std::to_string(seed_));
     seed_text_.SetStyle(CStatic::kNoWrap);

@@ -7,11 +7,12 @@
 #include "app/HyperlinkLabel.h"
 #include "gfx/DibImage.h"
 #include "platform/Dialog.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
-inline constexpr const char* kAboutTitle = "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報";
-inline constexpr const char* kAboutCopyright = "Copyright (C) 2026 雅楽堂 / BRIGHT-OAK";
+inline constexpr const char* kAboutTitle = N_("月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報");
+inline constexpr const char* kAboutCopyright = N_("Copyright (C) 2026 雅楽堂 / BRIGHT-OAK");
 constexpr int kAboutVersionId = 1004;
 constexpr int kAboutLinkId = 1035;
 

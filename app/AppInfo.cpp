@@ -2,6 +2,7 @@
 
 #include "platform/OpenUrl.h"
 #include "util/FileUtil.h"
+#include "util/Language.h"
 #include "util/Version.h"
 
 namespace tsukimado {
@@ -17,10 +18,12 @@ namespace {
 std::string Numbers(const ProgramVersion& v) { return std::to_string(v.major) + "." + std::to_string(v.minor); }
 }  // namespace
 
-std::string CaptionTextFor(const ProgramVersion& version) { return "月窓（雅楽堂選集）version " + Numbers(version); }
+std::string CaptionTextFor(const ProgramVersion& version) {
+    return FormatText(Tr("月窓（雅楽堂選集）version %1"), {Numbers(version)});
+}
 
 std::string AboutVersionTextFor(const ProgramVersion& version) {
-    return "雅楽堂選集\n   月窓 Version " + Numbers(version);
+    return FormatText(Tr("雅楽堂選集\n   月窓 Version %1"), {Numbers(version)});
 }
 
 bool OpenHomePage() { return OpenUrl(kHomePageAddress); }

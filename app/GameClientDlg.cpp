@@ -10,6 +10,7 @@
 #include "platform/PopupMenu.h"
 #include "sound/SoundDevice.h"
 #include "util/Clock.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -32,7 +33,7 @@ CGameClientDlg::~CGameClientDlg() = default;
 bool CGameClientDlg::Create() {
     const int x = std::max(0, (ScreenWidth() - kMainWidth) / 2);
     const int y = std::max(0, (ScreenHeight() - kMainHeight) / 2);
-    return CDialog::Create({x, y, x + kMainWidth, y + kMainHeight}, nullptr, "月窓（雅楽堂選集）");
+    return CDialog::Create({x, y, x + kMainWidth, y + kMainHeight}, nullptr, std::string(Tr("月窓（雅楽堂選集）")));
 }
 
 bool CGameClientDlg::OnInitDialog() {
@@ -42,12 +43,12 @@ bool CGameClientDlg::OnInitDialog() {
 
     PopupMenu& menu = SystemMenu();
     menu.AppendSeparator();
-    menu.Append(kSoundMenuText, kSoundCommand);
+    menu.Append(std::string(Tr(kSoundMenuText)), kSoundCommand);
     SwitchSound(StartupSaysNoSound(StartupFilePath(config_.settings.directory)));
-    const std::string versionItem = kAboutMenuText;
+    const std::string versionItem(Tr(kAboutMenuText));
     if (!versionItem.empty()) {
         menu.AppendSeparator();
-        menu.Append(kWelcomeMenuText, kWelcomeCommand);
+        menu.Append(std::string(Tr(kWelcomeMenuText)), kWelcomeCommand);
         menu.Append(versionItem, kAboutCommand);
     }
     if (icon_.IsValid()) SetIcon(icon_.GetSafeHandle(), kAppIconTransparent);
@@ -69,9 +70,9 @@ bool CGameClientDlg::OnInitDialog() {
     PaintCaptionNow();
 
     tooltip_.Create(*this);
-    tooltip_.AddTool("閉じる", rects_.close, kCloseTool);
-    tooltip_.AddTool("最小化", rects_.minimise, kMinimiseTool);
-    tooltip_.AddTool("ヘルプ", rects_.help, kHelpTool);
+    tooltip_.AddTool(std::string(Tr("閉じる")), rects_.close, kCloseTool);
+    tooltip_.AddTool(std::string(Tr("最小化")), rects_.minimise, kMinimiseTool);
+    tooltip_.AddTool(std::string(Tr("ヘルプ")), rects_.help, kHelpTool);
 
     if (!config_.demo) SetTimer(kStartupTimer, kStartupTimerMs);
     return true;

@@ -18,6 +18,7 @@
 #include "gfx/DibImage.h"
 #include "platform/Dialog.h"
 #include "util/FileLocations.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -29,9 +30,9 @@ constexpr int kAboutCommand = 16;
 constexpr int kWelcomeCommand = 32;
 constexpr int kSoundCommand = 48;
 constexpr std::intptr_t kOpenedAtStart = 1234;  // lParam of the welcome command posted at start
-inline constexpr const char* kWelcomeMenuText = "ようこそ月窓（雅楽堂選集）へ(&W)...";
-inline constexpr const char* kAboutMenuText = "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...";
-inline constexpr const char* kSoundMenuText = "効果音を鳴らさない";
+inline constexpr const char* kWelcomeMenuText = N_("ようこそ月窓（雅楽堂選集）へ(&W)...");
+inline constexpr const char* kAboutMenuText = N_("月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...");
+inline constexpr const char* kSoundMenuText = N_("効果音を鳴らさない");
 
 struct GameClientConfig {
     // Where startup.ini is kept.

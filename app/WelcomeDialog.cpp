@@ -4,6 +4,7 @@
 #include "app/AppInfo.h"
 #include "app/StartupSettings.h"
 #include "app/WelcomeText.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -13,7 +14,7 @@ constexpr int kContentHeight = 392;
 }  // namespace
 
 bool CWelcomeDlg::Create(Window* owner) {
-    if (!CreateFramed(owner, kContentWidth, kContentHeight, kWelcomeTitle)) return false;
+    if (!CreateFramed(owner, kContentWidth, kContentHeight, std::string(Tr(kWelcomeTitle)))) return false;
     LoadAppIcon(icon_image_);
     icon_.Create(*this, -1, Place(14, 14, 32, 32));
     icon_.SetImage(&icon_image_);
@@ -21,12 +22,12 @@ bool CWelcomeDlg::Create(Window* owner) {
     text_panel_.SetStyle(CStatic::kSunken);
     text_panel_.SetFont(DialogFont());
     // The link sits on the panel, in its colours, under the text.
-    link_.Create(*this, kWelcomeLinkId, Place(68, 322, 200, 16), "BRIGHT-OAKホームページはこちら");
+    link_.Create(*this, kWelcomeLinkId, Place(68, 322, 200, 16), std::string(Tr("BRIGHT-OAKホームページはこちら")));
     link_.SetStyle(CStatic::kNotify | CStatic::kNoWrap);
-    check_.Create(*this, kWelcomeCheckId, Place(58, 358, 300, 20), "今後このメッセージを表示しない。");
+    check_.Create(*this, kWelcomeCheckId, Place(58, 358, 300, 20), std::string(Tr("今後このメッセージを表示しない。")));
     check_.SetKind(CButton::Kind::CheckBox);
     check_.SetFont(DialogFont());
-    close_.Create(*this, IDOK, Place(406, 356, 80, 26), "閉じる");
+    close_.Create(*this, IDOK, Place(406, 356, 80, 26), std::string(Tr("閉じる")));
     close_.SetFont(DialogFont());
     return true;
 }
@@ -50,7 +51,7 @@ bool CWelcomeDlg::OnInitDialog() {
     link_.SetTextColour(kLinkColour);
     link_.SetFontDescription("ＭＳ ゴシック", 90, "標準|下線");
     link_.SetLink(true);
-    welcome_text_ = kWelcomeText;
+    welcome_text_ = Tr(kWelcomeText);
     text_panel_.SetWindowText(welcome_text_);
     check_.SetCheck(check_state_ != 0);
     return true;

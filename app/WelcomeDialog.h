@@ -8,10 +8,11 @@
 #include "gfx/DibImage.h"
 #include "platform/Dialog.h"
 #include "util/FileLocations.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
-inline constexpr const char* kWelcomeTitle = "ようこそ月窓（雅楽堂選集）へ";
+inline constexpr const char* kWelcomeTitle = N_("ようこそ月窓（雅楽堂選集）へ");
 constexpr int kWelcomeTextId = 1016;
 constexpr int kWelcomeCheckId = 1014;
 constexpr int kWelcomeLinkId = 1015;

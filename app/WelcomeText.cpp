@@ -1,8 +1,9 @@
 #include "app/WelcomeText.h"
 
+#include "util/Language.h"
 namespace tsukimado {
 
-const char* const kWelcomeText =
+const char* const kWelcomeText = N_(
     "\n"
     "　このたびは「月窓（雅楽堂選集）」をお使いいただき、まことにありがとうございます。\n"
     "\n"
@@ -16,6 +17,6 @@ const char* const kWelcomeText =
     "\n"
     "　バージョン情報と、BRIGHT-OAKホームページへのご案内は、画面左上のアイコンをクリックして開くシステムメニューにございます。\n"
     "\n"
-    "　それでは、月窓の夜をどうぞごゆっくりお過ごしください。\n";
+    "　それでは、月窓の夜をどうぞごゆっくりお過ごしください。\n");
 
 }  // namespace tsukimado

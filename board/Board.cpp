@@ -11,6 +11,7 @@
 #include "platform/Window.h"
 #include "util/Clock.h"
 #include "util/GameRandom.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -465,8 +466,11 @@ void Board::WipeScreen() {
     StopSound(0);
 }
 
-void Board::Text(CFont& font, int x, int y, std::string_view text, int colour, bool small) {
+// Every text reaches the play area through these four: the English edition
+// shows the catalogue's text for it.
+void Board::Text(CFont& font, int x, int y, std::string_view message, int colour, bool small) {
     if (!ValidColour(colour)) return;
+    const std::string_view text = Tr(message);
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnDrawText(x, y, text, colour, small);
     const COLORREF c = colours_[colour];
@@ -499,7 +503,8 @@ CFont& Board::FontOf(const FontSpec& spec) {
     return own_font_;
 }
 
-void Board::DrawFontText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) {
+void Board::DrawFontText(const FontSpec& font, int x, int y, std::string_view message, COLORREF colour) {
+    const std::string_view text = Tr(message);
     surface_.BeginDraw();
     surface_.SelectFont(&FontOf(font));
     surface_.SetBkMode(TRANSPARENT);
@@ -508,8 +513,9 @@ void Board::DrawFontText(const FontSpec& font, int x, int y, std::string_view te
     surface_.EndDraw();
 }
 
-void Board::DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view text,
+void Board::DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view message,
                             int colour) {
+    const std::string_view text = Tr(message);
     Rect r = box;
     surface_.BeginDraw();
     surface_.SelectFont(&FontOf(font));
@@ -520,7 +526,8 @@ void Board::DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned form
     ShowRect(box.left, box.top, box.Width(), box.Height());
 }
 
-void Board::ShowTransientText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) {
+void Board::ShowTransientText(const FontSpec& font, int x, int y, std::string_view message, COLORREF colour) {
+    const std::string_view text = Tr(message);
     std::unique_ptr<CDC> dc = WindowDC();
     if (!dc) return;
     dc->SelectObject(&FontOf(font));

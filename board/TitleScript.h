@@ -5,6 +5,8 @@
 // the New Year picture once, on the first selection.
 #include <atomic>
 
+#include "util/Language.h"
+
 #include "script/GameScript.h"
 
 namespace tsukimado {
@@ -14,14 +16,14 @@ namespace tsukimado {
 std::atomic<bool>& NewYearPicturePending();
 
 namespace title_text {
-inline constexpr const char* kInvitation1 = "　どうぞ御選び下さい、　";
-inline constexpr const char* kInvitation2 = "　お相手致しましょう。　";
-inline constexpr const char* kConfirmOichoKabu = "おいちょかぶ を始めますが、";
-inline constexpr const char* kConfirmKingo = "きんご を始めますが、";
-inline constexpr const char* kConfirmSashikomi = "指込 を始めますが、";
-inline constexpr const char* kConfirm2 = "　　良ろしいですか。　　　";
-inline constexpr const char* kAnswerLine = "真。　　 　為。";
-inline constexpr const char* kCopyright = "［　Copyright (C) 2026 雅楽堂　］";
+inline constexpr const char* kInvitation1 = N_("　どうぞ御選び下さい、　");
+inline constexpr const char* kInvitation2 = N_("　お相手致しましょう。　");
+inline constexpr const char* kConfirmOichoKabu = N_("おいちょかぶ を始めますが、");
+inline constexpr const char* kConfirmKingo = N_("きんご を始めますが、");
+inline constexpr const char* kConfirmSashikomi = N_("指込 を始めますが、");
+inline constexpr const char* kConfirm2 = N_("　　良ろしいですか。　　　");
+inline constexpr const char* kAnswerLine = N_("真。　　 　為。");
+inline constexpr const char* kCopyright = N_("［　Copyright (C) 2026 雅楽堂　］");
 }  // namespace title_text
 
 class TitleScript : public GameScript {

@@ -7,6 +7,7 @@
 #include "rules/ComputerPlayers.h"
 #include "util/Clock.h"
 #include "util/GameRandom.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -25,7 +26,7 @@ constexpr int kLotCards = 8;
 constexpr int kLotSwaps = 100;
 constexpr int LotX(int i) { return 24 + 52 * i; }
 constexpr int kLotY = 176;
-constexpr std::string_view kLotPrompt = "親(胴前)を決めますので一枚引いてください。";
+constexpr std::string_view kLotPrompt = N_("親(胴前)を決めますので一枚引いてください。");
 
 // The scoreboard: name and unit positions, and the right edge of a number.
 struct ScoreboardPlace {
@@ -133,7 +134,7 @@ void CardGameScript::ChooseFirstDealer() {
 
     state_.dealer = FirstDealerOf(state_.lots);
     Commands().RestoreBackground(1, 112, 459, 170);
-    const std::string text = std::string(PlayerName(state_.dealer)) + "が親(胴前)です。";
+    const std::string text = FormatText(Tr("%1が親(胴前)です。"), {PlayerName(state_.dealer)});
     Commands().DrawText(181, 112, text, kBlack);
     Commands().DrawText(180, 113, text, kBlack);
     Commands().DrawText(180, 112, text, kGold);
@@ -183,7 +184,7 @@ void CardGameScript::DrawScoreboard() {
         const ScoreboardPlace& at = kScoreboard[p];
         const int colour = state_.bankrupt[p] ? kRed : kCream;
         Commands().DrawSmallText(at.nameX, at.nameY, PlayerName(p), colour);
-        Commands().DrawSmallText(at.unitX, at.unitY, "点", colour);
+        Commands().DrawSmallText(at.unitX, at.unitY, TrContext("scoreboard", "点"), colour);
     }
     for (int p = 0; p < kPlayerCount; ++p) {
         const ScoreboardPlace& at = kScoreboard[p];
@@ -236,7 +237,7 @@ void CardGameScript::ShowBankruptcy(int player, bool& panelOut) {
     }
     state_.bankrupt[player] = 1;
     DrawScoreboard();
-    Commands().DrawText(472, 165, PaddedPlayerName(player) + "は破産しました", kGold);
+    Commands().DrawText(472, 165, FormatText(Tr("%1は破産しました"), {PaddedPlayerName(player)}), kGold);
     WaitForNext(player == kHuman);
     ClearTextArea();
 }
@@ -253,7 +254,7 @@ void CardGameScript::EndOfDeal() {
     Commands().SlidePanelOut();
     Commands().ShowPositionMarker(dealer);
     Commands().DrawText(477, 165, "　 胴前の交代です 　", kGold);
-    Commands().DrawText(477, 200, "　　" + PaddedPlayerName(dealer) + "は　　", kCream);
+    Commands().DrawText(477, 200, FormatText(Tr("　　%1は　　"), {PaddedPlayerName(dealer)}), kCream);
     Commands().DrawText(477, 220, "　胴前になりました　", kCream);
     WaitForNext(true);
     Commands().SlidePanelIn();

@@ -16,6 +16,7 @@
 //         void ClearStakeMarks(int player) override;       // chips go
 //     };
 #include <functional>
+#include "util/Language.h"
 #include <memory>
 #include <string_view>
 
@@ -36,9 +37,9 @@ struct CardGame {
     int number;
     std::string_view title;
 };
-inline constexpr CardGame kOichoKabuGame{1, "おいちょかぶ"};
-inline constexpr CardGame kKingoGame{2, "　 きんご"};
-inline constexpr CardGame kSashikomiGame{3, "　  指込"};
+inline constexpr CardGame kOichoKabuGame{1, N_("おいちょかぶ")};
+inline constexpr CardGame kKingoGame{2, N_("　 きんご")};
+inline constexpr CardGame kSashikomiGame{3, N_("　  指込")};
 
 // The human dealer's settlement menu: a line for each computer player.
 struct DealerMenuLine {
@@ -74,12 +75,12 @@ inline constexpr int kShapeFill = 2;
 inline constexpr int kTextAreaLeft = 471, kTextAreaTop = 147, kTextAreaRight = 626, kTextAreaBottom = 333;
 
 inline constexpr DealerMenuLine kDealerMenuLines[] = {
-    {1, "　　銀次と勝負", kButtonA},
-    {2, "　　お京さんと勝負", kButtonB},
-    {3, "　　弥平と勝負", kButtonC},
+    {1, N_("　　銀次と勝負"), kButtonA},
+    {2, N_("　　お京さんと勝負"), kButtonB},
+    {3, N_("　　弥平と勝負"), kButtonC},
 };
 // The menu's line for the dealer's next card.
-inline constexpr const char* kDealerDrawLine = "　　三枚目を引く";
+inline constexpr const char* kDealerDrawLine = N_("　　三枚目を引く");
 
 // How long a notice between computer players stays without a click.
 inline constexpr int kSelfAdvanceMs = 3000;

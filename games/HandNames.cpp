@@ -2,28 +2,29 @@
 
 #include <array>
 
+#include "util/Language.h"
 #include "util/ShiftJis.h"
 
 namespace tsukimado {
 namespace {
 
 constexpr std::array<std::string_view, 16> kPaddedValueNames = {
-    "　　　ブタ(0) 　　　",
-    "　　　ピン(1) 　　　",
-    "　　　ニゾウ(2) 　　",
-    "　　　三太(3) 　　　",
-    "　　　四谷(4) 　　　",
-    "　　　後家(5) 　　　",
-    "　　　六法(6) 　　　",
-    "　　　泣き(7) 　　　",
-    "　　オイチョ(8) 　　",
-    "　　　カブ(9) 　　　",
-    "　　　壱拾(10)　　　",
-    "　　　壱壱(11)　　　",
-    "　　　壱弐(12)　　　",
-    "　　　壱参(13)　　　",
-    "　　　壱四(14)　　　",
-    "　　 キンゴ(15) 　　",
+    N_("　　　ブタ(0) 　　　"),
+    N_("　　　ピン(1) 　　　"),
+    N_("　　　ニゾウ(2) 　　"),
+    N_("　　　三太(3) 　　　"),
+    N_("　　　四谷(4) 　　　"),
+    N_("　　　後家(5) 　　　"),
+    N_("　　　六法(6) 　　　"),
+    N_("　　　泣き(7) 　　　"),
+    N_("　　オイチョ(8) 　　"),
+    N_("　　　カブ(9) 　　　"),
+    N_("　　　壱拾(10)　　　"),
+    N_("　　　壱壱(11)　　　"),
+    N_("　　　壱弐(12)　　　"),
+    N_("　　　壱参(13)　　　"),
+    N_("　　　壱四(14)　　　"),
+    N_("　　 キンゴ(15) 　　"),
 };
 
 constexpr std::array<std::string_view, 10> kShortValueNames = {
@@ -52,7 +53,9 @@ std::string_view ShortRankName(int rank) {
 }
 
 std::string ThreeOfAKindName(int rank) {
-    return AlignRightShiftJis(ShortRankName(rank), 6) + "アラシ";
+    // The English name says the rank by its number: "Arashi (three 7s)".
+    const std::string rankText = EnglishEdition() ? std::to_string(rank) : AlignRightShiftJis(ShortRankName(rank), 6);
+    return FormatText(Tr("%1アラシ"), {rankText});
 }
 
 std::string HandNameText(const HandName& name) {

@@ -3,6 +3,7 @@
 // special hands padded to 20 Shift-JIS bytes, Oicho-Kabu's three of a kind
 // over its rank's short name.
 #include <ostream>
+#include "util/Language.h"
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,12 +23,12 @@ std::string_view ShortRankName(int rank);
 std::string ThreeOfAKindName(int rank);
 
 // The special names.
-inline constexpr std::string_view kShippinName = "　 四一(シッピン) 　";
-inline constexpr std::string_view kKuppinName = "　 九一(クッピン) 　";
-inline constexpr std::string_view kKingoBustName = "　　　 ブタ 　　　　";
-inline constexpr std::string_view kKingoThreeOfAKindName = "　アラシ(３枚同じ)　";
-inline constexpr std::string_view kKingoFiveLowName = "五下五枚(５枚５以下)";
-inline constexpr std::string_view kTwoCardSixteenName = "一旦十六(２枚で１６)";
+inline constexpr std::string_view kShippinName = N_("　 四一(シッピン) 　");
+inline constexpr std::string_view kKuppinName = N_("　 九一(クッピン) 　");
+inline constexpr std::string_view kKingoBustName = N_("　　　 ブタ 　　　　");
+inline constexpr std::string_view kKingoThreeOfAKindName = N_("　アラシ(３枚同じ)　");
+inline constexpr std::string_view kKingoFiveLowName = N_("五下五枚(５枚５以下)");
+inline constexpr std::string_view kTwoCardSixteenName = N_("一旦十六(２枚で１６)");
 
 // The text of a hand's name.
 std::string HandNameText(const HandName& name);

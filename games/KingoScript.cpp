@@ -5,6 +5,7 @@
 #include "rules/ComputerPlayers.h"
 #include "rules/HandValues.h"
 #include "util/Clock.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -109,7 +110,7 @@ void KingoScript::HumanDraws() {
     Commands().DrawText(477, 166, "札を追加しますか？", kGold);
     Commands().DrawSmallText(490, 216, "  １５に近いほど良い", kCream);
     Commands().DrawSmallText(490, 236, " 　 札になります", kCream);
-    AddAnswerLines("　　もう一枚", "　　ここまで");
+    AddAnswerLines("　　もう一枚", N_("　　ここまで"));
 
     auto suggest = [&] {
         SuggestForHuman([&] { return WantsCard(Random(), HandTotal(seats_.Hand(seat))) ? kButtonA : kButtonB; });

@@ -10,8 +10,9 @@ namespace {
 constexpr std::array<std::string_view, kPlayerCount> kNames = {N_("貴方"), N_("銀次"), N_("お京さん"), N_("弥平")};
 
 constexpr std::array<std::string_view, kDealsPerMatch> kDealTitles = {
-    "　一戦目　　", "　二戦目　　", "　三戦目　　", "　四戦目　　", "　五戦目　　", "　六戦目　　",
-    "　七戦目　　", "　八戦目　　", "　九戦目　　", "　十戦目　　", "　十一戦目　", "　最終戦　　",
+    N_("　一戦目　　"), N_("　二戦目　　"), N_("　三戦目　　"), N_("　四戦目　　"), N_("　五戦目　　"),
+    N_("　六戦目　　"), N_("　七戦目　　"), N_("　八戦目　　"), N_("　九戦目　　"), N_("　十戦目　　"),
+    N_("　十一戦目　"), N_("　最終戦　　"),
 };
 
 constexpr std::array<std::string_view, 10> kFullWidthDigits = {"０", "１", "２", "３", "４",
@@ -51,23 +52,23 @@ std::array<NoticeLine, 5> SettlementNotice(int result, int amount, int player, s
     const std::string dealer(dealerHand);
     const std::string hand(playerHand);
     if (result > 0) {
-        return {{{x, 165, "　 胴前の勝ちです 　", 3},
-                 {x, 195, "　　胴前　＋" + points + "点　　", 4},
+        return {{{x, 165, std::string(Tr("　 胴前の勝ちです 　")), 3},
+                 {x, 195, FormatText(Tr("　　胴前　＋%1点　　"), {points}), 4},
                  {x, 210, dealer, 8},
-                 {x, 240, "　　" + name + "　－" + points + "点", 4},
+                 {x, 240, FormatText(Tr("　　%1　－%2点"), {name, points}), 4},
                  {x, 255, hand, 8}}};
     }
     if (result < 0) {
-        return {{{x, 165, "　" + padded + "の勝ちです 　", 3},
-                 {x, 195, "　　胴前　－" + points + "点　　", 4},
+        return {{{x, 165, FormatText(Tr("　%1の勝ちです 　"), {padded}), 3},
+                 {x, 195, FormatText(Tr("　　胴前　－%1点　　"), {points}), 4},
                  {x, 210, dealer, 8},
-                 {x, 240, "　　" + name + "　＋" + points + "点", 4},
+                 {x, 240, FormatText(Tr("　　%1　＋%2点"), {name, points}), 4},
                  {x, 257, hand, 8}}};
     }
-    return {{{x, 165, "　　引き分けです　　", 3},
-             {x, 195, "　　　　胴前　　　　", 4},
+    return {{{x, 165, std::string(Tr("　　引き分けです　　")), 3},
+             {x, 195, std::string(Tr("　　　　胴前　　　　")), 4},
              {x, 212, dealer, 8},
-             {x, 240, "　　　" + padded, 4},
+             {x, 240, FormatText(Tr("　　　%1"), {padded}), 4},
              {x, 257, hand, 8}}};
 }
 

@@ -6,6 +6,7 @@
 #include "rules/ComputerPlayers.h"
 #include "games/OichoKabuLayout.h"
 #include "util/GameRandom.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -25,8 +26,8 @@ constexpr int kLineButtonWidth = 112, kLineButtonHeight = 16;
 // The sum line under a third-card prompt.
 std::string SumLine(int first, int second) {
     const int sum = first + second;
-    return "　札の合計 " + std::to_string(first) + "＋" + std::to_string(second) + "=" + std::to_string(sum) + "(" +
-           std::to_string(sum % 10) + ")";
+    return FormatText(Tr("　札の合計 %1＋%2=%3(%4)"), {std::to_string(first), std::to_string(second),
+                                                   std::to_string(sum), std::to_string(sum % 10)});
 }
 
 }  // namespace
@@ -418,11 +419,11 @@ void OichoKabuScript::SettleGroup(int o) {
         if (p != o && State().AwaitsSettlement(p) && deal_.OnSameBox(p, o)) others.push_back(p);
     }
     if (!others.empty()) {
-        Commands().DrawText(473, 165, PaddedPlayerName(o) + "との勝負により", kGold);
+        Commands().DrawText(473, 165, FormatText(Tr("%1との勝負により"), {PaddedPlayerName(o)}), kGold);
         Commands().DrawText(473, 182, "次の人と勝負になります", kGold);
         int y = 220;
         for (int p : others) {
-            Commands().DrawText(500, y, PaddedPlayerName(p) + "と勝負", kCream);
+            Commands().DrawText(500, y, FormatText(Tr("%1と勝負"), {PaddedPlayerName(p)}), kCream);
             y += 28;
         }
         Commands().DrawText(530, 280, "了解", kGold);

@@ -7,6 +7,7 @@
 #include "rules/ComputerPlayers.h"
 #include "rules/HandValues.h"
 #include "util/GameRandom.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -26,7 +27,8 @@ constexpr CardPoint ComputerDealerCardAt(int k) { return {190 - 50 * k, 20}; }
 // The answer of each line of an exchange panel, from the top.
 constexpr std::array<int, 4> kExchangeAnswers = {kButtonA, kButtonB, kButtonC, kButtonE};
 
-constexpr std::array<std::string_view, 10> kNumerals = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"};
+constexpr std::array<std::string_view, 10> kNumerals = {N_("一"), N_("二"), N_("三"), N_("四"), N_("五"),
+                                                       N_("六"), N_("七"), N_("八"), N_("九"), N_("十")};
 
 // The card an answer of an exchange panel gives up; -1 for none.
 int ExchangedCardOf(int answer) {
@@ -139,9 +141,12 @@ void SashikomiScript::ComputerPlayerExchanges(int player) {
 void SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int y) {
     const int total = cards[0] + cards[1] + cards[2];
     Commands().DrawText(477, y - 54, "　札を交換しますか？", kGold);
-    Commands().DrawSmallText(490, y - 30, "　　札の合計 " + std::to_string(total) + "(" + std::to_string(total % 10) + ")", kWhite);
+    Commands().DrawSmallText(490, y - 30,
+                             FormatText(Tr("　　札の合計 %1(%2)"), {std::to_string(total), std::to_string(total % 10)}),
+                             kWhite);
     for (int i = 0; i < kSashikomiCards; ++i) {
-        Commands().DrawText(490, y + kLineStep * i, "　　" + std::string(CardNumeral(cards[i])) + "の札を交換", kCream);
+        Commands().DrawText(490, y + kLineStep * i, FormatText(Tr("　　%1の札を交換"), {Tr(CardNumeral(cards[i]))}),
+                            kCream);
     }
     Commands().DrawText(490, y + kLineStep * kSashikomiCards, "　　交換しない", kCream);
     for (int n = 0; n < 4; ++n) {

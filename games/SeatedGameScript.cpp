@@ -1,5 +1,7 @@
 #include "games/SeatedGameScript.h"
 
+#include "util/Language.h"
+
 namespace tsukimado {
 
 namespace {
@@ -94,7 +96,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
     Commands().DrawText(510, 186, "張って下さい", kGold);
     Commands().DrawSmallText(490, 216, "  最高３０点まで賭け", kCream);
     Commands().DrawSmallText(490, 236, " 　　 られます", kCream);
-    AddAnswerLines("　　張る(＋１０点)", "　　ここまで");
+    AddAnswerLines("　　張る(＋１０点)", N_("　　ここまで"));
     if (State().points[kHuman] > kPointsPerUnit) {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(

@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "gfx/GdiTypes.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
 class CDC;
 
 constexpr int kGuideCaptionHeight = 24;
-inline constexpr const char* kGuideCaptionText = "月窓 虎の巻";
+inline constexpr const char* kGuideCaptionText = N_("月窓 虎の巻");
 
 // In window coordinates, for a window w pixels wide.
 Rect GuideCloseButton(int width);

@@ -4,6 +4,7 @@
 #include "guide/GuidePages.h"
 #include "platform/Cursor.h"
 #include "platform/Platform.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -33,7 +34,7 @@ void GuideWindow::DropHandCursor() {
 bool GuideWindow::Create(Window* owner) {
     const Point at = owner ? owner->ClientToScreen({0, 0}) : Point{0, 0};
     if (!CreateTopLevel({at.x, at.y, at.x + kGuideWidth, at.y + kGuideHeight}, WindowKind::Normal, owner,
-                        kGuideCaptionText))
+                        std::string(Tr(kGuideCaptionText))))
         return false;
     if (!page_image_.Create(8, kGuidePageWidth, kGuidePageHeight, -1)) {
         Window::Destroy();
@@ -110,7 +111,7 @@ void GuideWindow::InvalidatePage() { Invalidate(kPageArea); }
 
 void GuideWindow::OnPaint(CDC& dc, const Rect& invalid) {
     const Rect r = ClientRect();
-    PaintGuideCaption(dc, r.Width(), r.Height(), active_, kGuideCaptionText);
+    PaintGuideCaption(dc, r.Width(), r.Height(), active_, Tr(kGuideCaptionText));
     const Rect area = invalid.Intersect(kPageArea);
     if (area.IsEmpty() || !page_image_.IsValid()) return;
     page_image_.PaintTo(&dc, area.left, area.top, area.Width(), area.Height(), area.left - kGuidePageOrigin.x,
@@ -200,7 +201,7 @@ bool GuideWindow::OnSetCursor(Window& under, int hitCode) {
 void GuideWindow::OnNcActivate(bool active) {
     active_ = active;
     const Rect r = ClientRect();
-    if (auto dc = GetDC()) PaintGuideCaption(*dc, r.Width(), r.Height(), active_, kGuideCaptionText);
+    if (auto dc = GetDC()) PaintGuideCaption(*dc, r.Width(), r.Height(), active_, Tr(kGuideCaptionText));
 }
 
 }  // namespace tsukimado

@@ -5,6 +5,7 @@
 #include "platform/Cursor.h"
 #include "platform/PopupMenu.h"
 #include "platform/WindowSystem.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -440,11 +441,11 @@ void Window::OnSystemMenu(Point screen) {
 PopupMenu& Window::SystemMenu() {
     if (!system_menu_) {
         system_menu_ = std::make_unique<PopupMenu>();
-        system_menu_->Append("元のサイズに戻す(&R)", SC_RESTORE, false);
-        system_menu_->Append("移動(&M)", SC_MOVE);
-        system_menu_->Append("最小化(&N)", SC_MINIMIZE);
+        system_menu_->Append(std::string(Tr("元のサイズに戻す(&R)")), SC_RESTORE, false);
+        system_menu_->Append(std::string(Tr("移動(&M)")), SC_MOVE);
+        system_menu_->Append(std::string(Tr("最小化(&N)")), SC_MINIMIZE);
         system_menu_->AppendSeparator();
-        system_menu_->Append("閉じる(&C)\tAlt+F4", SC_CLOSE);
+        system_menu_->Append(std::string(Tr("閉じる(&C)\tAlt+F4")), SC_CLOSE);
     }
     return *system_menu_;
 }

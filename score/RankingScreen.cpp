@@ -12,6 +12,7 @@
 #include "gfx/GdiTypes.h"
 #include "gfx/Screen.h"
 #include "util/Clock.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
@@ -30,7 +31,7 @@ constexpr int kRevealSteps = 321;
 constexpr int kRevealStepMs = 5;
 constexpr int kFadeSteps = 256;
 constexpr int kFadeStepMs = 10;
-constexpr std::string_view kClosingWord = "お わ り";
+constexpr std::string_view kClosingWord = N_("お わ り");
 
 // The whole play area as one button of its own kind: a click anywhere.
 constexpr int kAnywhereKind = 4096;
@@ -152,14 +153,17 @@ RankingHeadline RankingHeadlineFor(int newIndex) {
     return RankingHeadline::RankNumber;
 }
 
-std::string RankingHeadlineText(int rankNumber) { return "第 " + std::to_string(rankNumber) + " 位"; }
+std::string RankingHeadlineText(int rankNumber) { return FormatText(Tr("第 %1 位"), {std::to_string(rankNumber)}); }
 
 std::string RankingRowText(int rankNumber, const ScoreRecord& record, int game) {
-    const char* result = record.first > record.second ? "勝ち" : record.first < record.second ? "負け" : "引分";
+    const std::string_view result = Tr(record.first > record.second   ? N_("勝ち")
+                                       : record.first < record.second ? N_("負け")
+                                                                      : N_("引分"));
     const std::string unit(ScoreUnitWord(game));
     const std::string date = LocalDateText(static_cast<std::time_t>(record.time));
     char text[160];
-    std::snprintf(text, sizeof text, "  %4d位   %s %4d%s %4d%s   日付 %s", rankNumber, result,
+    const std::string resultText(result);
+    std::snprintf(text, sizeof text, std::string(Tr("  %4d位   %s %4d%s %4d%s   日付 %s")).c_str(), rankNumber, resultText.c_str(),
                   static_cast<int>(record.first), unit.c_str(), static_cast<int>(record.second), unit.c_str(),
                   date.c_str());
     return text;

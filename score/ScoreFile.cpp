@@ -6,6 +6,7 @@
 #include "util/Clock.h"
 #include "util/FileLock.h"
 #include "util/FileUtil.h"
+#include "util/Language.h"
 #include "util/SaveReport.h"
 
 namespace tsukimado {
@@ -75,9 +76,9 @@ const ScoreTable* ScoreImage::Table(int game) const {
 
 std::string_view ScoreUnitWord(int game) {
     switch (game) {
-        case 1: return "文";
-        case 2: return "点";
-        case 3: return "貫";
+        case 1: return Tr("文");
+        case 2: return Tr("点");
+        case 3: return Tr("貫");
         default: return "";
     }
 }

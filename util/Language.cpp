@@ -46,6 +46,16 @@ std::string_view Tr(std::string_view message) {
     return catalogue->Find(message).value_or(message);
 }
 
+std::string_view TrContext(std::string_view context, std::string_view message) {
+    if (ActiveLanguage() == Language::Japanese) return message;
+    const Catalogue* catalogue = g_catalogue.load(std::memory_order_acquire);
+    if (!catalogue) return message;
+    std::string key(context);
+    key += '\x04';
+    key += message;
+    return catalogue->Find(key).value_or(message);
+}
+
 std::string FormatText(std::string_view pattern, const std::vector<std::string_view>& args) {
     std::string out;
     out.reserve(pattern.size() + 16);

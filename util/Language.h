@@ -34,6 +34,10 @@ inline bool EnglishEdition() { return ActiveLanguage() == Language::English; }
 // The active edition's text for a message of the Japanese edition.
 std::string_view Tr(std::string_view message);
 
+// Tr for a message that a context tells apart from the same words elsewhere
+// (gettext's msgctxt); the message itself when the context has no entry.
+std::string_view TrContext(std::string_view context, std::string_view message);
+
 // Marks a message for the catalogue where it is not translated on the spot
 // (tables); Tr translates it where it is shown.
 #define N_(message) message

@@ -22,6 +22,11 @@
 #include <vector>
 
 #include "board/GameRegistry.h"
+#include "gfx/FontEngine.h"
+#include "gfx/GdiObjects.h"
+#include "gfx/Screen.h"
+#include "po/EnglishCatalogue.h"
+#include "util/Language.h"
 #include "board/testing/BoardHarness.h"
 #include "games/HandNames.h"
 #include "rules/HandValues.h"
@@ -302,6 +307,10 @@ protected:
     // A whole match from a fresh log and score file, the human answering by
     // `human`: it ends, within twelve deals.
     void PlayWholeMatch(std::uint32_t seed, ScriptedPlayer::Policy human) {
+        ASSERT_NO_FATAL_FAILURE(RunWholeMatch(seed, std::move(human), {}));
+    }
+    // PlayWholeMatch, and then `after` sees the harness before it goes.
+    void RunWholeMatch(std::uint32_t seed, ScriptedPlayer::Policy human, std::function<void(BoardHarness&)> after) {
         log_ = {};
         g_ranking = {};
         std::filesystem::remove(ScoreFilePath(g_scoreDir));
@@ -310,10 +319,119 @@ protected:
             h.player().SetPolicy(std::move(human));
             Start(h);
             ASSERT_TRUE(h.RunToEnd());
+            if (after) after(h);
         }
         ASSERT_FALSE(log_.deals.empty());
         ASSERT_LE(log_.deals.size(), 12u);
     }
+
+    // The same whole match in the Japanese and the English edition (the
+    // human made afresh for each): the same settlements, the same texts drawn
+    // at the same places, and each English text English, on the play area
+    // (the side panel's inside the panel) and over no other text of its
+    // prompt where the Japanese ones lay apart.
+    void PlayInBothEditions(std::uint32_t seed, const std::function<ScriptedPlayer::Policy()>& human) {
+        EditionRun japanese, english;
+        {
+            ScopedEdition edition(Language::Japanese, nullptr);
+            ASSERT_NO_FATAL_FAILURE(PlayNotingTexts(seed, human(), japanese));
+        }
+        {
+            ScopedEdition edition(Language::English, &EnglishCatalogue());
+            ASSERT_NO_FATAL_FAILURE(PlayNotingTexts(seed, human(), english));
+        }
+        ASSERT_EQ(english.settlements.size(), japanese.settlements.size());
+        for (std::size_t i = 0; i < japanese.settlements.size(); ++i) {
+            EXPECT_EQ(english.settlements[i], japanese.settlements[i]) << "settlement " << i;
+        }
+        ASSERT_EQ(english.texts.size(), japanese.texts.size());
+        for (std::size_t i = 0; i < english.texts.size(); ++i) {
+            const DrawnText& en = english.texts[i];
+            const DrawnText& ja = japanese.texts[i];
+            ASSERT_EQ(en.prompt, ja.prompt) << i;
+            ASSERT_EQ(en.box.left, ja.box.left) << en.text;
+            ASSERT_EQ(en.box.top, ja.box.top) << en.text;
+            EXPECT_FALSE(HasJapanese(en.text)) << en.text;
+            const int right = en.box.left >= kSidePanelLeft ? kSidePanelRight : 640;
+            EXPECT_LE(en.box.right, std::max(right, ja.box.right)) << en.text;
+            EXPECT_LE(en.box.bottom, 400) << en.text;
+        }
+        for (std::size_t i = 0; i < english.texts.size(); ++i) {
+            for (std::size_t j = i + 1; j < english.texts.size() && english.texts[j].prompt == english.texts[i].prompt;
+                 ++j) {
+                if (!japanese.texts[i].box.Intersect(japanese.texts[j].box).IsEmpty()) continue;
+                EXPECT_TRUE(english.texts[i].box.Intersect(english.texts[j].box).IsEmpty())
+                    << "\"" << english.texts[i].text << "\" and \"" << english.texts[j].text << "\"";
+            }
+        }
+    }
+
+    Log log_;
+
+private:
+    // A text as drawn: its cell in the Board's font, and the number of waits
+    // begun before it (the prompt it belongs to).
+    struct DrawnText {
+        std::string text;
+        Rect box;
+        int prompt = 0;
+    };
+    struct Settled {
+        int deal, player, dealer, result;
+        std::array<int, kPlayerCount> after;
+        friend bool operator==(const Settled&, const Settled&) = default;
+    };
+    struct EditionRun {
+        std::vector<DrawnText> texts;
+        std::vector<Settled> settlements;
+    };
+    static constexpr int kSidePanelLeft = 466, kSidePanelRight = 630;
+
+    // Kana and CJK ideographs (the 月窓 mark excepted).
+    static bool HasJapanese(std::string text) {
+        for (std::size_t at; (at = text.find("月窓")) != std::string::npos;) text.erase(at, std::string("月窓").size());
+        for (unsigned char c : text) {
+            if (c >= 0xE3 && c <= 0xE9) return true;
+        }
+        return false;
+    }
+
+    void PlayNotingTexts(std::uint32_t seed, ScriptedPlayer::Policy human, EditionRun& run) {
+        CFont large, small;
+        large.CreatePointFont(MulDiv(105, 96, kScreenDpi), "ＭＳ 明朝");
+        small.CreatePointFont(MulDiv(90, 96, kScreenDpi), "ＭＳ 明朝");
+        auto prompts = std::make_shared<std::vector<std::size_t>>();
+        auto harness = std::make_shared<BoardHarness*>(nullptr);
+        ScriptedPlayer::Policy noting = [prompts, harness, human](const WaitInfo& w) {
+            if (*harness) prompts->push_back((*harness)->Texts().size());
+            return human(w);
+        };
+        log_ = {};
+        g_ranking = {};
+        std::filesystem::remove(ScoreFilePath(g_scoreDir));
+        {
+            BoardHarness h({.seed = seed});
+            *harness = &h;
+            h.player().SetPolicy(noting);
+            Start(h);
+            ASSERT_TRUE(h.RunToEnd());
+            int prompt = 0;
+            for (std::size_t i = 0; i < h.Texts().size(); ++i) {
+                while (prompt < static_cast<int>(prompts->size()) && (*prompts)[prompt] <= i) ++prompt;
+                const BoardHarness::TextCall& t = h.Texts()[i];
+                const FontInstance& font = *(t.small ? small : large).Instance();
+                run.texts.push_back({t.text,
+                                     {t.x, t.y, t.x + font.MeasureLine(t.text), t.y + font.Metrics().height},
+                                     prompt});
+            }
+            *harness = nullptr;
+        }
+        for (const auto& s : log_.settlements) {
+            run.settlements.push_back({s.deal, s.player, s.dealer, s.comparison.result, s.after});
+        }
+    }
+
+protected:
     // After a whole match: the frame handed the result over once, for this
     // game, and its record landed in the game's table alone.
     void CheckRankingRecord(int game) const {
@@ -360,8 +478,6 @@ protected:
         EXPECT_TRUE(ReadScoreImage(ScoreFilePath(g_scoreDir)).Table(game)->records[0].Used());
         RegisterGameScript(game, nullptr);
     }
-
-    Log log_;
 };
 
 }  // namespace tsukimado::testing

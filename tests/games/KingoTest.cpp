@@ -519,3 +519,10 @@ TEST_F(Kingo, TitleChoiceTwoPlaysAMatchAndComesBackToTheTitle) {
     RegisterKingoScript();
     PlayFromTheTitle(2, "　 きんご", 20, RandomHuman(3));
 }
+
+TEST_F(Kingo, EnglishEditionSettlesTheSameMatchesWithItsTextsInPlace) {
+    for (std::uint32_t seed : {1u, 7u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayInBothEditions(seed, [seed] { return RandomHuman(seed); }));
+    }
+}

@@ -546,3 +546,10 @@ TEST_F(OichoKabu, TitleChoiceOnePlaysAMatchAndComesBackToTheTitle) {
     RegisterOichoKabuScript();
     PlayFromTheTitle(1, "おいちょかぶ", 30, OichoKabuRandomHuman(3));
 }
+
+TEST_F(OichoKabu, EnglishEditionSettlesTheSameMatchesWithItsTextsInPlace) {
+    for (std::uint32_t seed : {1u, 7u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayInBothEditions(seed, [seed] { return OichoKabuRandomHuman(seed); }));
+    }
+}

@@ -276,3 +276,10 @@ TEST_F(Sashikomi, TitleChoiceThreePlaysAMatchAndComesBackToTheTitle) {
     RegisterSashikomiScript();
     PlayFromTheTitle(3, "　  指込", 40, RandomHuman(3));
 }
+
+TEST_F(Sashikomi, EnglishEditionSettlesTheSameMatchesWithItsTextsInPlace) {
+    for (std::uint32_t seed : {1u, 7u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayInBothEditions(seed, [seed] { return RandomHuman(seed); }));
+    }
+}

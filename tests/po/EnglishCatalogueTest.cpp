@@ -5,8 +5,11 @@
 #include <set>
 #include <string>
 
+#include "gfx/FontEngine.h"
+#include "gfx/GdiObjects.h"
 #include "po/EnglishCatalogue.h"
 #include "util/Language.h"
+#include "util/ShiftJis.h"
 
 namespace tsukimado {
 namespace {
@@ -47,6 +50,34 @@ TEST(EnglishCatalogue, PlayerNames) {
     EXPECT_EQ(Tr("銀次"), "Ginji");
     EXPECT_EQ(Tr("お京さん"), "Okyō");
     EXPECT_EQ(Tr("弥平"), "Yahei");
+}
+
+// The settlement notice's hand names fill 20 Shift-JIS bytes, 140 pixels of
+// the 14-pixel face; their English names are centred in as many pixels of
+// the English face, give or take a space.
+TEST(EnglishCatalogue, HandNamesKeepTheJapaneseWidth) {
+    ScopedEdition english(Language::English, &EnglishCatalogue());
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(105, "ＭＳ 明朝"));
+    const FontInstance& face = *font.Instance();
+    const int space = face.MeasureLine(" ");
+    int names = 0;
+    for (const char* message : {"　　　ブタ(0) 　　　", "　　　カブ(9) 　　　", "　　オイチョ(8) 　　", "　　 キンゴ(15) 　　",
+                                "　 四一(シッピン) 　", "　 九一(クッピン) 　", "　アラシ(３枚同じ)　", "五下五枚(５枚５以下)",
+                                "一旦十六(２枚で１６)", "　　　 ブタ 　　　　", "　　　壱四(14)　　　"}) {
+        SCOPED_TRACE(message);
+        ASSERT_EQ(ShiftJisWidth(message), 20);
+        const std::string_view name = Tr(message);
+        ASSERT_NE(name, message);
+        const int width = face.MeasureLine(name);
+        EXPECT_GE(width, 140 - space);
+        EXPECT_LE(width, 140 + space);
+        const std::size_t lead = name.find_first_not_of(' ');
+        const std::size_t trail = name.size() - 1 - name.find_last_not_of(' ');
+        EXPECT_LE(lead > trail ? lead - trail : trail - lead, 1u) << "centred";
+        ++names;
+    }
+    EXPECT_EQ(names, 11);
 }
 
 }  // namespace
