@@ -330,6 +330,17 @@ TEST_F(ScoreDir, APerUserFolderIsMadeAndItsFileIsTheUsersOwn) {
     ::unlink((folder + "/Score.dat").c_str());
 }
 
+TEST_F(ScoreDir, AnUnusablePerUserFolderKeepsTheRankingInMemoryWithOneLine) {
+    WriteFile({1, 2, 3});  // a file where the XDG data folder should be
+    const SaveFolder perUser(path_ + "/tsukimado", 0644, true);
+    ::testing::internal::CaptureStderr();
+    const ScoreOutcome outcome = RecordMatchScore(perUser, 1, 1, 300, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tsukimado: cannot save " + path_ + "/tsukimado/Score.dat: Not a directory\n");
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_EQ(outcome.table.records[0].first, 300);
+}
+
 // A second user finishing a match in a shared sticky folder: the rename over
 // the first user's Score.dat is refused. Rewriting that file in place instead
 // would give up the all-or-nothing write, so the record is lost, but the
