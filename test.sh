@@ -12,6 +12,6 @@ if [ "$#" -gt 0 ]; then
 fi
 ctest --output-on-failure -j"$(nproc)" -LE gui
 # The real-window tests drive a private X server with xdotool; they run on
-# their own, after the load of the others, and a run lost to the X server's
-# timing is tried again.
-ctest --output-on-failure -L gui --repeat until-pass:3
+# their own, after the others. Each waits for what it needs to see, so none
+# is tried again: a run that fails is a fault of the program or the test.
+ctest --output-on-failure -L gui

@@ -6,6 +6,7 @@
 #include "app/AppInfo.h"
 #include "app/WelcomeDialog.h"
 #include "util/Language.h"
+#include "util/Version.h"
 
 namespace tsukimado {
 

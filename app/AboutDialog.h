@@ -8,11 +8,13 @@
 #include "gfx/DibImage.h"
 #include "platform/Dialog.h"
 #include "util/Language.h"
+#include "util/Version.h"
 
 namespace tsukimado {
 
 inline constexpr const char* kAboutTitle = N_("月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報");
-inline constexpr const char* kAboutCopyright = N_("Copyright (C) 2026 雅楽堂 / BRIGHT-OAK");
+inline constexpr const char* kAboutCopyright = N_("Copyright (C) 2026 雅楽堂");
+static_assert(std::string_view(kAboutCopyright) == kCopyrightNotice);
 constexpr int kAboutVersionId = 1004;
 constexpr int kAboutLinkId = 1035;
 
@@ -24,6 +26,7 @@ public:
 
     CStatic& VersionText() { return version_; }
     CStatic& SeedText() { return seed_text_; }
+    CStatic& CopyrightText() { return copyright_; }
     CHyperlinkLabel& Link() { return link_; }
 
 protected:

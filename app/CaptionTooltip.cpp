@@ -12,11 +12,14 @@ constexpr COLORREF kBorder = Rgb(0, 0, 0);
 bool CCaptionTooltip::Create(Window& owner) {
     if (!CreateTopLevel({0, 0, 10, 10}, WindowKind::Tooltip, &owner)) return false;
     owner_ = &owner;
-    // The one-pixel border is the window's own background around the text.
+    // The one-pixel border is the window's own background around the client
+    // area, which the desktop keeps apart from it and which clips the text.
     SetBackgroundColor(kBorder);
     CreateDescribedFont(font_, "ＭＳ ゴシック", 90, "標準");
     brush_.CreateSolidBrush(kTooltipBackground);
-    if (!text_.Create(*this, kTooltipTextId, {1, 1, 9, 9})) return false;
+    if (!client_.CreateChild(*this, {1, 1, 9, 9})) return false;
+    client_.SetBackgroundColor(kTooltipBackground);
+    if (!text_.Create(client_, kTooltipTextId, {0, 1, 10, 11})) return false;
     text_.SetStyle(CStatic::kCenter | CStatic::kNoWrap);
     text_.SetBkColor(kTooltipBackground);
     text_.SetFont(font_.IsValid() ? &font_ : nullptr);
@@ -48,9 +51,9 @@ void CCaptionTooltip::PlaceFor(const Tool& tool, Point pointer) {
     const int w = extent.cx, h = extent.cy;
     Move(pointer.x - w / 2, pointer.y + 20);
     SetSize(w + 10, h + 4);
-    // Inside the border: the text panel fills the rest of the window.
-    text_.Move(1, 1);
-    text_.SetSize(w + 8, h + 2);
+    client_.SetSize(w + 10 - 2, h + 4 - 2);
+    text_.Move(0, 1);
+    text_.SetSize(w + 10, h + 4);
     text_.SetWindowText(tool.text);
 }
 

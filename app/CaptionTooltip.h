@@ -56,6 +56,7 @@ private:
     bool pending_ = false;
     CFont font_;
     CBrush brush_;
+    Window client_;  // the area inside the border
     CStatic text_;
 };
 

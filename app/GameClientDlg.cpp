@@ -167,27 +167,41 @@ bool CGameClientDlg::PreTranslateMouse(const MouseMessage& message) {
 }
 
 void CGameClientDlg::RunWelcome(bool openedByPlayer) {
-    if (closing_ || open_dialog_) return;
+    if (closing_) return;
+    if (open_dialog_) {
+        // The start's greeting comes when the dialog open now has closed.
+        if (!openedByPlayer) welcome_waiting_ = true;
+        return;
+    }
     CWelcomeDlg dialog(config_.settings);
     if (!dialog.Create(this)) return;
     dialog.SetOpenedByPlayer(openedByPlayer ? 1 : 0);
-    open_dialog_ = &dialog;
-    dialog.DoModal();
-    open_dialog_ = nullptr;
+    RunDialog(dialog);
 }
 
 void CGameClientDlg::RunAbout() {
     if (closing_ || open_dialog_) return;
     CAboutDlg dialog(board_.Seed());
     if (!dialog.Create(this)) return;
+    RunDialog(dialog);
+}
+
+void CGameClientDlg::RunDialog(CFramedDialog& dialog) {
     open_dialog_ = &dialog;
     dialog.DoModal();
     open_dialog_ = nullptr;
+    if (welcome_waiting_ && !closing_) {
+        welcome_waiting_ = false;
+        Post(WM_SYSCOMMAND, kWelcomeCommand, kOpenedAtStart);
+    }
 }
 
 void CGameClientDlg::OnClose() {
     if (closing_) return;
     closing_ = true;
+    // A quit request (a signal, a logout) may come while a dialog runs over
+    // this window: it ends with the rest; its loop returns once we have.
+    if (open_dialog_) open_dialog_->EndDialog(IDCANCEL);
     KillTimer(kStartupTimer);
     board_.Deactivate();
     // The play area stops forwarding to the Board as well.

@@ -91,6 +91,7 @@ private:
     void RunWelcome(bool openedByPlayer);
     void RunAbout();
     void SwitchSound(bool off);
+    void RunDialog(CFramedDialog& dialog);
 
     Board board_;
     GuideWindow guide_;
@@ -105,6 +106,7 @@ private:
     bool closing_ = false;
     bool sound_off_ = false;
     CFramedDialog* open_dialog_ = nullptr;
+    bool welcome_waiting_ = false;  // the start's welcome came while a dialog was open
 };
 
 }  // namespace tsukimado

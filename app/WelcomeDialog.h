@@ -27,6 +27,7 @@ public:
     // 1 when the player opened it from the system menu, 0 when it opened by
     // itself at start (then "NoWelcome" ends it before it is shown).
     void SetOpenedByPlayer(int flag) { opened_by_player_ = flag; }
+    int OpenedByPlayer() const { return opened_by_player_; }
 
     int CheckState() const { return check_state_; }
     const std::string& SettingsPath() const { return path_; }

@@ -205,6 +205,7 @@ void Board::Timer(int id) {
     if (!IsActive() || id != kBlinkTimer) return;
     std::lock_guard<std::mutex> lock(blink_mutex_);
     bool any = false;
+    if (blink_held_.load(std::memory_order_acquire)) return;
     const int phase = blink_phase_.load(std::memory_order_acquire);
     for (int s = 0; s < 6; ++s) {
         BlinkSlot& slot = blink_[s];
@@ -563,9 +564,34 @@ void Board::RemoveCardButtons(int value) {
         buttons_.RemoveByKind(kCardButtonKind);
 }
 
+void Board::HoldBlink(bool held) {
+    std::lock_guard<std::mutex> lock(blink_mutex_);
+    if (held == blink_held_.load(std::memory_order_relaxed)) return;
+    if (!held) {
+        blink_held_.store(false, std::memory_order_release);
+        return;
+    }
+    // Lit while held; the next tick after the hold shows them lit once more.
+    bool any = false;
+    for (int s = 0; s < 6; ++s) {
+        BlinkSlot& slot = blink_[s];
+        if (slot.index.load(std::memory_order_acquire) == -1) continue;
+        any = true;
+        if (!blink_images_[s].IsValid()) continue;
+        const int x = slot.x.load(std::memory_order_relaxed);
+        const int y = slot.y.load(std::memory_order_relaxed);
+        surface_.PasteImage(&blink_images_[s], x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
+        ShowRect(x, y, kBlinkSize, kBlinkSize);
+    }
+    if (!any) return;
+    blink_held_.store(true, std::memory_order_release);
+    blink_phase_.store(1, std::memory_order_release);
+}
+
 void Board::AddBlinkButton(int x, int y, int bit) {
     const int s = BlinkSlotOf(bit);
     if (s < 0) return;
+    HoldBlink(false);  // a new prompt blinks from its start
     std::lock_guard<std::mutex> lock(blink_mutex_);
     BlinkSlot& slot = blink_[s];
     CopyToPrivateImage(surface_, x, y, kBlinkSize, kBlinkSize, slot.background);
@@ -592,6 +618,9 @@ void Board::RemoveBlinkButtons(int bits) {
         slot.index.store(-1, std::memory_order_release);
         buttons_.RemoveByValue(kBlinkBits[s]);
     }
+    bool left = false;
+    for (const BlinkSlot& slot : blink_) left |= slot.index.load(std::memory_order_acquire) != -1;
+    if (!left) blink_held_.store(false, std::memory_order_release);
 }
 
 void Board::RemoveAllButtons() { buttons_.RemoveAll(); }
@@ -616,6 +645,7 @@ void Board::Nudge() {
 
 int Board::WaitChoice(int mask, int timeoutMs) {
     wait_mask_.store(mask, std::memory_order_release);
+    HoldBlink(false);
     choosing_.store(true, std::memory_order_release);
     Nudge();
     pressed_.Clear();
@@ -635,10 +665,19 @@ int Board::WaitChoice(int mask, int timeoutMs) {
         });
     AbortCheck();
     const ButtonInfo info = pressed_.Read();
+    const bool answered = (info.kind & mask) != 0;
+    EndChoice(answered);
+    return answered ? info.value : 0;
+}
+
+void Board::EndChoice(bool answered) {
     choosing_.store(false, std::memory_order_release);
-    if (info.kind & mask) suggestion_.store(0, std::memory_order_release);
+    if (answered) suggestion_.store(0, std::memory_order_release);
+    // An answer is being carried out: the buttons still shown stop blinking
+    // until the next wait. (A timed wait that ran out is one step of a
+    // prompt that keeps blinking.)
+    if (answered) HoldBlink(true);
     Nudge();
-    return info.kind & mask ? info.value : 0;
 }
 
 void Board::Wait(int ms) {

@@ -195,7 +195,12 @@ public:
     const ButtonTable& Buttons() const { return buttons_; }
     ButtonInfo Pressed() const { return pressed_.Read(); }
     int BlinkSlotIndex(int slot) const;
+    void HoldBlink(bool held);
+    void EndChoice(bool answered);
     int BlinkPhase() const { return blink_phase_.load(std::memory_order_acquire); }
+    // Between an answered choice and the next wait the shown blinking
+    // buttons stand still, lit: they take no click then.
+    bool BlinkHeld() const { return blink_held_.load(std::memory_order_acquire); }
     int SavedDepth() const { return saved_.Depth(); }
     Window* BoardWindow() const { return window_; }
     const Cursor* HandCursor() const { return hand_cursor_; }
@@ -273,6 +278,7 @@ private:
     Wakeup wake_;
     std::array<BlinkSlot, 6> blink_;
     std::atomic<int> blink_phase_{0};
+    std::atomic<bool> blink_held_{false};
     // Serialises the blink tick against adding and removing blinking buttons,
     // so that a tick never draws a button that has just been taken away.
     std::mutex blink_mutex_;

@@ -8,6 +8,7 @@
 #include "util/Language.h"
 
 #include "script/GameScript.h"
+#include "util/Version.h"
 
 namespace tsukimado {
 
@@ -24,6 +25,7 @@ inline constexpr const char* kConfirmSashikomi = N_("指込 を始めますが�
 inline constexpr const char* kConfirm2 = N_("　　良ろしいですか。　　　");
 inline constexpr const char* kAnswerLine = N_("真。　　 　為。");
 inline constexpr const char* kCopyright = N_("［　Copyright (C) 2026 雅楽堂　］");
+static_assert(std::string_view(kCopyright) == "［　" + std::string(kCopyrightNotice) + "　］");
 }  // namespace title_text
 
 class TitleScript : public GameScript {

@@ -26,6 +26,7 @@
 #include "games/DealFromDeck.h"
 #include "games/HandNames.h"
 #include "games/MatchTexts.h"
+#include "util/Version.h"
 
 namespace tsukimado {
 
@@ -56,7 +57,7 @@ void RegisterCardGameScript(const CardGame& game) {
 }
 
 // The copyright line under the title.
-inline constexpr std::string_view kCopyrightLine = "(C) 2026 月窓 tsukimado";
+inline constexpr std::string_view kCopyrightLine = kCopyrightNotice;
 
 // Colour indices of the Board's colour table that the frame uses.
 inline constexpr int kBlack = 0;

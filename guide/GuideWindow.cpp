@@ -86,6 +86,19 @@ void GuideWindow::Navigate(int target, int page) {
     ShowInFront();
 }
 
+void GuideWindow::Open(int gameMode, int subPage) {
+    if (!IsCreated()) return;
+    PlaceOverOwner();
+    Navigate(gameMode, subPage);
+}
+
+void GuideWindow::PlaceOverOwner() {
+    if (Window* owner = Owner()) {
+        const Point at = owner->ClientToScreen({0, 0});
+        Move(at.x, at.y);
+    }
+}
+
 void GuideWindow::Compose() {
     if (!page_image_.IsValid()) return;
     const GuidePageComposer::Outcome out =

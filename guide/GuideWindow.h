@@ -40,7 +40,8 @@ public:
     // composes the page and shows the window in front.
     void Navigate(int chapterOrCommand, int page);
     // The help button: the chapter of the game being played.
-    void Open(int gameMode, int subPage) { Navigate(gameMode, subPage); }
+    // Over the owner wherever it has been moved since, at that chapter.
+    void Open(int gameMode, int subPage);
 
     int Chapter() const { return chapter_; }
     int Page() const { return page_; }
@@ -66,6 +67,7 @@ protected:
 
 private:
     void TurnPage(int step);  // as the page arrow, when it shows
+    void PlaceOverOwner();
     void Initialise();
     void Compose();
     void ShowInFront();

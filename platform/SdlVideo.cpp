@@ -30,6 +30,22 @@ int Modifiers(std::uint16_t mod) {
     return m;
 }
 
+// X11 reports the pointer leaving a window (another window mapped over it,
+// say) as one more motion to it where the pointer already was. Nothing moved,
+// and that window is no longer under the pointer: such a repeat is dropped,
+// or the caption's tooltip would start its delay over the window in front.
+struct LastMotion {
+    std::uint32_t window = 0;
+    int x = 0, y = 0;
+};
+LastMotion last_motion;  // window thread
+
+bool RepeatsLastMotion(const SDL_MouseMotionEvent& m) {
+    const bool same = m.windowID == last_motion.window && m.x == last_motion.x && m.y == last_motion.y;
+    last_motion = {m.windowID, m.x, m.y};
+    return same;
+}
+
 SDL_HitTestResult HitTest(SDL_Window*, const SDL_Point* area, void* data) {
     auto* window = static_cast<Window*>(data);
     if (!window->IsCreated() || !window->IsEnabled()) return SDL_HITTEST_NORMAL;
@@ -69,6 +85,7 @@ void Handle(const SDL_Event& e, std::uint32_t wake_event) {
         }
         break;
     case SDL_MOUSEMOTION:
+        if (RepeatsLastMotion(e.motion)) return;
         in.type = RawInput::Motion;
         in.window = OurId(e.motion.windowID);
         in.x = e.motion.x;
@@ -106,6 +123,10 @@ void Handle(const SDL_Event& e, std::uint32_t wake_event) {
         if (!main) return;
         in.type = RawInput::Close;
         in.window = WindowSystem::IdOf(main);
+        // SDL asks only once. While a modal dialog has disabled the main
+        // window the close would be ignored: post it, so that it runs in the
+        // dialog's loop and the main window ends the dialog itself.
+        if (!main->IsEnabled()) main->Post(WM_CLOSE);
         break;
     }
     default:

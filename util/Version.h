@@ -11,6 +11,10 @@
 
 namespace tsukimado {
 
+// The one copyright notice, wherever the program shows one (the title in
+// its brackets, the table's side panel, the About box).
+inline constexpr std::string_view kCopyrightNotice = "Copyright (C) 2026 雅楽堂";
+
 // A parsed version block: values found by sub-block path, such as
 // "\VarFileInfo\Translation" or "\StringFileInfo\041104B0\FileVersion".
 class VersionBlock {

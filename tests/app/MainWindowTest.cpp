@@ -23,6 +23,7 @@
 #include "script/GameScript.h"
 #include "board/TitleScript.h"
 #include "board/testing/RecordingSounds.h"
+#include "games/CardGameScript.h"
 #include "platform/Headless.h"
 #include "platform/PopupMenu.h"
 #include "res/EmbeddedResources.h"
@@ -202,6 +203,37 @@ TEST_F(MainWindow, WelcomeOpensByItselfAboutASecondAfterStart) {
     EXPECT_FALSE(ticked);
 }
 
+TEST_F(MainWindow, TheStartsWelcomeOpensWhenTheAboutBoxOpenAtThatMomentCloses) {
+    bool aboutFirst = false, welcomeAfter = false, automatic = false;
+    int looks = 0;
+    // Looks again behind whatever is queued until the welcome dialog is open.
+    std::function<void()> lookForWelcome = [&] {
+        auto* welcome = dynamic_cast<CWelcomeDlg*>(dlg->OpenDialog());
+        if (!welcome && ++looks < 10) return Then(lookForWelcome);
+        welcomeAfter = welcome && welcome->IsVisible();
+        automatic = welcome && welcome->OpenedByPlayer() == 0;
+        if (welcome) welcome->EndDialog(IDOK);
+    };
+    Run([&] {
+        dlg->Post(WM_SYSCOMMAND, 16, 0);
+        Then([&] {
+            aboutFirst = dynamic_cast<CAboutDlg*>(dlg->OpenDialog()) != nullptr;
+            clock.Advance(1000);
+            PumpEvents(0);  // the timer posts the welcome command while the About box is open
+            Pump();
+            EXPECT_NE(dynamic_cast<CAboutDlg*>(dlg->OpenDialog()), nullptr);
+            dlg->OpenDialog()->EndDialog(IDOK);
+            Then(lookForWelcome);
+        });
+        Pump();
+        Advance(3000);  // once only
+        EXPECT_EQ(dlg->OpenDialog(), nullptr);
+    });
+    EXPECT_TRUE(aboutFirst);
+    EXPECT_TRUE(welcomeAfter);
+    EXPECT_TRUE(automatic);
+}
+
 TEST_F(MainWindow, WelcomeWaitsForTheNewYearPicture) {
     NewYearPicturePending().store(true);
     bool shown = false;
@@ -256,8 +288,8 @@ TEST_F(MainWindow, NoWelcomeKeepsItClosedAtStartButThePlayerCanOpenItTicked) {
     EXPECT_FALSE(fileAfterClear);
 }
 
-TEST_F(MainWindow, AboutBoxShowsTheVersion) {
-    std::string version;
+TEST_F(MainWindow, AboutBoxShowsTheVersionAndTheNoticeOfTheTitleAndThePanel) {
+    std::string version, copyright;
     Run([&] {
         dlg->Post(WM_SYSCOMMAND, 16 | 0x7, 0);  // the low four bits are not the command
         Then([&] {
@@ -266,6 +298,7 @@ TEST_F(MainWindow, AboutBoxShowsTheVersion) {
             EXPECT_TRUE(about->IsVisible());
             EXPECT_EQ(about->Title(), "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報");
             version = about->VersionText().GetWindowText();
+            copyright = about->CopyrightText().GetWindowText();
             EXPECT_TRUE(about->Link().IsLink());
             EXPECT_EQ(about->Link().TextColour(), Rgb(0, 0, 255));
             EXPECT_EQ(about->Link().BackgroundColour(), CLR_INVALID);
@@ -276,6 +309,10 @@ TEST_F(MainWindow, AboutBoxShowsTheVersion) {
         EXPECT_EQ(dlg->OpenDialog(), nullptr);
     });
     EXPECT_EQ(version, "雅楽堂選集\n   月窓 Version 10.0");
+    // One wording and year wherever a notice is shown.
+    EXPECT_EQ(copyright, "Copyright (C) 2026 雅楽堂");
+    EXPECT_EQ(title_text::kCopyright, "［　" + copyright + "　］");
+    EXPECT_EQ(kCopyrightLine, copyright);
 }
 
 TEST_F(MainWindow, AboutBoxShowsTheSeedInUse) {
@@ -470,6 +507,41 @@ std::string WayName(const ::testing::TestParamInfo<int>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, MainWindowClose, ::testing::Values(0, 1, 2, 3), WayName);
+
+// A close posted while a dialog runs over the window (how a quit request
+// reaches it then) ends the dialog and runs the close sequence.
+class MainWindowCloseOverDialog : public MainWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainWindowCloseOverDialog, EndsTheDialogAndRunsTheCloseSequence) {
+    bool opened = false, stuck = false;
+    // Two rounds after the close: a dialog still open then was left open.
+    auto lookLater = [&] {
+        Then([&] {
+            if (CFramedDialog* open = dlg->OpenDialog()) {
+                stuck = true;
+                open->EndDialog(IDOK);  // so that the test goes on
+            }
+        });
+    };
+    Run([&] {
+        dlg->Post(WM_SYSCOMMAND, GetParam(), 0);
+        Then([&] {
+            opened = dlg->OpenDialog() != nullptr;
+            dlg->Post(WM_CLOSE);
+            Then(lookLater);
+        });
+        Pump();
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_FALSE(stuck);
+    EXPECT_TRUE(dlg->Closing());
+    ExpectClosedInOrder();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, MainWindowCloseOverDialog, ::testing::Values(16, 32),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 16 ? "About" : "Welcome");
+                         });
 
 TEST_F(MainWindow, ReturnAndEscapeDoNotEndTheProgram) {
     Run([&] {

@@ -64,6 +64,20 @@ TEST_F(Tooltip, RestingOnTheCloseButtonShowsItsNameAfter1200msFor3000ms) {
                                       pointer.y + 20 + text.cy + 4}));
     EXPECT_EQ(tip.FrontBufferPixel(0, 0), Rgb(0, 0, 0));  // the border
     EXPECT_EQ(tip.FrontBufferPixel(2, 2), kTooltipBackground);
+    // The text child at (0, 1) of the client area inside the border, as
+    // large as the whole tooltip; the client area clips it, so the border
+    // stays whole on every side.
+    const Window& client = *tip.TextControl().Parent();
+    EXPECT_EQ(client.RectInParent(), (Rect{1, 1, text.cx + 9, text.cy + 3}));
+    EXPECT_EQ(tip.TextControl().RectInParent(), (Rect{0, 1, text.cx + 10, text.cy + 5}));
+    const int right = text.cx + 9, bottom = text.cy + 3;
+    for (int y = 0; y <= bottom; ++y) {
+        EXPECT_EQ(tip.FrontBufferPixel(0, y), Rgb(0, 0, 0)) << y;
+        EXPECT_EQ(tip.FrontBufferPixel(right, y), Rgb(0, 0, 0)) << y;
+    }
+    for (int x = 0; x <= right; ++x) EXPECT_EQ(tip.FrontBufferPixel(x, bottom), Rgb(0, 0, 0)) << x;
+    EXPECT_EQ(tip.FrontBufferPixel(1, 1), kTooltipBackground);
+    EXPECT_EQ(tip.FrontBufferPixel(right - 1, bottom - 1), kTooltipBackground);
 
     Advance(2999);
     EXPECT_TRUE(tip.IsVisible());

@@ -278,6 +278,36 @@ TEST_F(ButtonsTest, BlinkButtonsShowForTwoTicksThenBlinkInStep) {
     EXPECT_LE(ticks[0], 600);
 }
 
+// While an answer is carried out with its buttons still up (Kingo's next
+// card, Sashikomi's exchange) they take no click: they stand still, lit,
+// until the next wait, which blinks them again.
+TEST_F(ButtonsTest, AnsweredButtonsStandStillLitUntilTheNextWait) {
+    const COLORREF a = ArtPixel(182, 96 + 16, 16);
+    h().player().Click(0xff000, 0x8000);
+    bool alwaysLit = true, heldAfterAnswer = false, darkAgain = false;
+    ASSERT_TRUE(h().RunScript([&](Board& s) {
+        s.AddBlinkButton(270, 264, 0x8000);
+        s.AddBlinkButton(350, 264, 0x4000);
+        EXPECT_EQ(s.WaitChoice(0xff000, 0), 0x8000);
+        heldAfterAnswer = s.BlinkHeld();
+        for (int i = 0; i < 30; ++i) {
+            alwaysLit &= SurfaceAt(270 + 16, 264 + 16) == a && h().WindowPicture({286, 280, 287, 281})[0] == a;
+            s.Wait(100);
+        }
+        EXPECT_EQ(s.WaitChoice(0xff000, 1500), 0);  // no answer this time
+        EXPECT_FALSE(s.BlinkHeld());
+        for (int i = 0; i < 20 && !darkAgain; ++i) {
+            s.Wait(100);
+            darkAgain = SurfaceAt(270 + 16, 264 + 16) != a;
+        }
+        s.RemoveBlinkButtons(0xff000);
+    }));
+    EXPECT_TRUE(heldAfterAnswer);
+    EXPECT_TRUE(alwaysLit) << "a button blinked while it took no click";
+    EXPECT_TRUE(darkAgain) << "the next wait blinks them again";
+    EXPECT_FALSE(h().board().BlinkHeld());
+}
+
 TEST_F(ButtonsTest, RemovingBlinkButtonsRestoresThePictureEvenInTheDarkPhase) {
     std::vector<COLORREF> surface, window;
     const Rect r{250, 240, 420, 320};

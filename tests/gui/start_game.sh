@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The main window: the visible one with the version in its caption and the
 # main window's size (a window may vanish between the search and the look).
 wid=""
-for i in $(seq 1 100); do
+for i in $(seq 1 300); do
   for w in $(xdotool search --onlyvisible --name "version" 2>/dev/null); do
     geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
     eval "$geometry"

@@ -100,6 +100,24 @@ TEST_F(Guide, CreatedHiddenOverTheOwnerWithAnEightBitPage) {
     EXPECT_EQ(guide.History().Top(), -1);
 }
 
+TEST_F(Guide, OpeningPlacesItOverTheOwnerWhereverTheOwnerWasMoved) {
+    guide.Open(10, 0);
+    Pump();
+    EXPECT_EQ(guide.WindowRect(), (Rect{100, 80, 744, 506}));
+    guide.Hide();
+    owner.Move(300, 200);
+    guide.Open(20, 0);
+    Pump();
+    EXPECT_EQ(guide.WindowRect(), (Rect{300, 200, 944, 626}));
+    // Moved by the player while open, it stays put for its own links and tabs.
+    guide.Move(50, 60);
+    headless::Click(guide, {597, 50});  // the tab of chapter 30
+    Pump();
+    EXPECT_EQ(guide.Chapter(), 30);
+    EXPECT_EQ(guide.WindowRect().left, 50);
+    EXPECT_EQ(guide.WindowRect().top, 60);
+}
+
 TEST_F(Guide, EachGameModeOpensItsChapterOnPageZeroWithTheBackButtonGreyed) {
     struct Case {
         int mode, pages;

@@ -38,6 +38,17 @@ const char* const kAboutTitle = "月窓（雅楽堂選集）のﾊﾞｰｼﾞ�
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Looks until done() holds, for at most timeout_ms (a generous deadline: a
+// loaded machine may take its time, a right program gets there).
+bool WaitUntil(const std::function<bool()>& done, int timeout_ms = 15000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    do {
+        if (done()) return true;
+        SleepMs(50);
+    } while (Clock::now() < end);
+    return false;
+}
+
 pid_t Spawn(std::vector<std::string> args, int out_fd = -1, int err_fd = -1) {
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -153,6 +164,15 @@ long Differences(const std::string& a, const std::string& b) {
     return std::atol(out.c_str());
 }
 
+// Pixels of one colour ("#RRGGBB") in an image.
+long CountColour(const std::string& file, const char* colour) {
+    std::string out;
+    RunProgram({"convert", file, "-fill", "black", "+opaque", colour, "-fill", "white", "-opaque", colour, "-format",
+                "%[fx:int(mean*w*h+0.5)]", "info:"},
+               &out);
+    return std::atol(out.c_str());
+}
+
 long DistinctColours(const std::string& file) {
     std::string out;
     RunProgram({"identify", "-format", "%k", file}, &out);
@@ -160,11 +180,16 @@ long DistinctColours(const std::string& file) {
 }
 
 // No --sync: xdotool waits for a motion that never comes when the pointer
-// is already there.
-void Click(int x, int y) {
-    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-    SleepMs(120);
-    Xdo({"click", "1"});
+// is already there. One xdotool run: the server takes the move before the
+// click.
+void Click(int x, int y) { Xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"}); }
+
+void MovePointer(int x, int y) { Xdo({"mousemove", std::to_string(x), std::to_string(y)}); }
+
+// The caption tooltip's pale yellow in the area below the pointer at (x, y).
+bool TooltipBelow(int x, int y) {
+    Shot("tooltip-look.png", x - 40, y + 18, 80, 24);
+    return CountColour("tooltip-look.png", "#FFFFE8") > 40;
 }
 
 class Game : public ::testing::Test {
@@ -202,13 +227,18 @@ protected:
         // Looked up again until it answers: the first id seen can be gone by
         // the time its geometry is asked for.
         for (int tries = 0; tries < 20 && main.width == 0; ++tries) {
-            main_id = WaitForWindow(pid, kMainTitle, 10000);
+            main_id = WaitForWindow(pid, kMainTitle, 15000);
             ASSERT_FALSE(main_id.empty()) << "no main window";
-            SleepMs(400);  // the title screen is drawn
             main = GeometryOf(main_id);
         }
         ASSERT_GT(main.width, 0);
+        // The title screen is drawn: the logo's colours fill the play area.
+        ASSERT_TRUE(WaitUntil([&] {
+            Shot("start.png", X(2), Y(24), 640 * Scale(), 400 * Scale());
+            return DistinctColours("start.png") > 200;
+        })) << "no title screen";
     }
+    int Scale() const { return main.width / 644; }
     // Seconds until the process ends (-1 when it has not within limit_ms);
     // *status gets its exit status.
     double WaitExit(int limit_ms, int* status) {
@@ -225,6 +255,13 @@ protected:
         }
         return -1;
     }
+    void ExpectEndsWithin6s() {
+        int status = -1;
+        const double seconds = WaitExit(8000, &status);
+        EXPECT_GE(seconds, 0.0) << "still running";
+        EXPECT_LE(seconds, 6.0);
+        EXPECT_EQ(status, 0);
+    }
     void ExpectEndsWithin1To6s() {
         int status = -1;
         const double seconds = WaitExit(8000, &status);
@@ -234,13 +271,23 @@ protected:
     }
     int X(int x) const { return main.x + x; }
     int Y(int y) const { return main.y + y; }
+    // The system menu opens at the icon as a window of its own.
     void OpenSystemMenuAndType(const char* key) {
+        const std::size_t before = VisibleWindows().size();
         Click(X(13), Y(12));
-        SleepMs(400);
+        ASSERT_TRUE(WaitUntil([&] { return VisibleWindows().size() > before; })) << "no system menu";
         Xdo({"key", key});
-        SleepMs(200);
+    }
+    std::vector<std::string> VisibleWindows() {
+        std::string out;
+        RunProgram({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, &out);
+        std::vector<std::string> ids;
+        std::istringstream lines(out);
+        for (std::string id; std::getline(lines, id);) ids.push_back(id);
+        return ids;
     }
 
+public:
     std::string dir, ini, main_id;
     Geometry main;
     pid_t pid = -1;
@@ -291,35 +338,35 @@ TEST_F(Game, WindowTitleScreenCaptionAndCloseButton) {
 
 TEST_F(Game, WelcomeOpensAfterASecondAndItsBoxWritesAndDeletesTheFile) {
     Start();
-    const std::string welcome = WaitForWindow(pid, kWelcomeTitle, 5000);
+    const auto shown = Clock::now();
+    const std::string welcome = WaitForWindow(pid, kWelcomeTitle, 15000);
     ASSERT_FALSE(welcome.empty());
     const double after = std::chrono::duration<double>(Clock::now() - started).count();
+    const double afterMain = std::chrono::duration<double>(Clock::now() - shown).count();
     EXPECT_GE(after, 0.9);
-    EXPECT_LE(after, 4.0);
-    SleepMs(300);
-    const Geometry g = GeometryOf(welcome);
-    Shot("welcome.png", std::max(0, g.x - 80), std::max(0, g.y - 30), g.width + 160, g.height + 60);
+    EXPECT_LE(afterMain, 4.0);
     // The check box: content (58, 358) inside the 1-pixel border and 22-pixel title.
+    Geometry g;
+    auto box = [&] { return Pixel(g.x + 1 + 58 + 6, g.y + 22 + 358 + 10); };
+    ASSERT_TRUE(WaitUntil([&] {
+        g = GeometryOf(welcome);
+        return g.width > 0 && box() == "#FFFFFF";
+    })) << "no check box, or ticked";
+    Shot("welcome.png", std::max(0, g.x - 80), std::max(0, g.y - 30), g.width + 160, g.height + 60);
     const int bx = g.x + 1 + 58, by = g.y + 22 + 358;
-    EXPECT_EQ(Pixel(bx + 6, by + 10), "#FFFFFF") << "not ticked";
     Click(bx + 5, by + 10);
-    SleepMs(300);
-    EXPECT_TRUE(IniExists());
+    EXPECT_TRUE(WaitUntil([&] { return IniExists() && box() == "#000000"; })) << "ticked, the file written";
     EXPECT_EQ(ReadIni(), "NoWelcome");
-    EXPECT_EQ(Pixel(bx + 6, by + 10), "#000000") << "ticked";
     Click(bx + 5, by + 10);
-    SleepMs(300);
-    EXPECT_FALSE(IniExists());
+    EXPECT_TRUE(WaitUntil([&] { return !IniExists() && box() == "#FFFFFF"; })) << "cleared, the file deleted";
     Click(bx + 5, by + 10);
-    SleepMs(300);
-    EXPECT_TRUE(IniExists());
+    EXPECT_TRUE(WaitUntil([&] { return IniExists() && box() == "#000000"; }));
     // The close button; the setting stays.
     Click(g.x + 1 + 406 + 40, g.y + 22 + 356 + 13);
-    EXPECT_TRUE(WaitForNoWindow(pid, kWelcomeTitle, 3000));
+    EXPECT_TRUE(WaitForNoWindow(pid, kWelcomeTitle, 15000));
     EXPECT_TRUE(IniExists());
     // Alt+F4 closes the main window.
-    Xdo({"mousemove", std::to_string(X(300)), std::to_string(Y(200))});
-    SleepMs(200);
+    MovePointer(X(300), Y(200));
     Xdo({"key", "alt+F4"});
     ExpectEndsWithin1To6s();
 }
@@ -327,31 +374,82 @@ TEST_F(Game, WelcomeOpensAfterASecondAndItsBoxWritesAndDeletesTheFile) {
 TEST_F(Game, NoWelcomeAmongOtherWordsAndTheSystemMenuItems) {
     WriteIni("[Start]\nflags=quiet NoWelcome fast\n");
     Start();
-    SleepMs(2500);
-    EXPECT_EQ(FindWindow(pid, kWelcomeTitle), "");
+    // Its moment comes and goes: the welcome would be there within 4 s.
+    EXPECT_FALSE(WaitUntil([&] { return !FindWindow(pid, kWelcomeTitle).empty(); }, 4000));
 
     OpenSystemMenuAndType("w");
-    const std::string welcome = WaitForWindow(pid, kWelcomeTitle, 3000);
+    const std::string welcome = WaitForWindow(pid, kWelcomeTitle, 15000);
     ASSERT_FALSE(welcome.empty());
-    SleepMs(300);
-    const Geometry g = GeometryOf(welcome);
-    EXPECT_EQ(Pixel(g.x + 1 + 58 + 6, g.y + 22 + 358 + 10), "#000000") << "ticked, as the file says";
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry g = GeometryOf(welcome);
+        return g.width > 0 && Pixel(g.x + 1 + 58 + 6, g.y + 22 + 358 + 10) == "#000000";
+    })) << "ticked, as the file says";
     Xdo({"key", "Escape"});
-    ASSERT_TRUE(WaitForNoWindow(pid, kWelcomeTitle, 3000));
-    SleepMs(300);
+    ASSERT_TRUE(WaitForNoWindow(pid, kWelcomeTitle, 15000));
 
     OpenSystemMenuAndType("a");
-    const std::string about = WaitForWindow(pid, kAboutTitle, 3000);
+    const std::string about = WaitForWindow(pid, kAboutTitle, 15000);
     ASSERT_FALSE(about.empty());
-    SleepMs(300);
-    const Geometry a = GeometryOf(about);
+    Geometry a;
+    // Drawn: the OK button's face is more than the dialog's one colour.
+    ASSERT_TRUE(WaitUntil([&] {
+        a = GeometryOf(about);
+        if (a.width <= 0) return false;
+        Shot("about-look.png", a.x, a.y, a.width, a.height);
+        return DistinctColours("about-look.png") > 8;
+    }));
     Shot("about.png", std::max(0, a.x - 40), std::max(0, a.y - 30), a.width + 80, a.height + 60);
     Xdo({"key", "Return"});
-    ASSERT_TRUE(WaitForNoWindow(pid, kAboutTitle, 3000));
-    SleepMs(300);
+    ASSERT_TRUE(WaitForNoWindow(pid, kAboutTitle, 15000));
 
     OpenSystemMenuAndType("c");  // 閉じる(&C)
     ExpectEndsWithin1To6s();
+}
+
+// A quit request (SIGTERM: a logout, kill) in any state runs the close
+// sequence and ends the program: over the welcome dialog, over the About
+// box, on the title screen.
+TEST_F(Game, TermOverTheWelcomeDialogEndsTheProgram) {
+    Start();
+    ASSERT_FALSE(WaitForWindow(pid, kWelcomeTitle, 15000).empty());
+    kill(pid, SIGTERM);
+    ExpectEndsWithin6s();
+}
+
+TEST_F(Game, TermOverTheAboutBoxEndsTheProgram) {
+    WriteIni("NoWelcome");
+    Start();
+    OpenSystemMenuAndType("a");
+    ASSERT_FALSE(WaitForWindow(pid, kAboutTitle, 15000).empty());
+    kill(pid, SIGTERM);
+    ExpectEndsWithin6s();
+}
+
+TEST_F(Game, TermOnTheTitleScreenEndsTheProgram) {
+    WriteIni("NoWelcome");
+    Start();
+    kill(pid, SIGTERM);
+    ExpectEndsWithin6s();
+}
+
+// The caption's "ヘルプ" tooltip shows on the help button; a click there
+// opens the guide, and the tooltip stays away over the guide.
+TEST_F(Game, TheHelpTooltipDoesNotComeBackOverTheGuide) {
+    WriteIni("NoWelcome");
+    Start();
+    const int hx = X(577), hy = Y(12);
+    MovePointer(hx, hy);
+    ASSERT_TRUE(WaitUntil([&] { return TooltipBelow(hx, hy); })) << "no tooltip on the help button";
+    MovePointer(X(300), Y(200));
+    ASSERT_TRUE(WaitUntil([&] { return !TooltipBelow(hx, hy); }));
+    MovePointer(hx, hy);
+    Click(hx, hy);
+    ASSERT_FALSE(WaitForWindow(pid, "月窓 虎の巻", 15000).empty()) << "no guide";
+    // The delay is 1.2 s: watch for three.
+    EXPECT_FALSE(WaitUntil([&] { return TooltipBelow(hx, hy); }, 3000)) << "the tooltip came over the guide";
+    Shot("guide-without-tooltip.png", main.x, main.y, 644, 426);
+    kill(pid, SIGTERM);
+    ExpectEndsWithin6s();
 }
 
 // The title screen's game path: おいちょかぶ, the confirmation, B back to the
@@ -363,14 +461,28 @@ void GamePath(Game& game, int scale, const std::function<int(int)>& x, const std
         Shot(file, x(2 + 198) , y(24 + 200), 252 * scale, 58 * scale);
     };
     shot("invitation.png");
-    Click(x(2 + 273 + 45), y(24 + 160 + 9));  // おいちょかぶ
-    SleepMs(1200);
-    shot("confirmation.png");
-    EXPECT_GT(Differences("invitation.png", "confirmation.png"), 200 * scale * scale);
+    // A click in the moment before the menu's choice opens is dropped by
+    // design: click again if no confirmation follows.
+    bool confirmed = false;
+    for (int clicks = 0; clicks < 3 && !confirmed; ++clicks) {
+        Click(x(2 + 273 + 45), y(24 + 160 + 9));  // おいちょかぶ
+        confirmed = WaitUntil([&] {
+            shot("confirmation.png");
+            return Differences("invitation.png", "confirmation.png") > 200 * scale * scale;
+        }, 5000);
+    }
+    ASSERT_TRUE(confirmed) << "no confirmation";
+    // A blinks only while the choice is open: once it has gone dark, B counts.
+    Shot("a-lit.png", x(2 + 270), y(24 + 264), 32 * scale, 32 * scale);
+    ASSERT_TRUE(WaitUntil([&] {
+        Shot("a-now.png", x(2 + 270), y(24 + 264), 32 * scale, 32 * scale);
+        return Differences("a-lit.png", "a-now.png") > 50 * scale * scale;
+    })) << "A does not blink";
     Click(x(2 + 350 + 16), y(24 + 264 + 16));  // B
-    SleepMs(1200);
-    shot("again.png");
-    EXPECT_LT(Differences("invitation.png", "again.png"), 10);
+    EXPECT_TRUE(WaitUntil([&] {
+        shot("again.png");
+        return Differences("invitation.png", "again.png") < 10;
+    })) << "B did not lead back to the invitation";
 }
 
 TEST_F(Game, TitleGamePathConfirmationAndBack) {
@@ -396,48 +508,43 @@ TEST_F(Game, ScaleTwoDoublesTheWindowAndClicksStillHit) {
 }
 
 using WindowManager = Game;
+void Drag(WindowManager& t, int fx, int fy, int dx, int dy, bool moves);
+
+// Drags with the left button from window point (fx, fy) by (dx, dy). The
+// window manager takes over a drag on the bar a moment after the press; the
+// pointer is moved again at the end until the window has followed (or, for
+// a drag that must not move it, a few times).
+void Drag(WindowManager& t, int fx, int fy, int dx, int dy, bool moves) {
+    const Geometry before = GeometryOf(t.main_id);
+    const int x = before.x + fx, y = before.y + fy;
+    MovePointer(x, y);
+    Xdo({"mousedown", "1"});
+    for (int i = 1; i <= 5; ++i) MovePointer(x + dx * i / 5, y + dy * i / 5);
+    auto followed = [&] {
+        const Geometry g = GeometryOf(t.main_id);
+        return g.x == before.x + dx && g.y == before.y + dy;
+    };
+    for (int nudges = 0; nudges < (moves ? 100 : 5) && !(moves && followed()); ++nudges) {
+        MovePointer(x + dx + 1, y + dy);
+        MovePointer(x + dx, y + dy);
+        SleepMs(50);
+    }
+    Xdo({"mouseup", "1"});
+}
 
 TEST_F(WindowManager, DraggingTheBarMovesTheWindowAndDraggingAButtonDoesNot) {
     WriteIni("NoWelcome");
     Start();
-    SleepMs(500);
-    // The window manager may still be finishing a move: wait until two
-    // readings agree.
-    auto settled = [&] {
-        Geometry g = GeometryOf(main_id);
-        for (int i = 0; i < 20; ++i) {
-            SleepMs(200);
-            const Geometry again = GeometryOf(main_id);
-            if (again.x == g.x && again.y == g.y) break;
-            g = again;
-        }
-        return g;
-    };
-    auto drag = [&](int fx, int fy, int dx, int dy) {
-        const Geometry before = settled();
-        const int x = before.x + fx, y = before.y + fy;
-        Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-        SleepMs(150);
-        Xdo({"mousedown", "1"});
-        SleepMs(200);
-        for (int i = 1; i <= 5; ++i) {
-            Xdo({"mousemove", std::to_string(x + dx * i / 5), std::to_string(y + dy * i / 5)});
-            SleepMs(60);
-        }
-        Xdo({"mouseup", "1"});
-        SleepMs(300);
-        return settled();
-    };
-    // The button first, on a window that no drag has touched yet.
-    const Geometry start = settled();
-    const Geometry still = drag(577, 12, -100, 80);  // the help button
-    EXPECT_EQ(still.x, start.x);
-    EXPECT_EQ(still.y, start.y);
-    const Geometry moved = drag(300, 10, 120, 60);
-    EXPECT_EQ(moved.x - still.x, 120);
-    EXPECT_EQ(moved.y - still.y, 60);
+    // The button first, on a window that no drag has touched yet: after it,
+    // the bar's drag lands exactly its own distance from the start.
+    const Geometry start = GeometryOf(main_id);
+    Drag(*this, 577, 12, -100, 80, false);  // the help button
+    Drag(*this, 300, 10, 120, 60, true);
+    EXPECT_TRUE(WaitUntil([&] {
+        const Geometry g = GeometryOf(main_id);
+        return g.x == start.x + 120 && g.y == start.y + 60;
+    })) << "moved to " << GeometryOf(main_id).x << "," << GeometryOf(main_id).y;
     // Closed by the window manager (openbox takes Alt+F4 itself).
-    SleepMs(300);
     Xdo({"key", "alt+F4"});
     ExpectEndsWithin1To6s();
 }

@@ -5,14 +5,10 @@
 # the guide and the help button shows it again. The screenshots are kept.
 # Usage: guide_window.sh EXECUTABLE OUTPUT_DIR   (under with_x.sh)
 . "$(dirname "$0")/../start_game.sh"
-sleep 1
 
-click() {
-  xdotool mousemove $((X + $1)) $((Y + $2))
-  sleep 0.15
-  xdotool click 1
-  sleep 0.6
-}
+# One xdotool run: the server takes the move before the click. What the
+# click changes is awaited by each step.
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }
 # The whole window, and the body of the page (below the arrows, above the
 # history buttons) for comparisons that the blinking must not disturb.
 shot() {
@@ -21,9 +17,9 @@ shot() {
 }
 differ() { [ "$(compare -metric AE "$out/$1-body.png" "$out/$2-body.png" null: 2>&1)" != "0" ]; }
 # Shot $1 again until its body is the same as (or differs from) shot $3,
-# for at most about 5 s: a loaded machine may draw a page late.
+# for at most about 15 s: a loaded machine may draw a page late.
 await() {
-  for i in $(seq 1 25); do
+  for i in $(seq 1 75); do
     shot "$1"
     if [ "$2" = same ]; then differ "$1" "$3" || return 0; else differ "$1" "$3" && return 0; fi
     sleep 0.2
@@ -34,7 +30,12 @@ await() {
 colour() { convert "$out/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)] %[fx:int(255*p{$2,$3}.g+0.5)] %[fx:int(255*p{$2,$3}.b+0.5)]" info:; }
 page_blue() { read -r r g b <<< "$(colour "$@")"; [ "$r" -lt 40 ] && [ "$g" -lt 40 ] && [ "$b" -gt 120 ]; }
 
-shot title
+# The title screen is drawn: its logo brings many colours.
+for i in $(seq 1 150); do
+  shot title
+  [ "$(identify -format %k "$out/title.png")" -gt 200 ] && break
+  sleep 0.1
+done
 page_blue title 620 330 && fail "the title screen already looks like a guide page"
 
 click 577 12            # help
@@ -44,13 +45,15 @@ page_blue guide-10-0 620 330 || fail "no guide page after the help button: $(col
 [ "$(colour guide-10-0 0 200)" = "128 128 128" ] || fail "guide frame"
 differ guide-10-0 title || fail "the guide does not cover the title screen"
 
-# The next arrow blinks: grabs a quarter second apart show it in two forms.
-for i in 1 2 3 4 5 6 7 8; do
-  import -window root -crop 12x36+$((X + 532))+$((Y + 35)) +repage "$data/arrow-$i.png"
-  sleep 0.25
+# The next arrow blinks: within 10 s it shows two forms.
+import -window root -crop 12x36+$((X + 532))+$((Y + 35)) +repage "$data/arrow-first.png"
+blinks=0
+for i in $(seq 1 100); do
+  import -window root -crop 12x36+$((X + 532))+$((Y + 35)) +repage "$data/arrow-now.png"
+  cmp -s "$data/arrow-first.png" "$data/arrow-now.png" || { blinks=1; break; }
+  sleep 0.1
 done
-forms=$(for i in 1 2 3 4 5 6 7 8; do md5sum < "$data/arrow-$i.png"; done | sort -u | wc -l)
-[ "$forms" -ge 2 ] || fail "the next arrow does not blink"
+[ "$blinks" = 1 ] || fail "the next arrow does not blink"
 
 click 537 50            # next arrow
 await guide-10-1 differ guide-10-0 || fail "the next arrow did not turn the page"
@@ -68,8 +71,9 @@ click 577 12            # help again: the title screen's chapter
 await guide-again same guide-10-0 || fail "help did not reopen chapter 10"
 
 click 630 12            # hide the guide, then close the program
+await hidden differ guide-again || fail "the close button did not hide the guide again"
 click 630 12
-for i in $(seq 1 80); do
+for i in $(seq 1 150); do
   kill -0 $pid 2>/dev/null || exit 0
   sleep 0.1
 done

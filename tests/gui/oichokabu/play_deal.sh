@@ -59,9 +59,7 @@ gold() {
   return 1
 }
 click() {
-  xdotool mousemove $((OX + $1 - 40)) $((OY + $2 - 30)); sleep 0.1
-  xdotool mousemove $((OX + $1)) $((OY + $2)); sleep 0.2
-  xdotool click 1
+  xdotool mousemove $((OX + $1 - 40)) $((OY + $2 - 30)) mousemove $((OX + $1)) $((OY + $2)) click 1
 }
 # Waits up to $1 seconds for the test $2 to hold for the points.
 await_look() {
@@ -71,21 +69,28 @@ await_look() {
 }
 
 # The title, then おいちょかぶ in its menu: the confirmation's A blinks.
-await_look 10 coloured 240,70 300,90 || fail "no title logo"
-sleep 1
+await_look 30 coloured 240,70 300,90 || fail "no title logo"
 grab; keep 01-title
-click 318 169
-await_look 5 coloured 280,268 286,272 292,276 || fail "the confirmation's A does not blink"
+# A click in the moment before a choice opens is dropped by design: the
+# clicks below are repeated until what they lead to shows.
+for try in 1 2 3; do
+  click 318 169
+  await_look 5 coloured 280,268 286,272 292,276 && break
+done
+coloured 280,268 286,272 292,276 || fail "the confirmation's A does not show"
 keep 02-confirmation
+# A blinks while its choice is open: once it has changed, a click counts.
+lit="${rgb[280,268]}/${rgb[286,272]}/${rgb[292,276]}"
+a_changed() { [ "${rgb[280,268]}/${rgb[286,272]}/${rgb[292,276]}" != "$lit" ]; }
+await_look 10 a_changed 280,268 286,272 292,276 || fail "the confirmation's A does not blink"
 click 286 280
 
 # The lot: eight backs in a row; the first one is the human's.
-sleep 3
-grab; keep 03-lot
-click 47 215
-sleep 1
-grab; keep 04-lot-drawn
-look 30,182 60,182
+for try in $(seq 1 10); do
+  click 47 215
+  await_look 3 whitish 30,182 60,182 && break
+done
+keep 04-lot-drawn
 whitish 30,182 60,182 || fail "the human's lot card is not turned"
 
 # The deal. Box cards show while it runs; once they have been seen and
@@ -141,8 +146,7 @@ ls "$out" | grep -q -- -answer || fail "no prompt was answered"
 echo "first deal played in $steps steps"
 
 # Alt+F4 closes the window with a game running; the program ends cleanly.
-xdotool mousemove $((OX + 230)) $((OY + 380)); sleep 0.2
-xdotool key alt+F4
+xdotool mousemove $((OX + 230)) $((OY + 380)) key alt+F4
 for i in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && fail "the program did not end after Alt+F4"
 wait $pid; rc=$?
