@@ -307,7 +307,7 @@ const std::vector<Effect>& Effects() {
         {7, false, "chime", Chime, {-16, false}},
         {8, false, "coins", Coins, {-16, false}},
         {10, false, "card dealt", CardSnap, {-28, false}},
-        {11, false, "hand drum", HandDrumStroke, {-19, false}},
+        {11, false, "hand drum", HandDrumStroke, {-20, false}},
         {12, false, "bell", Bell, {-16, false}},
         {13, false, "won match", Fanfare, {-18, true}},
     };
