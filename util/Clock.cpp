@@ -96,8 +96,9 @@ void VirtualClock::SleepMs(int ms) {
     }
     if (observer) observer(context, ms);
     if (ms > 0) now_ms_ += ms;
-    // Let other threads run, as a real sleep would.
-    std::this_thread::yield();
+    // Let other threads run, as a real sleep would; an observer (a lock
+    // step) hands over by itself where it is needed.
+    if (!observer) std::this_thread::yield();
 }
 
 std::time_t VirtualClock::WallTime() { return wall_origin_ + static_cast<std::time_t>(now_ms_.load() / 1000); }
