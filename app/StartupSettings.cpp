@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "util/FileUtil.h"
 #include "util/SaveReport.h"
@@ -16,22 +15,7 @@ std::string StartupFilePath(std::string_view directory) {
 
 bool StartupHasWord(std::string_view path, std::string_view word) {
     if (path.empty() || word.empty()) return false;
-    const std::size_t keyLength = word.size();
-    constexpr std::size_t kChunk = 64 * 1024;
-    // Each chunk keeps the last bytes of the one before, so a word that
-    // straddles two reads is still found.
-    std::vector<char> buffer(kChunk + keyLength);
-    std::size_t carried = 0;
-    std::uint64_t offset = 0;
-    for (;;) {
-        const std::size_t got = ReadFileRange(path, buffer.data() + carried, offset, kChunk);
-        if (got == 0) return false;
-        const std::string_view text(buffer.data(), carried + got);
-        if (text.find(word) != std::string_view::npos) return true;
-        offset += got;
-        carried = std::min(keyLength - 1, text.size());
-        std::memmove(buffer.data(), text.data() + text.size() - carried, carried);
-    }
+    return ReadSavedTextPrefix(path, kStartupSearchBytes).find(word) != std::string::npos;
 }
 
 bool StartupSaysNoWelcome(std::string_view path) { return StartupHasWord(path, kNoWelcome); }

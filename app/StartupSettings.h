@@ -2,6 +2,7 @@
 // startup.ini: the welcome dialog stays closed at start when the file's
 // text holds "NoWelcome" anywhere, and the sound is off when it holds
 // "NoSound". Either is written or removed without touching the other.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,9 +14,13 @@ inline constexpr const char* kNoSound = "NoSound";
 
 // directory/startup.ini; "" for an empty directory.
 std::string StartupFilePath(std::string_view directory);
-// True when the file exists and holds word. A file that cannot be read
-// counts as absent; a file of any size is searched without being held in
-// memory whole.
+// How much of the file is searched: the program writes a few bytes, and a
+// prefix this size reads within a fraction of a frame.
+inline constexpr std::size_t kStartupSearchBytes = 1024 * 1024;
+
+// True when the file's text holds word: the text of its first
+// kStartupSearchBytes, carriage returns dropped, up to a zero byte. A file
+// that cannot be read, a link and anything but a regular file count as absent.
 bool StartupHasWord(std::string_view path, std::string_view word);
 bool StartupSaysNoWelcome(std::string_view path);
 bool StartupSaysNoSound(std::string_view path);

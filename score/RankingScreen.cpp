@@ -185,7 +185,9 @@ std::vector<RankingRow> RankingRows(const ScoreTable& table, int newIndex, int g
 
 void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int won, int first, int second, int game) {
     if (game < 1 || game > kScoreGames) return;
-    const ScoreOutcome outcome = RecordMatchScore(scoreFolder, game, won, first, second);
+    // Waiting for the score file's lock is an abort point like every wait.
+    const ScoreOutcome outcome =
+        RecordMatchScore(scoreFolder, game, won, first, second, [&board](int ms) { board.Wait(ms); });
 
     DibImage picture;
     picture.LoadResourceBitmap(won ? kWonPicture : kLostPicture, -1);

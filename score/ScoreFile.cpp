@@ -136,7 +136,7 @@ std::string ScoreFilePath(std::string_view directory) {
 
 ScoreImage ReadScoreImage(std::string_view path) {
     std::array<std::uint8_t, kScoreFileBytes> raw{};
-    if (!path.empty()) ReadFileRange(path, raw.data(), 0, raw.size());
+    if (!path.empty()) ReadSavedFileRange(path, raw.data(), 0, raw.size());
     return ScoreImage::FromBytes(raw);
 }
 
@@ -149,7 +149,7 @@ bool WriteScoreImage(std::string_view path, const ScoreImage& image, unsigned mo
 }
 
 ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::int32_t first,
-                              std::int32_t second) {
+                              std::int32_t second, const FileLock::Pause& pause) {
     ScoreOutcome outcome;
     std::string path = ScoreFilePath(folder.directory);
     ScoreImage image;
@@ -161,7 +161,11 @@ ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::
         return outcome;
     }
     folder.Prepare(path);
-    FileLock lock(path);
+    // A lock still held after the bound is not another copy finishing its
+    // match (that takes milliseconds) but a stuck or hostile holder: the
+    // record is written without it. The write is atomic, and it replaces the
+    // locked file, so the stale lock stops blocking the matches after it.
+    FileLock lock(path, kScoreLockWaitMs, pause);
     image = ReadScoreImage(path);
     outcome.index = InsertScore(*table, won, first, second);
     if (outcome.index >= 0) WriteScoreImage(path, image, folder.fileMode);

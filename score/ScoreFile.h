@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "util/FileLocations.h"
+#include "util/FileLock.h"
 
 namespace tsukimado {
 
@@ -71,6 +72,7 @@ std::string ScoreFilePath(std::string_view directory);
 
 // The file read into a zero-filled image: a missing or unreadable file reads
 // as all zero, a short one fills only its length, bytes past 48000 are ignored.
+// Only a regular file with no other name is read, never through a link.
 ScoreImage ReadScoreImage(std::string_view path);
 // Writes the file with the given mode; a failure prints its line.
 bool WriteScoreImage(std::string_view path, const ScoreImage& image, unsigned mode = 0666);
@@ -82,13 +84,18 @@ struct ScoreOutcome {
     int index = -1;
 };
 
+// The longest wait for another writer's lock on Score.dat.
+inline constexpr int kScoreLockWaitMs = 2000;
+
 // Reads Score.dat in folder (made first when it is a per-user one), inserts the result into the game's table and
 // writes the file back when the record was placed, holding an advisory lock
 // throughout so that two copies of the program finishing together lose no
-// record. With an empty folder name nothing is read or written and the record
-// stands alone. A failed write prints its line on standard error (see
+// record. The lock is waited for at most kScoreLockWaitMs, with pause (an
+// abort point may throw out of it) between tries; then the record is written
+// without it. With an empty folder name nothing is read or written and the
+// record stands alone. A failed write prints its line on standard error (see
 // util/SaveReport.h); the outcome is still the table in memory.
 ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::int32_t first,
-                              std::int32_t second);
+                              std::int32_t second, const FileLock::Pause& pause = {});
 
 }  // namespace tsukimado

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
+#include "util/Clock.h"
 #include "util/FileUtil.h"
 
 namespace tsukimado {
@@ -42,18 +45,32 @@ bool StillNamed(int fd, const std::string& path) {
 
 }  // namespace
 
-FileLock::FileLock(std::string_view path) {
+FileLock::FileLock(std::string_view path, int maxWaitMs, const Pause& pause) {
     const std::string name(path);
     if (name.empty() || name.find('\0') != std::string::npos) return;
+    constexpr int kPauseMs = 20;
+    // Real time, whatever clock the pauses run on: a lock is held by another
+    // process, which no virtual clock hurries.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxWaitMs);
     // Each round that finds the file replaced means another writer finished;
     // the bound only guards against a path that changes forever.
     for (int round = 0; round < 1000; ++round) {
         int fd = OpenOrCreate(name);
         if (fd < 0) return;
         int r;
-        do {
-            r = ::flock(fd, LOCK_EX);
-        } while (r != 0 && errno == EINTR);
+        for (;;) {
+            r = ::flock(fd, LOCK_EX | LOCK_NB);
+            if (r == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+            if (std::chrono::steady_clock::now() >= deadline) break;
+            try {
+                if (pause) pause(kPauseMs);
+                else CurrentClock().SleepMs(kPauseMs);
+            } catch (...) {
+                ::close(fd);
+                throw;
+            }
+            std::this_thread::yield();
+        }
         if (r == 0 && StillNamed(fd, name)) {
             fd_ = fd;
             return;

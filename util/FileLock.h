@@ -4,6 +4,7 @@
 // taken the path is checked to still name the locked file; when a writer has
 // replaced it meanwhile, the new file is locked instead. The file is created
 // empty (mode 0666) when missing, so that there is something to lock.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,14 @@ namespace tsukimado {
 
 class FileLock {
 public:
-    // Blocks until the lock is held, or gives up at once when the path cannot
-    // be opened (then Held() is false and nothing is locked).
-    explicit FileLock(std::string_view path);
+    // Pauses between tries; it may throw (an abort point) to stop waiting.
+    using Pause = std::function<void(int ms)>;
+
+    // Tries for the lock until it is held or maxWaitMs of real time have
+    // passed, calling pause between tries (null: the current clock's sleep).
+    // Gives up at once when the path cannot be opened or names anything but
+    // a regular file; a link is never followed. Held() tells the outcome.
+    FileLock(std::string_view path, int maxWaitMs, const Pause& pause = {});
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

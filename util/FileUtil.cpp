@@ -1,7 +1,9 @@
 #include "util/FileUtil.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <link.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 namespace tsukimado {
@@ -67,6 +70,38 @@ int OpenForReading(const std::string& path) {
     return fd;
 }
 
+// The files the program saves are read only through a name that is the file
+// itself: never through a link, and never when the file has another name
+// too, so that what a planted link or hard link points to is not read and
+// then published by the next write.
+int OpenSavedForReading(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::size_t ReadRange(int fd, std::uint8_t* out, std::uint64_t offset, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        ssize_t n = ::pread(fd, out + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return 0;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
 bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
     while (length > 0) {
         ssize_t n = ::write(fd, bytes, length);
@@ -79,6 +114,9 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
     }
     return true;
 }
+
+constexpr const char* kTemporaryPrefix = ".tsukimado-";
+constexpr const char* kTemporarySuffix = ".tmp";
 
 // A name for the new file that replaces another; short, so that it fits
 // whatever the target's name length. Collisions are caught by O_EXCL.
@@ -94,8 +132,109 @@ std::string TemporaryName(const std::string& directory, unsigned attempt) {
                              (static_cast<unsigned long long>(counter.fetch_add(1)) << 20) ^
                              attempt;
     char name[48];
-    std::snprintf(name, sizeof name, ".tsukimado-%016llx.tmp", mix);
+    std::snprintf(name, sizeof name, "%s%016llx%s", kTemporaryPrefix, mix, kTemporarySuffix);
     return prefix + name;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the name (not followed) still names the open file.
+bool StillNamed(int dirFd, const char* name, int fd) {
+    struct stat held, named;
+    return ::fstat(fd, &held) == 0 && ::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           SameFile(held, named);
+}
+
+int LockExclusive(int fd, int how) {
+    int r;
+    do {
+        r = ::flock(fd, how);
+    } while (r != 0 && errno == EINTR);
+    return r;
+}
+
+// A writer holds an exclusive lock on its temporary file from before the
+// file has a name until the file is renamed or removed, so a temporary file
+// that can be locked is one whose writer has died. Where the file system
+// makes unnamed files (O_TMPFILE) the file is written and flushed before it
+// is named at all; elsewhere it is created by name and locked at once, and
+// created again should a cleaner have taken it before the lock.
+class TemporaryFile {
+public:
+    TemporaryFile(const std::string& directory, unsigned mode) : directory_(directory) {
+        const char* where = directory.empty() ? "." : directory.c_str();
+        fd_ = ::open(where, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            if (LockExclusive(fd_, LOCK_EX) == 0) {
+                unnamed_ = true;
+                return;
+            }
+            Close();
+        }
+        for (unsigned attempt = 0; attempt < 16; ++attempt) {
+            name_ = TemporaryName(directory, attempt);
+            fd_ = ::open(name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (fd_ < 0) {
+                if (errno != EEXIST && errno != EINTR) break;
+                continue;
+            }
+            if (LockExclusive(fd_, LOCK_EX) == 0 && StillNamed(AT_FDCWD, name_.c_str(), fd_)) return;
+            Close();
+        }
+        const int error = errno;
+        name_.clear();
+        errno = error;
+    }
+    ~TemporaryFile() {
+        if (!name_.empty()) ::unlink(name_.c_str());
+        Close();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    int fd() const { return fd_; }
+
+    // Puts the written file in place of target; the lock is held until the
+    // temporary name is gone.
+    bool RenameTo(const std::string& target) {
+        if (unnamed_ && !GiveName()) return false;
+        if (::rename(name_.c_str(), target.c_str()) != 0) return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    bool GiveName() {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+        for (unsigned attempt = 0; attempt < 16; ++attempt) {
+            std::string name = TemporaryName(directory_, attempt);
+            if (::linkat(AT_FDCWD, self, AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                name_ = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+    void Close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+    std::string directory_;
+    std::string name_;
+    int fd_ = -1;
+    bool unnamed_ = false;
+};
+
+bool IsTemporaryName(const char* name) {
+    const std::string_view n(name);
+    const std::string_view prefix(kTemporaryPrefix), suffix(kTemporarySuffix);
+    return n.size() > prefix.size() + suffix.size() && n.substr(0, prefix.size()) == prefix &&
+           n.substr(n.size() - suffix.size()) == suffix;
 }
 
 struct ModuleSearch {
@@ -257,19 +396,7 @@ std::size_t ReadFileRange(std::string_view path, void* buffer, std::uint64_t off
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return 0;
     if (static_cast<std::uint64_t>(st.st_size) < offset + 1) return 0;
-    auto* out = static_cast<std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (done < count) {
-        ssize_t n = ::pread(fd.get(), out + done, count - done,
-                            static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return 0;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return done;
+    return ReadRange(fd.get(), static_cast<std::uint8_t*>(buffer), offset, count);
 }
 
 std::string ReadTextFile(std::string_view path) {
@@ -290,31 +417,82 @@ bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length
         return false;
     }
     std::string directory = DirectoryPart(target);
-    std::string temporary;
-    int raw = -1;
-    for (unsigned attempt = 0; attempt < 16 && raw < 0; ++attempt) {
-        temporary = TemporaryName(directory, attempt);
-        raw = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                     mode & 0777);
-        if (raw < 0 && errno != EEXIST && errno != EINTR) return false;
+    int error = 0;
+    {
+        TemporaryFile temporary(directory, mode & 0777);
+        if (temporary.fd() < 0) return false;  // errno from the last try
+        if (::fchmod(temporary.fd(), mode & 0777) != 0 ||
+            !WriteAll(temporary.fd(), static_cast<const std::uint8_t*>(bytes), length) ||
+            ::fsync(temporary.fd()) != 0 || !temporary.RenameTo(target)) {
+            error = errno;
+        }
     }
-    if (raw < 0) return false;  // errno: EEXIST or EINTR from the last try
-    Fd fd(raw);
-    bool ok = ::fchmod(fd.get(), mode & 0777) == 0 &&
-              WriteAll(fd.get(), static_cast<const std::uint8_t*>(bytes), length) &&
-              ::fsync(fd.get()) == 0;
-    ok = fd.Close() && ok;
-    if (!ok || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
+    if (error != 0) {
         errno = error;
         return false;
     }
     // The rename itself reaches the disk only with its directory.
-    Fd dir(::open(directory.empty() ? "." : directory.c_str(),
-                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.ok()) ::fsync(dir.get());
+    RemoveLeftoverTemporaries(directory);
     return true;
+}
+
+void RemoveLeftoverTemporaries(std::string_view directory) {
+    const std::string where = directory.empty() ? "." : std::string(directory);
+    Fd dirFd(::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dirFd.ok()) return;
+    DIR* listing = ::fdopendir(::dup(dirFd.get()));
+    if (listing == nullptr) return;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!IsTemporaryName(entry->d_name)) continue;
+        Fd fd(::openat(dirFd.get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st;
+        if (!fd.ok() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // A live writer holds its lock; a file renamed away meanwhile is no
+        // longer under this name.
+        if (LockExclusive(fd.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        if (StillNamed(dirFd.get(), entry->d_name, fd.get())) ::unlinkat(dirFd.get(), entry->d_name, 0);
+    }
+    ::closedir(listing);
+}
+
+std::size_t ReadSavedFileRange(std::string_view path, void* buffer, std::uint64_t offset,
+                               std::size_t count) {
+    std::string cleaned(path);
+    if (!CleanPath(cleaned) || cleaned.empty()) return 0;
+    if (buffer == nullptr && count > 0) return 0;
+    if (offset > static_cast<std::uint64_t>(INT64_MAX) - count) return 0;
+    Fd fd(OpenSavedForReading(cleaned));
+    if (!fd.ok()) return 0;
+    return ReadRange(fd.get(), static_cast<std::uint8_t*>(buffer), offset, count);
+}
+
+std::string ReadSavedTextPrefix(std::string_view path, std::size_t limit) {
+    std::string text;
+    std::string cleaned(path);
+    if (!CleanPath(cleaned) || cleaned.empty()) return text;
+    Fd fd(OpenSavedForReading(cleaned));
+    if (!fd.ok()) return text;
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::vector<std::uint8_t> piece(kPiece);
+    for (std::uint64_t offset = 0; offset < limit;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, limit - offset));
+        const std::size_t got = ReadRange(fd.get(), piece.data(), offset, want);
+        const char* begin = reinterpret_cast<const char*>(piece.data());
+        // The text ends at a zero byte.
+        const char* zero = static_cast<const char*>(std::memchr(begin, 0, got));
+        const char* end = zero ? zero : begin + got;
+        for (const char* p = begin; p < end;) {
+            const char* cr = static_cast<const char*>(std::memchr(p, 0x0D, static_cast<std::size_t>(end - p)));
+            const char* stop = cr ? cr : end;
+            text.append(p, static_cast<std::size_t>(stop - p));
+            p = cr ? cr + 1 : end;
+        }
+        if (zero || got < want) break;
+        offset += got;
+    }
+    return text;
 }
 
 bool WriteTextFile(std::string_view path, const char* text) {

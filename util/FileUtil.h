@@ -56,13 +56,27 @@ std::size_t ReadFileRange(std::string_view path, void* buffer, std::uint64_t off
 // The file as text with every carriage return dropped; "" on failure.
 std::string ReadTextFile(std::string_view path);
 
+// The files the program saves itself (Score.dat, startup.ini) are read only
+// when the path names a regular file with no other name: a link is never
+// followed, and anything else reads as empty. The next write replaces it.
+std::size_t ReadSavedFileRange(std::string_view path, void* buffer, std::uint64_t offset,
+                               std::size_t count);
+// The saved file's text from at most its first limit bytes, read in 64-KiB
+// pieces: carriage returns dropped, ending at a zero byte; "" on failure.
+std::string ReadSavedTextPrefix(std::string_view path, std::size_t limit);
+
 // Replaces the file atomically with the given bytes, mode (0666 unless told)
 // whatever the umask: a new file beside it (created exclusively, links not followed) is
 // written, flushed and renamed over the old one, and the directory flushed.
-// A link standing where the file should be is replaced, not followed.
+// A link standing where the file should be is replaced, not followed. The
+// writer holds a lock on its new file until it is renamed; afterwards the
+// new files that crashed writers left in the directory are removed.
 // On failure errno tells why (EINVAL for a path that names no file).
 bool WriteWholeFile(std::string_view path, const void* bytes, std::size_t length,
                     unsigned mode = 0666);
+// Removes the new files of writers that died before their rename: those in
+// directory that no live writer holds locked.
+void RemoveLeftoverTemporaries(std::string_view directory);
 // Writes text with CR LF line ends (existing carriage returns dropped first);
 // false for a null text.
 bool WriteTextFile(std::string_view path, const char* text);

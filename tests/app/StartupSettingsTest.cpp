@@ -1,6 +1,7 @@
 // startup.ini and the welcome text.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,7 +51,12 @@ TEST_F(StartupFile, NoWelcomeAnywhereInTheText) {
         {"", false},
         {"nowelcome", false},
         {"No Welcome", false},
-        {std::string("\0\xff\x01NoWelcome\0", 13), true},  // binary around it
+        {std::string("\xff\x01NoWelcome\0", 12), true},  // bytes around it
+        // Read as text: carriage returns dropped, the text ends at a zero byte.
+        {"No\rWelcome\r\n", true},
+        {"No\r\nWelcome", false},
+        {std::string("\0\xff\x01NoWelcome\0", 13), false},
+        {std::string("NoWel\0come", 10), false},
         {std::string(5000, '\0'), false},
     };
     for (const Case& c : cases) {
@@ -59,15 +65,50 @@ TEST_F(StartupFile, NoWelcomeAnywhereInTheText) {
     }
 }
 
-TEST_F(StartupFile, LargeFilesAreSearchedAcrossTheirReads) {
-    // The word straddles the 64 KiB read boundary, then lies at the end of 3 MiB.
+TEST_F(StartupFile, LargeFilesAreSearchedAcrossTheirReadsWithinTheirFirstMebibyte) {
+    // The word straddles the 64 KiB read boundary, then ends the searched
+    // prefix, then lies just past it, at the end of 3 MiB.
     std::string bytes(64 * 1024 - 4, 'x');
     Write(bytes + "NoWelcome");
     EXPECT_TRUE(StartupSaysNoWelcome(path));
-    Write(std::string(3 * 1024 * 1024, 'y') + "NoWelcome");
+    Write(std::string(kStartupSearchBytes - 9, 'y') + "NoWelcome");
     EXPECT_TRUE(StartupSaysNoWelcome(path));
-    Write(std::string(3 * 1024 * 1024, 'y'));
+    Write(std::string(kStartupSearchBytes - 8, 'y') + "NoWelcome");
     EXPECT_FALSE(StartupSaysNoWelcome(path));
+    Write(std::string(3 * 1024 * 1024, 'y') + "NoWelcome");
+    EXPECT_FALSE(StartupSaysNoWelcome(path));
+    // Carriage returns count towards the prefix though the text drops them.
+    Write(std::string(kStartupSearchBytes - 9, '\r') + "NoWelcome");
+    EXPECT_TRUE(StartupSaysNoWelcome(path));
+}
+
+// A 64-GiB sparse file used to hold the window thread for half a minute:
+// only its first mebibyte is looked at.
+TEST_F(StartupFile, AHugeSparseFileIsNotReadToItsEnd) {
+    Write(std::string(4096, 'z'));
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    const off_t huge = off_t{64} << 30;
+    ASSERT_EQ(::pwrite(fd, "NoWelcome", 9, huge - 9), 9);
+    ::close(fd);
+    EXPECT_FALSE(StartupSaysNoWelcome(path));
+}
+
+// startup.ini may lie in a folder others can write: a planted link is not
+// followed (what it points to stays unread), nor is a second name.
+TEST_F(StartupFile, ALinkOrASecondNameCountsAsAbsent) {
+    const std::string target = dir + "/elsewhere";
+    std::ofstream(target) << "NoWelcome";
+    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(StartupSaysNoWelcome(path));
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    ASSERT_EQ(::link(target.c_str(), path.c_str()), 0);
+    EXPECT_FALSE(StartupSaysNoWelcome(path));
+    // Ticking the box then replaces the name with a file of its own.
+    SaveNoWelcome(path, true);
+    EXPECT_TRUE(StartupSaysNoWelcome(path));
+    EXPECT_EQ(ReadTextFile(target), "NoWelcome");
+    std::remove(target.c_str());
 }
 
 TEST_F(StartupFile, MissingOrUnreadableCountsAsAbsent) {
@@ -110,7 +151,8 @@ TEST_F(StartupFile, TheTwoWordsAreReadAndKeptApart) {
         {"NoWelcome\nNoSound", kNoWelcome, false, "NoSound"},
         {"NoWelcome\nNoSound", kNoWelcome, true, "NoWelcome\nNoSound"},
         {"[x]\r\nNoSoundNoWelcome;", kNoWelcome, false, "NoSound"},
-        {std::string("\0\xffNoSound\x01", 10), kNoWelcome, true, "NoWelcome\nNoSound"},
+        // (The text ends at a zero byte: see NoWelcomeAnywhereInTheText.)
+        {std::string("\xffNoSound\x01", 9), kNoWelcome, true, "NoWelcome\nNoSound"},
         {"a NoWelcome b", kNoSound, true, "NoWelcome\nNoSound"},
         {"a NoWelcome b", kNoSound, false, "NoWelcome"},
         {"neither here", kNoSound, false, none},

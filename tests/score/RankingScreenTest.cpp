@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,18 @@ protected:
         }));
         EXPECT_EQ(h.ScriptFailure(), "");
         return h.clock().NowMs() - start;
+    }
+
+    // Starts the screen for a win of 100 on GameThread, to be run step by step.
+    void StartWin(BoardHarness& h) {
+        h.Start([this](BoardCommands& board) {
+            struct Screen : GameScript {
+                Screen(BoardCommands& b, std::string d) : GameScript(b), dir(std::move(d)) {}
+                void Run() override { ShowRankingScreen(Commands(), dir, 1, 100, 0, kGame); }
+                std::string dir;
+            };
+            return std::make_unique<Screen>(board, dir_);
+        });
     }
 
     static std::vector<BoardHarness::TextCall> Rows(BoardHarness& h) {
@@ -301,14 +316,7 @@ TEST_F(RankingScreenTest, WithoutClicksItLastsRevealSoundFadePauseAndThirtySecon
 TEST_F(RankingScreenTest, AClickDuringTheFadeIsNotCounted) {
     BoardHarness h;
     const std::int64_t start = h.clock().NowMs();
-    h.Start([this](BoardCommands& board) {
-        struct Screen : GameScript {
-            Screen(BoardCommands& b, std::string d) : GameScript(b), dir(std::move(d)) {}
-            void Run() override { ShowRankingScreen(Commands(), dir, 1, 100, 0, kGame); }
-            std::string dir;
-        };
-        return std::make_unique<Screen>(board, dir_);
-    });
+    StartWin(h);
     // Into the fade: after the reveal and the 2-s pause.
     ASSERT_TRUE(h.RunUntil([&] { return h.clock().NowMs() - start >= 1605 + 2000 + 1000; }));
     h.Click({320, 200});
@@ -411,4 +419,23 @@ TEST_F(RankingScreenTest, DamagedFilesAreReadAsTheRuleGivesAndRewrittenWhole) {
         ASSERT_TRUE(after.has_value()) << c.what;
         EXPECT_EQ(after->size(), kScoreFileBytes) << c.what;
     }
+}
+
+// A close while the screen waits for a lock that someone else holds on
+// Score.dat: the wait is an abort point, so GameThread ends at the close's
+// abort request and nothing is stored.
+TEST_F(RankingScreenTest, ACloseDuringTheScoreLockWaitEndsGameThread) {
+    ASSERT_TRUE(WriteWholeFile(path_, "", 0));
+    const int holder = ::open(path_.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    BoardHarness h;
+    StartWin(h);
+    // Waiting for the lock: pauses, and none of the reveal's 5-ms steps yet.
+    EXPECT_TRUE(h.RunUntil([&] { return h.GameSleeps().size() >= 3; }));
+    EXPECT_EQ(std::count(h.GameSleeps().begin(), h.GameSleeps().end(), 5), 0);
+    h.ShutDown();
+    EXPECT_TRUE(h.ThreadEnded());
+    EXPECT_EQ(ReadWholeFile(path_)->size(), 0u);
+    ::close(holder);
 }

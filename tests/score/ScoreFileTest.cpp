@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -376,6 +379,70 @@ TEST_F(ScoreDir, APlantedLinkIsReplacedNotFollowed) {
     EXPECT_EQ(outcome.index, 0);
     EXPECT_EQ(ReadTextFile(victim), "keep");
     EXPECT_EQ(FileBytes().size(), kScoreFileBytes);
+}
+
+// A link or a second name planted as Score.dat in a shared folder: what it
+// points to (a private key, say) is neither read nor written out world-readable.
+TEST_F(ScoreDir, APlantedLinkOrSecondNamePublishesNothing) {
+    const std::string secret = dir_ + "/id_ed25519";
+    std::vector<std::uint8_t> key(2910);
+    for (std::size_t i = 0; i < key.size(); ++i) key[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (bool hard : {false, true}) {
+        ::unlink(path_.c_str());
+        ASSERT_TRUE(WriteWholeFile(secret, key.data(), key.size()));
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        ASSERT_EQ(hard ? ::link(secret.c_str(), path_.c_str()) : ::symlink(secret.c_str(), path_.c_str()), 0);
+
+        ScoreOutcome outcome = RecordMatchScore(dir_, 2, 1, 120, 0);
+        EXPECT_EQ(outcome.index, 0) << hard;
+        ScoreImage expected;
+        expected.Table(2)->records[0] = ScoreRecord{static_cast<std::int32_t>(kNow), 120, 0};
+        auto raw = expected.ToBytes();
+        EXPECT_EQ(FileBytes(), std::vector<std::uint8_t>(raw.begin(), raw.end())) << hard;
+        EXPECT_EQ(*ReadWholeFile(secret), key) << hard;
+    }
+}
+
+// Anyone who can open Score.dat can take its lock. The wait for it ends
+// within the bound, and the record is then stored without it; the stale lock
+// stays on the replaced file and no longer holds up the next match.
+TEST_F(ScoreDir, AHeldLockIsWaitedForABoundedTimeAndTheRecordKept) {
+    ASSERT_TRUE(WriteWholeFile(path_, "", 0));
+    const int holder = ::open(path_.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    int pauses = 0;
+    ScoreOutcome outcome = RecordMatchScore(dir_, 1, 1, 250, 0, [&](int ms) {
+        ++pauses;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_GT(pauses, 0);
+    EXPECT_EQ(ScoreImage::FromBytes(FileBytes()).Table(1)->records[0].first, 250);
+
+    pauses = 0;
+    outcome = RecordMatchScore(dir_, 1, 1, 260, 0, [&](int) { ++pauses; });
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_EQ(pauses, 0);
+    ::close(holder);
+}
+
+// The pause is where a closing program stops the wait (GameThread's abort).
+TEST_F(ScoreDir, AnAbortDuringTheLockWaitStoresNothing) {
+    struct Abort {};
+    ASSERT_TRUE(WriteWholeFile(path_, "", 0));
+    const int holder = ::open(path_.c_str(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    int pauses = 0;
+    EXPECT_THROW(RecordMatchScore(dir_, 1, 1, 250, 0,
+                                  [&](int) {
+                                      if (++pauses == 3) throw Abort{};
+                                  }),
+                 Abort);
+    EXPECT_TRUE(FileBytes().empty());
+    ::close(holder);
 }
 
 TEST_F(ScoreDir, APlantedFifoNeitherBlocksNorStays) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "util/FileUtil.h"
@@ -270,6 +275,94 @@ TEST_F(FileUtil, WriteReplacesAPlantedLinkInsteadOfFollowingIt) {
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(ReadTextFile(victim), "keep");
     EXPECT_EQ(ReadTextFile(Path("Score.dat")), "new");
+}
+
+// What a saved file (Score.dat, startup.ini) may be: only a regular file
+// with one name is read; a link, a second name, a FIFO or a directory reads
+// as empty, whatever it points to.
+TEST_F(FileUtil, SavedFilesAreReadOnlyAsThemselves) {
+    const std::string secret = Path("secret");
+    ASSERT_TRUE(WriteWholeFile(secret, "KEY", 3));
+    ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(secret.c_str(), Path("link").c_str()), 0);
+    ASSERT_EQ(::symlink("missing", Path("dangling").c_str()), 0);
+    ASSERT_EQ(::link(secret.c_str(), Path("second-name").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(::mkdir(Path("dir").c_str(), 0777), 0);
+    const std::string own("No\r\nWel\rcome\0after", 18);
+    ASSERT_TRUE(WriteWholeFile(Path("own"), own.data(), own.size()));
+
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"own", "No\nWelcome"}, {"link", ""},  {"dangling", ""}, {"second-name", ""},
+        {"fifo", ""},           {"dir", ""},   {"missing", ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[32] = {};
+        const std::size_t got = ReadSavedFileRange(Path(c.name), buffer, 0, sizeof buffer);
+        EXPECT_EQ(got, c.text.empty() ? 0u : own.size()) << c.name;
+        EXPECT_EQ(ReadSavedTextPrefix(Path(c.name), 1 << 20), c.text) << c.name;
+    }
+    // The general readers still follow links (the executable is one).
+    EXPECT_EQ(ReadTextFile(Path("link")), "KEY");
+}
+
+TEST_F(FileUtil, SavedTextStopsAtItsLimitAndAtAZeroByte) {
+    const std::size_t piece = 64 * 1024;
+    std::string bytes(3 * piece, 'a');
+    bytes[piece - 1] = '\r';      // dropped at the end of a piece
+    bytes[2 * piece + 5] = '\0';  // the end of the text
+    ASSERT_TRUE(WriteWholeFile(Path("long"), bytes.data(), bytes.size()));
+    EXPECT_EQ(ReadSavedTextPrefix(Path("long"), 1 << 20), std::string(2 * piece + 4, 'a'));
+    EXPECT_EQ(ReadSavedTextPrefix(Path("long"), piece + 3), std::string(piece + 2, 'a'));
+    EXPECT_EQ(ReadSavedTextPrefix(Path("long"), 0), "");
+}
+
+// Crashed writers leave their new files behind; the next write in the
+// directory removes those, but never one that a live writer holds, nor a
+// link or anything else that merely looks like one.
+TEST_F(FileUtil, TheNextWriteRemovesDeadWritersLeftovers) {
+    for (const char* name : {".tsukimado-0000000000000001.tmp", ".tsukimado-00000000000000ff.tmp"}) {
+        ASSERT_TRUE(WriteWholeFile(Path("scratch"), "half", 4));
+        ASSERT_EQ(::rename(Path("scratch").c_str(), Path(name).c_str()), 0);
+    }
+    const std::string live = Path(".tsukimado-0000000000000002.tmp");
+    const int liveFd = ::open(live.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ASSERT_GE(liveFd, 0);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+    ASSERT_TRUE(WriteWholeFile(Path("target"), "t", 1));
+    ASSERT_EQ(::symlink(Path("target").c_str(), Path(".tsukimado-0000000000000003.tmp").c_str()), 0);
+    ASSERT_TRUE(WriteWholeFile(Path("keep.tmp"), "k", 1));
+
+    ASSERT_TRUE(WriteWholeFile(Path("Score.dat"), "s", 1));
+    std::vector<std::string> names = Entries(dir_);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".tsukimado-0000000000000002.tmp",
+                                               ".tsukimado-0000000000000003.tmp", "Score.dat",
+                                               "keep.tmp", "target"}));
+    ::close(liveFd);
+    RemoveLeftoverTemporaries(dir_);
+    EXPECT_FALSE(FileExists(live));
+    EXPECT_EQ(ReadTextFile(Path("target")), "t");
+}
+
+// A cleaner running all the while never takes a writer's file from under it.
+TEST_F(FileUtil, CleaningBesideLiveWritersLosesNoWrite) {
+    std::atomic<bool> done{false};
+    std::thread cleaner([&] {
+        while (!done.load()) RemoveLeftoverTemporaries(dir_);
+    });
+    const std::vector<char> bytes(256 * 1024, 'x');
+    int failed = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (!WriteWholeFile(Path("f" + std::to_string(i % 4)), bytes.data(), bytes.size())) ++failed;
+    }
+    done.store(true);
+    cleaner.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(Entries(dir_).size(), 4u);
 }
 
 TEST_F(FileUtil, FailedWritesLeaveNothingBehind) {
