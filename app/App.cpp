@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <SDL_hints.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "res/EmbeddedResources.h"
 #include "score/RankingScreen.h"
 #include "sound/SoundDevice.h"
+#include "util/Clock.h"
 #include "util/FileLocations.h"
 #include "util/FileUtil.h"
 
@@ -33,6 +35,20 @@ std::string ProgramName(const std::string& program) {
     return name.empty() ? "tsukimado" : name;
 }
 
+// The Wayland library prints to standard error when it cannot connect, so
+// only a socket that is there is tried: WAYLAND_DISPLAY is its path, or its
+// name in XDG_RUNTIME_DIR.
+bool WaylandSocketExists(const char* display) {
+    std::string path = display;
+    if (path.front() != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || *runtime != '/') return false;
+        path = std::string(runtime) + "/" + path;
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
 // Left to itself SDL falls back to an invisible off-screen display when
 // there is no real one, and its Wayland probe prints to stderr. Unless the
 // user chose a video driver, only the displays that the environment names
@@ -43,10 +59,19 @@ bool ChooseVideoDrivers() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::string drivers;
     if (x11 && *x11) drivers = "x11";
-    if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (wayland && *wayland && WaylandSocketExists(wayland)) drivers += drivers.empty() ? "wayland" : ",wayland";
     if (drivers.empty()) return false;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     return true;
+}
+
+// An X server that is resetting, after its last client left, drops the
+// connections that arrive meanwhile: one more try a moment later.
+bool OpenDisplay(int scale) {
+    constexpr int kRetryMs = 300;
+    if (InitPlatform({PlatformBackend::Sdl, scale})) return true;
+    SystemClock().SleepMs(kRetryMs);
+    return InitPlatform({PlatformBackend::Sdl, scale});
 }
 
 int RunGame(const CommandLine& options) {
@@ -56,8 +81,12 @@ int RunGame(const CommandLine& options) {
     RegisterOichoKabuScript();
     RegisterKingoScript();
     RegisterSashikomiScript();
-    if (!ChooseVideoDrivers() || !InitPlatform({PlatformBackend::Sdl, options.scale})) {
+    if (!ChooseVideoDrivers()) {
         std::fputs("tsukimado: cannot open the display (is DISPLAY set?)\n", stderr);
+        return 1;
+    }
+    if (!OpenDisplay(options.scale)) {
+        std::fprintf(stderr, "tsukimado: cannot open the display (is DISPLAY set?): %s\n", PlatformError().c_str());
         return 1;
     }
     const ScaleChoice scale = ChooseWindowScale({kMainWidth, kMainHeight}, UsableDisplayArea(),

@@ -15,6 +15,7 @@
 // (before scaling), origin at its top left corner.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "gfx/GdiTypes.h"
 
@@ -34,8 +35,9 @@ struct PlatformOptions {
 };
 
 // Starts the window system on the calling thread. False when SDL video
-// cannot start (no display); nothing is printed.
+// cannot start (no display); nothing is printed, PlatformError tells why.
 bool InitPlatform(const PlatformOptions& options);
+std::string PlatformError();
 // Ends it; windows still alive become inert.
 void ShutdownPlatform();
 bool PlatformRunning();

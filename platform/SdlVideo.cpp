@@ -137,7 +137,7 @@ void Handle(const SDL_Event& e, std::uint32_t wake_event) {
 
 }  // namespace
 
-bool Init(std::uint32_t* wake_event) {
+bool Init(std::uint32_t* wake_event, std::string* error) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -145,9 +145,13 @@ bool Init(std::uint32_t* wake_event) {
     // The plain software window surface: an OpenGL-backed one would cost
     // tens of megabytes and a thread per core for copying a few rectangles.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = SDL_GetError();
+        return false;
+    }
     std::uint32_t type = SDL_RegisterEvents(1);
     if (type == static_cast<std::uint32_t>(-1)) {
+        *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }

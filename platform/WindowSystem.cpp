@@ -110,8 +110,9 @@ bool WindowSystem::Init(const PlatformOptions& options) {
     headless_ = options.backend == PlatformBackend::Headless;
     scale_ = std::clamp(options.scale, 1, 8);
     window_thread_ = std::this_thread::get_id();
+    error_.clear();
     if (!headless_) {
-        if (!sdl::Init(&wake_event_)) return false;
+        if (!sdl::Init(&wake_event_, &error_)) return false;
         Size display = sdl::DisplaySize();
         if (display.cx > 0 && display.cy > 0) SetScreenSize(display.cx / scale_, display.cy / scale_);
     }
@@ -788,6 +789,7 @@ COLORREF WindowSystem::HeadlessScreenPixel(const Window& top, int x, int y) cons
 // --- Platform.h ------------------------------------------------------------------
 
 bool InitPlatform(const PlatformOptions& options) { return WindowSystem::Get().Init(options); }
+std::string PlatformError() { return WindowSystem::Get().Error(); }
 void ShutdownPlatform() {
     if (WindowSystem::Get().OnWindowThread()) WindowSystem::Get().Shutdown();
 }

@@ -60,6 +60,8 @@ public:
     bool Init(const PlatformOptions& options);
     void Shutdown();
     bool Running() const { return running_.load(std::memory_order_acquire); }
+    // Why the last Init failed ("" after a success).
+    const std::string& Error() const { return error_; }
     bool Headless() const { return headless_; }
     int Scale() const { return scale_; }
     bool SetScale(int scale);  // before the first window only
@@ -143,6 +145,7 @@ private:
     int scale_ = 1;
     std::thread::id window_thread_;
     std::uint32_t wake_event_ = 0;
+    std::string error_;
     std::atomic<bool> wake_pending_{false};
 
     mutable std::mutex mutex_;  // queue_, timers_, invalid_
@@ -179,7 +182,7 @@ private:
 
 // SDL video (SdlVideo.cpp); none of these are called headless.
 namespace sdl {
-bool Init(std::uint32_t* wake_event);
+bool Init(std::uint32_t* wake_event, std::string* error);
 Size DisplaySize();
 Size UsableDisplaySize();  // without panels and docks
 void Quit();

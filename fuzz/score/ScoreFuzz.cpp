@@ -3,23 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz/FuzzSupport.h"
 #include "score/ScoreFile.h"
 
 using namespace tsukimado;
-
-namespace {
-
-void Check(bool ok) {
-    if (!ok) __builtin_trap();
-}
-
-std::int32_t Take32(const std::uint8_t* p) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return static_cast<std::int32_t>(v);
-}
-
-}  // namespace
+using tsukimado::fuzz::Check;
+using tsukimado::fuzz::Take32;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The last 13 bytes, when there are that many, are the match result.

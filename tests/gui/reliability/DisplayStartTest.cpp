@@ -1,0 +1,225 @@
+// Starting the program against displays that are not simply there: an X
+// server that drops the first connection (as one does while it resets after
+// its last client left) gets a second try, and a display that cannot be
+// opened, X11 or Wayland, prints exactly one line: ours, with SDL's reason.
+// Runs under with_x.sh, which gives the real server behind the stand-in.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Runs argv with extra environment entries ("NAME=value", or "-NAME" to
+// remove one); standard error (and output) into *out; returns its pid.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, int outFd) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        const bool changed = std::any_of(env.begin(), env.end(), [&](const std::string& x) {
+            return x == "-" + name || x.rfind(name + "=", 0) == 0;
+        });
+        if (!changed) entries.push_back(entry);
+    }
+    for (const std::string& x : env) {
+        if (x[0] != '-') entries.push_back(x);
+    }
+    std::vector<char*> argv, envp;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (std::string& e : entries) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+        posix_spawn_file_actions_adddup2(&actions, outFd, 2);
+    }
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The program's exit status and everything it printed.
+int RunToEnd(const std::vector<std::string>& env, std::string* printed) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const pid_t pid = Spawn({TSUKIMADO_EXE}, env, fds[1]);
+    ::close(fds[1]);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) printed->append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (pid <= 0 || ::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string SocketPath(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
+
+// A stand-in X server on a display number of its own: it drops the first
+// connection at once and passes every later one through to the real server.
+class ResettingServer {
+public:
+    explicit ResettingServer(int realDisplay) : real_(SocketPath(realDisplay)) {
+        for (int n = 700; n < 800 && listener_ < 0; ++n) {
+            struct stat st;
+            const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (::stat(SocketPath(n).c_str(), &st) == 0 || ::stat(lock.c_str(), &st) == 0) continue;
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, SocketPath(n).c_str(), sizeof address.sun_path - 1);
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, 16) == 0) {
+                listener_ = fd;
+                display_ = n;
+            } else {
+                ::close(fd);
+            }
+        }
+        if (listener_ >= 0) accepter_ = std::thread([this] { Accept(); });
+    }
+    ~ResettingServer() {
+        stop_ = true;
+        if (listener_ >= 0) ::shutdown(listener_, SHUT_RDWR);
+        if (accepter_.joinable()) accepter_.join();
+        for (std::thread& t : relays_) t.join();
+        if (listener_ >= 0) {
+            ::close(listener_);
+            ::unlink(SocketPath(display_).c_str());
+        }
+    }
+    int display() const { return display_; }
+    int dropped() const { return dropped_; }
+    int passed() const { return passed_; }
+
+private:
+    void Accept() {
+        for (;;) {
+            const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0 || stop_) {
+                if (client >= 0) ::close(client);
+                return;
+            }
+            if (dropped_ == 0) {
+                ++dropped_;
+                ::close(client);
+                continue;
+            }
+            ++passed_;
+            relays_.emplace_back([this, client] { Relay(client); });
+        }
+    }
+    void Relay(int client) {
+        const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, real_.c_str(), sizeof address.sun_path - 1);
+        if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+            char buffer[65536];
+            while (!stop_ && ::poll(fds, 2, 100) >= 0) {
+                bool closed = false;
+                for (int i = 0; i < 2 && !closed; ++i) {
+                    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                    const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+                    closed = n <= 0 || ::write(fds[1 - i].fd, buffer, static_cast<std::size_t>(n)) != n;
+                }
+                if (closed) break;
+            }
+        }
+        ::close(server);
+        ::close(client);
+    }
+
+    std::string real_;
+    int listener_ = -1;
+    int display_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> dropped_{0}, passed_{0};
+    std::thread accepter_;
+    std::vector<std::thread> relays_;
+};
+
+TEST(DisplayStart, AConnectionDroppedByAResettingServerIsTriedAgain) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && display[0] == ':');
+    ResettingServer server(std::atoi(display + 1));
+    ASSERT_GE(server.display(), 0);
+    char data[] = "/tmp/tsukimado-display-XXXXXX";
+    ASSERT_NE(::mkdtemp(data), nullptr);
+    const std::string dataDir = data;
+    ::close(::open((dataDir + "/startup.ini").c_str(), O_WRONLY | O_CREAT, 0644));
+
+    const pid_t pid = Spawn({TSUKIMADO_EXE, "--data-dir", dataDir},
+                            {"DISPLAY=:" + std::to_string(server.display()), "-WAYLAND_DISPLAY"}, -1);
+    ASSERT_GT(pid, 0);
+    // Through the stand-in the program's connections show as passed ones;
+    // a program that gave up after the dropped one ends instead.
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    bool ended = false;
+    while (Clock::now() < deadline && server.passed() < 2) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(ended) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(server.dropped(), 1);
+    EXPECT_GE(server.passed(), 2);
+    if (!ended) {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ::unlink((dataDir + "/startup.ini").c_str());
+    ::rmdir(dataDir.c_str());
+}
+
+TEST(DisplayStart, ADisplayThatCannotBeOpenedPrintsOneLine) {
+    struct Case {
+        std::vector<std::string> env;
+        const char* reason;  // part of the line; null: no reason appended
+    } cases[] = {
+        {{"DISPLAY=:6999", "-WAYLAND_DISPLAY"}, "x11 not available"},
+        {{"-DISPLAY", "WAYLAND_DISPLAY=bogus", "-XDG_RUNTIME_DIR"}, nullptr},
+        {{"-DISPLAY", "WAYLAND_DISPLAY=bogus", "XDG_RUNTIME_DIR=/tmp"}, nullptr},
+        {{"-DISPLAY", "WAYLAND_DISPLAY=/tmp/no-such-wayland-socket"}, nullptr},
+        {{"-DISPLAY", "-WAYLAND_DISPLAY"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string printed;
+        EXPECT_EQ(RunToEnd(c.env, &printed), 1) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_EQ(printed.rfind("tsukimado: cannot open the display (is DISPLAY set?)", 0), 0u) << printed;
+        if (c.reason) {
+            EXPECT_NE(printed.find(c.reason), std::string::npos) << printed;
+        }
+    }
+}
+
+}  // namespace
