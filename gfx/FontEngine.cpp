@@ -48,6 +48,8 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
 
 namespace {
 
+constexpr int kMonochromeMaxPixels = 12;
+
 struct Glyph {
     int left = 0;  // from the pen position
     int top = 0;   // above the baseline
@@ -356,12 +358,17 @@ private:
         else
             index = FT_Get_Char_Index(face_, cp);
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_));
-        if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_NORMAL | FT_LOAD_NO_BITMAP) == 0) {
+        // Small sizes are drawn as hinted one-bit glyphs, as the specified
+        // faces draw them from their bitmap strikes: anti-aliased, the
+        // strokes of a 12-pixel kanji run together.
+        const bool mono = em_ <= kMonochromeMaxPixels;
+        const FT_Int32 load = (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL) | FT_LOAD_NO_BITMAP;
+        if (FT_Load_Glyph(face, index, load) == 0) {
             FT_GlyphSlot slot = face->glyph;
             if (italic_) FT_GlyphSlot_Oblique(slot);
             if (bold_) FT_GlyphSlot_Embolden(slot);
             g.advance = slot->advance.x;
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) {
+            if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
                 const FT_Bitmap& bm = slot->bitmap;
                 g.left = slot->bitmap_left;
                 g.top = slot->bitmap_top;

@@ -2,9 +2,11 @@
 // the translation of SDL's events into RawInput.
 #include <SDL.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/Cursor.h"
+#include "platform/X11Errors.h"
 #include "platform/WindowSystem.h"
 
 namespace tsukimado {
@@ -156,6 +158,8 @@ bool Init(std::uint32_t* wake_event, std::string* error) {
         return false;
     }
     *wake_event = type;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
+        IgnoreLateWakeUpErrors();
     SDL_StopTextInput();
     return true;
 }
