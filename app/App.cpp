@@ -9,15 +9,12 @@
 #include "app/AppInfo.h"
 #include "app/CommandLine.h"
 #include "app/GameClientDlg.h"
+#include "games/CardGames.h"
 #include "app/WindowScale.h"
-#include "games/KingoScript.h"
 #include "gfx/FontEngine.h"
-#include "games/OichoKabuScript.h"
-#include "games/SashikomiScript.h"
 #include "platform/Platform.h"
 #include "po/EnglishCatalogue.h"
 #include "res/EmbeddedResources.h"
-#include "score/RankingScreen.h"
 #include "sound/SoundDevice.h"
 #include "util/Clock.h"
 #include "util/FileLocations.h"
@@ -78,9 +75,6 @@ int RunGame(const CommandLine& options) {
     const Language language = options.language.value_or(LanguageFromEnvironment());
     SetEdition(language, language == Language::English ? &EnglishCatalogue() : nullptr);
     RegisterEmbeddedResources();
-    RegisterOichoKabuScript();
-    RegisterKingoScript();
-    RegisterSashikomiScript();
     if (!ChooseVideoDrivers()) {
         std::fputs("tsukimado: cannot open the display (is DISPLAY set?)\n", stderr);
         return 1;
@@ -103,7 +97,8 @@ int RunGame(const CommandLine& options) {
         config.settings = std::move(saves.settings);
         config.seed = options.seed;
         config.demo = options.demo;
-        InstallRankingScreen(std::move(saves.scores));
+        config.scores = std::move(saves.scores);
+        config.games = CardGames();
         CGameClientDlg dialog(std::move(config));
         if (dialog.Create()) dialog.DoModal();
         ReleaseSoundDevice();

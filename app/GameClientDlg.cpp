@@ -5,9 +5,10 @@
 #include "app/AppInfo.h"
 #include "app/StartupSettings.h"
 #include "app/WelcomeDialog.h"
-#include "board/TitleScript.h"
+#include "games/TitleScript.h"
 #include "gfx/Screen.h"
 #include "platform/PopupMenu.h"
+#include "score/RankingScreen.h"
 #include "sound/SoundDevice.h"
 #include "util/Clock.h"
 #include "util/Language.h"
@@ -24,11 +25,23 @@ bool Inside(const Rect& r, Point p) { return r.Contains(p.x, p.y); }
 }  // namespace
 
 CGameClientDlg::CGameClientDlg(GameClientConfig config)
-    : board_window_(&board_), rects_(ComputeCaptionLayout(kMainWidth)), config_(std::move(config)) {
+    : board_window_(&board_),
+      rects_(ComputeCaptionLayout(kMainWidth)),
+      config_(std::move(config)),
+      new_year_pending_(!config_.board) {
     LoadAppIcon(icon_);
 }
 
 CGameClientDlg::~CGameClientDlg() = default;
+
+BoardConfig CGameClientDlg::TitleBoardConfig() {
+    BoardConfig board;
+    board.script = [this](BoardCommands& commands) {
+        return std::make_unique<TitleScript>(commands, config_.games, &new_year_pending_);
+    };
+    board.ranking = ScoreRanking(config_.scores);
+    return board;
+}
 
 bool CGameClientDlg::Create() {
     const int x = std::max(0, (ScreenWidth() - kMainWidth) / 2);
@@ -61,7 +74,7 @@ bool CGameClientDlg::OnInitDialog() {
     board_window_.CreateChild(*this, kPlayArea);
     board_window_.Show();
 
-    BoardConfig boardConfig = config_.board ? config_.board() : BoardConfig{};
+    BoardConfig boardConfig = config_.board ? config_.board() : TitleBoardConfig();
     if (config_.seed) boardConfig.seed = config_.seed;
     boardConfig.demo = config_.demo;
     board_.Initialise(&board_window_, std::move(boardConfig));
@@ -115,7 +128,7 @@ void CGameClientDlg::OnNcActivate(bool active) {
 
 void CGameClientDlg::OnTimer(int id) {
     if (id != kStartupTimer) return;
-    if (NewYearPicturePending().load(std::memory_order_acquire)) return;
+    if (new_year_pending_.load(std::memory_order_acquire)) return;
     KillTimer(kStartupTimer);
     Post(WM_SYSCOMMAND, kWelcomeCommand, kOpenedAtStart);
 }

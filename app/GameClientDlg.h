@@ -5,6 +5,7 @@
 // area, extends the system menu with the welcome dialog and the About box,
 // opens the welcome dialog a second after start, and runs one close sequence
 // however it is closed.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "app/CaptionTooltip.h"
 #include "guide/GuideWindow.h"
 #include "board/Board.h"
+#include "script/GameRegistry.h"
 #include "board/BoardWindow.h"
 #include "gfx/DibImage.h"
 #include "platform/Dialog.h"
@@ -42,8 +44,11 @@ struct GameClientConfig {
     // The computer plays the human's seat, match after match; the welcome
     // dialog does not open by itself.
     bool demo = false;
-    // Makes the Board's configuration; null: the real sounds and the title screen.
+    // Makes the Board's configuration; null: the real sounds and the title
+    // screen offering `games`, with the ranking keeping Score.dat in `scores`.
     std::function<BoardConfig()> board;
+    GameRegistry games;
+    SaveFolder scores;
     bool soundDevice = true;
 };
 
@@ -67,6 +72,7 @@ public:
     // The dialog running modally over this window now, or null.
     CFramedDialog* OpenDialog() const { return open_dialog_; }
     bool Closing() const { return closing_; }
+    std::atomic<bool>& NewYearPicturePending() { return new_year_pending_; }
     bool SoundSwitchedOff() const { return sound_off_; }
 
 protected:
@@ -88,6 +94,8 @@ protected:
 
 private:
     void PaintCaptionNow();
+    // The real sounds, the title screen and the ranking.
+    BoardConfig TitleBoardConfig();
     void RunWelcome(bool openedByPlayer);
     void RunAbout();
     void SwitchSound(bool off);
@@ -104,6 +112,9 @@ private:
 
     GameClientConfig config_;
     bool closing_ = false;
+    // Until the title screen has shown the New Year picture or found it not
+    // needed; the start-up timer waits for it. Only the title clears it.
+    std::atomic<bool> new_year_pending_;
     bool sound_off_ = false;
     CFramedDialog* open_dialog_ = nullptr;
     bool welcome_waiting_ = false;  // the start's welcome came while a dialog was open

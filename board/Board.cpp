@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "board/PrivateCopy.h"
-#include "board/TitleScript.h"
 #include "platform/Cursor.h"
 #include "gfx/Screen.h"
 #include "platform/Platform.h"
@@ -33,8 +32,6 @@ constexpr int kPanelX = 471, kPanelY = 143, kPanelWidth = 158, kPanelHeight = 19
 constexpr int kPanelColumn = 165;  // first column of the panel in the bitmap
 
 constexpr int kFlipWidths[9] = {46, 44, 40, 36, 30, 23, 16, 8, 2};
-
-std::atomic<RankingScreen> g_ranking{nullptr};
 
 // Threads that did not end at shut-down, with their scripts: left to the end
 // of the process, still reachable.
@@ -68,8 +65,6 @@ void CutCells(DibImage& source, std::array<DibImage, N>& images, int x0, int y0,
 
 }  // namespace
 
-void SetRankingScreen(RankingScreen screen) { g_ranking.store(screen, std::memory_order_release); }
-
 Board::Board() = default;
 
 Board::~Board() {
@@ -94,6 +89,7 @@ void Board::Initialise(Window* window, BoardConfig config) {
     make_script_ = std::move(config.script);
     demo_ = config.demo;
     suggestion_.store(0);
+    ranking_ = std::move(config.ranking);
     sounds_->LoadAll();
     // Point sizes scaled so that the fonts keep 14 and 12 pixels at any dpi.
     large_font_.CreatePointFont(MulDiv(105, 96, kScreenDpi), "ＭＳ 明朝");
@@ -139,10 +135,7 @@ void Board::CutImages() {
 void Board::StartGameThread() {
     if (thread_) return;
     thread_ = std::make_unique<GameThread>([this] { ThreadProcedure(); }, [this] { sounds_->UnloadAll(); });
-    if (make_script_)
-        script_ = make_script_(*this);
-    else
-        script_ = std::make_unique<TitleScript>(*this);
+    if (make_script_) script_ = make_script_(*this);
     thread_->Resume();
 }
 
@@ -699,7 +692,7 @@ void Board::SuggestChoice(int value) { suggestion_.store(value, std::memory_orde
 
 void Board::ShowRanking(int won, int first, int second, int game) {
     if (demo_) return;  // a demo's matches are nobody's
-    if (RankingScreen screen = g_ranking.load(std::memory_order_acquire)) screen(*this, won, first, second, game);
+    if (ranking_) ranking_(*this, won, first, second, game);
 }
 
 }  // namespace tsukimado

@@ -64,21 +64,18 @@ public:
     virtual void OnDrawText(int x, int y, std::string_view text, int colour, bool small) {}
 };
 
-// The ranking screen of the end of a match (installed by score/); without
-// one ShowRanking does nothing.
-using RankingScreen = void (*)(BoardCommands& commands, int won, int first, int second, int game);
-void SetRankingScreen(RankingScreen screen);
-
 struct BoardConfig {
-    // Null: the real sound slots from Data beside the executable.
+    // Null: the real sound slots from the data folder.
     std::unique_ptr<BoardSounds> sounds;
     // The game generator's seed; none: the wall clock's time.
     std::optional<std::uint32_t> seed;
     // The computer plays the human's seat (DemoPlayer); no ranking is shown
     // or written.
     bool demo = false;
-    // Makes the script GameThread runs; null: the title screen.
+    // Makes the script GameThread runs (the title screen); null: none.
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> script;
+    // What ShowRanking shows; null: nothing.
+    RankingScreen ranking;
 };
 
 class Board : public BoardCommands {
@@ -286,6 +283,7 @@ private:
     std::atomic<int> game_sub_page_{0};
     std::unique_ptr<BoardSounds> sounds_;
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> make_script_;
+    RankingScreen ranking_;
     std::atomic<BoardListener*> listener_{nullptr};
     KeyboardFocus focus_{*this};  // window thread
     bool demo_ = false;

@@ -20,8 +20,8 @@
 #include <memory>
 #include <string_view>
 
-#include "board/GameRegistry.h"
 #include "script/ButtonKinds.h"
+#include "script/GameRegistry.h"
 #include "script/GameScript.h"
 #include "games/DealFromDeck.h"
 #include "games/HandNames.h"
@@ -51,8 +51,8 @@ struct DealerMenuLine {
 
 // Registers Script, built on the Board, as the title's choice game.number.
 template <class Script>
-void RegisterCardGameScript(const CardGame& game) {
-    RegisterGameScript(game.number,
+void RegisterCardGameScript(GameRegistry& games, const CardGame& game) {
+    games.Register(game.number,
                        [](BoardCommands& commands) -> std::unique_ptr<GameScript> { return std::make_unique<Script>(commands); });
 }
 

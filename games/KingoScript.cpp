@@ -251,8 +251,8 @@ void KingoScript::SettleIfWaiting(int player) {
     if (State().AwaitsSettlement(player)) Settle(player);
 }
 
-void RegisterKingoScript() {
-    RegisterCardGameScript<KingoScript>(kKingoGame);
+void RegisterKingoScript(GameRegistry& games) {
+    RegisterCardGameScript<KingoScript>(games, kKingoGame);
 }
 
 }  // namespace tsukimado

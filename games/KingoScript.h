@@ -47,6 +47,6 @@ private:
 };
 
 // Makes choice 2 of the title screen start Kingo.
-void RegisterKingoScript();
+void RegisterKingoScript(GameRegistry& games);
 
 }  // namespace tsukimado

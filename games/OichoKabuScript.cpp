@@ -534,8 +534,8 @@ void OichoKabuScript::ClearStakeMarks(int player) {
     }
 }
 
-void RegisterOichoKabuScript() {
-    RegisterCardGameScript<OichoKabuScript>(kOichoKabuGame);
+void RegisterOichoKabuScript(GameRegistry& games) {
+    RegisterCardGameScript<OichoKabuScript>(games, kOichoKabuGame);
 }
 
 }  // namespace tsukimado

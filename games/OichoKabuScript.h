@@ -67,6 +67,6 @@ private:
 };
 
 // Makes choice 1 of the title screen start Oicho-Kabu.
-void RegisterOichoKabuScript();
+void RegisterOichoKabuScript(GameRegistry& games);
 
 }  // namespace tsukimado

@@ -295,8 +295,8 @@ void SashikomiScript::ComputerDealerPlays() {
     }
 }
 
-void RegisterSashikomiScript() {
-    RegisterCardGameScript<SashikomiScript>(kSashikomiGame);
+void RegisterSashikomiScript(GameRegistry& games) {
+    RegisterCardGameScript<SashikomiScript>(games, kSashikomiGame);
 }
 
 }  // namespace tsukimado

@@ -62,6 +62,6 @@ private:
 };
 
 // Makes choice 3 of the title screen start Sashikomi.
-void RegisterSashikomiScript();
+void RegisterSashikomiScript(GameRegistry& games);
 
 }  // namespace tsukimado

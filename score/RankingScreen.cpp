@@ -4,9 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
-#include "board/Board.h"
 #include "script/BoardCommands.h"
 #include "gfx/DibImage.h"
 #include "gfx/GdiTypes.h"
@@ -50,18 +48,6 @@ constexpr Rect kHeadlineRect{110, 100, 530, 130};
 
 // Sixteen points, scaled like the Board's fonts so that the pixel size holds.
 int SixteenPointTenths() { return MulDiv(160, 96, kScreenDpi); }
-
-std::mutex g_folder_mutex;
-SaveFolder g_folder;
-
-SaveFolder InstalledScoreFolder() {
-    std::lock_guard<std::mutex> lock(g_folder_mutex);
-    return g_folder;
-}
-
-void InstalledScreen(BoardCommands& board, int won, int first, int second, int game) {
-    ShowRankingScreen(board, InstalledScoreFolder(), won, first, second, game);
-}
 
 std::string LocalDateText(std::time_t time) {
     std::tm local{};
@@ -224,14 +210,8 @@ void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int 
     board.RemoveButtonsByKind(kAnywhereKind);
 }
 
-void InstallRankingScreen(SaveFolder scoreFolder) {
-    {
-        std::lock_guard<std::mutex> lock(g_folder_mutex);
-        g_folder = std::move(scoreFolder);
-    }
-    SetRankingScreen(&InstalledScreen);
+void ScoreRanking::operator()(BoardCommands& board, int won, int first, int second, int game) const {
+    ShowRankingScreen(board, folder_, won, first, second, game);
 }
-
-std::string InstalledScoreDirectory() { return InstalledScoreFolder().directory; }
 
 }  // namespace tsukimado

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "score/ScoreFile.h"
@@ -49,10 +50,16 @@ std::vector<RankingRow> RankingRows(const ScoreTable& table, int newIndex, int g
 // scoreFolder ("" keeps it in memory only), then shows it.
 void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int won, int first, int second, int game);
 
-// Makes the Board's ShowRanking command this screen, with Score.dat in
-// scoreFolder (see util/FileLocations.h).
-void InstallRankingScreen(SaveFolder scoreFolder);
-// The directory the installed screen uses.
-std::string InstalledScoreDirectory();
+// The screen as the Board's configuration takes it (BoardConfig::ranking),
+// with Score.dat in a folder (see util/FileLocations.h).
+class ScoreRanking {
+public:
+    explicit ScoreRanking(SaveFolder folder) : folder_(std::move(folder)) {}
+    void operator()(BoardCommands& board, int won, int first, int second, int game) const;
+    const std::string& Directory() const { return folder_.directory; }
+
+private:
+    SaveFolder folder_;
+};
 
 }  // namespace tsukimado

@@ -2,6 +2,7 @@
 // Base class of every script that runs on GameThread: the title screen and
 // the three games. Scripts never touch a window; every visible effect and
 // every wait goes through the commands they are built with.
+#include <functional>
 #include <memory>
 
 #include "script/BoardCommands.h"
@@ -29,5 +30,9 @@ private:
 // Makes a script on the given commands (the title's games, the Board's
 // first script).
 using GameScriptFactory = std::unique_ptr<GameScript> (*)(BoardCommands& commands);
+
+// The screen at the end of a match (the ranking): the human won or not, the
+// two values recorded, the game number.
+using RankingScreen = std::function<void(BoardCommands& commands, int won, int first, int second, int game)>;
 
 }  // namespace tsukimado

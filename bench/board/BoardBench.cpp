@@ -6,7 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "board/TitleScript.h"
+#include "games/CardGames.h"
+#include "games/TitleScript.h"
 #include "board/testing/BoardHarness.h"
 
 using namespace tsukimado;
@@ -55,11 +56,11 @@ void BM_TitleChooseAndDecline(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         {
-            NewYearPicturePending().store(true);
+            const GameRegistry games = CardGames();
             BoardHarness h;
             h.player().Click(100, 1).Click(0xff000, 0x4000);
             state.ResumeTiming();
-            h.Start();
+            h.Start([&games](BoardCommands& commands) { return std::make_unique<TitleScript>(commands, games); });
             h.RunUntilWaits(3);
             state.PauseTiming();
         }

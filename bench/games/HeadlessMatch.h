@@ -4,19 +4,10 @@
 #include <cstdint>
 #include <functional>
 
-#include "board/GameRegistry.h"
 #include "board/testing/BoardHarness.h"
-#include "games/KingoScript.h"
-#include "games/OichoKabuScript.h"
-#include "games/SashikomiScript.h"
+#include "games/CardGames.h"
 
 namespace tsukimado::bench {
-
-inline void RegisterGames() {
-    RegisterOichoKabuScript();
-    RegisterKingoScript();
-    RegisterSashikomiScript();
-}
 
 // Runs the match of game (1 to 3); step() is called at every sleep of the
 // game thread when given (slower: the harness then takes over each time).
@@ -24,7 +15,7 @@ inline bool PlayHeadlessMatch(int game, std::uint32_t seed, const std::function<
     using namespace testing;
     BoardHarness h({.seed = seed});
     h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
-    h.Start([game](BoardCommands& commands) { return FindGameScript(game)(commands); });
+    h.Start([game](BoardCommands& commands) { return CardGames().Find(game)(commands); });
     if (!step) return h.RunToEnd();
     return h.RunUntil([&] {
         step(h);

@@ -8,7 +8,6 @@ namespace tsukimado::bench {
 namespace {
 
 void BM_WholeMatch(benchmark::State& state) {
-    RegisterGames();
     const int game = static_cast<int>(state.range(0));
     std::uint32_t seed = 1;
     for (auto _ : state) {

@@ -23,7 +23,6 @@ std::uint64_t Hash(const std::vector<COLORREF>& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bench::RegisterGames();
     std::vector<std::uint32_t> seeds;
     for (int i = 1; i < argc; ++i) seeds.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
     if (seeds.empty()) seeds = {1, 2, 3};

@@ -9,7 +9,6 @@
 #include <mutex>
 
 #include "board/GameThread.h"
-#include "board/TitleScript.h"
 #include "gfx/DibImage.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
@@ -95,6 +94,11 @@ private:
 
 namespace {
 
+RankingScreen& HarnessRankingScreen() {
+    static RankingScreen screen;
+    return screen;
+}
+
 // Tells the harness when the script has ended, however it ends.
 class WatchedScript : public GameScript {
 public:
@@ -146,6 +150,8 @@ private:
 
 }  // namespace
 
+void SetRankingScreen(RankingScreen screen) { HarnessRankingScreen() = std::move(screen); }
+
 BoardHarness::BoardHarness(HarnessOptions options)
     : clock_(options.today), host_(std::make_unique<Host>(board_)), window_(&board_), step_(std::make_shared<Step>()) {
     SetCurrentClock(&clock_);
@@ -164,6 +170,9 @@ BoardHarness::BoardHarness(HarnessOptions options)
     config.sounds = std::move(sounds);
     config.demo = options.demo;
     config.seed = options.seed;
+    config.ranking = [](BoardCommands& commands, int won, int first, int second, int game) {
+        if (const RankingScreen screen = HarnessRankingScreen()) screen(commands, won, first, second, game);
+    };
     board_.Initialise(&window_, std::move(config));
     board_.SetListener(this);
     clock_.SetSleepObserver(&BoardHarness::SleepObserver, this);
@@ -193,7 +202,6 @@ void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(BoardCommands
     };
     board_.SetScriptFactory([factory, ended, id, step](BoardCommands& board) -> std::unique_ptr<GameScript> {
         std::unique_ptr<GameScript> inner = factory ? factory(board) : nullptr;
-        if (!factory) inner = std::make_unique<TitleScript>(board);
         return std::make_unique<WatchedScript>(board, std::move(inner), step, id, ended);
     });
     board_.StartGameThread();

@@ -24,7 +24,7 @@
 //
 //     BoardHarness h({.today = {2027, 1, 7}});
 //     h.player().Click(100, 2).Click(0xff000, 0x4000);  // Kingo, then B
-//     h.Start();                                        // the title screen
+//     h.Start(title);                                   // e.g. a TitleScript
 //     h.RunUntilWaits(3);                               // back at the invitation
 //
 // One harness exists at a time (it owns the platform and the current clock).
@@ -127,6 +127,10 @@ private:
     std::vector<WaitInfo> waits_;
 };
 
+// What ShowRanking shows on the harnesses' Boards from now on (null:
+// nothing); the suites set it in their set-up.
+void SetRankingScreen(RankingScreen screen);
+
 struct HarnessOptions {
     LocalDate today{2026, 6, 15};
     std::uint32_t seed = 20260615;
@@ -154,7 +158,7 @@ public:
     BoardWindow& window() { return window_; }
     Window& host();
 
-    // Starts GameThread with the script of factory (null: the title screen).
+    // Starts GameThread with the script of factory (null: none).
     void Start(std::function<std::unique_ptr<GameScript>(BoardCommands&)> factory = {});
     // Starts body as a script and runs it to its end; false when it did not
     // end within maxVirtualMs.

@@ -21,9 +21,9 @@
 #include "app/StartupSettings.h"
 #include "app/WelcomeDialog.h"
 #include "script/GameScript.h"
-#include "board/TitleScript.h"
 #include "board/testing/RecordingSounds.h"
 #include "games/CardGameScript.h"
+#include "games/TitleScript.h"
 #include "platform/Headless.h"
 #include "platform/PopupMenu.h"
 #include "res/EmbeddedResources.h"
@@ -58,7 +58,6 @@ protected:
         char pattern[] = "/tmp/tsukimado-app-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        NewYearPicturePending().store(false);
         MakeDialog();
     }
     // A fresh main window, created (not yet run).
@@ -84,7 +83,6 @@ protected:
         SetCurrentClock(nullptr);
         std::remove(StartupFilePath(dir).c_str());
         rmdir(dir.c_str());
-        NewYearPicturePending().store(true);
     }
     // Runs the window modally; body runs inside its loop, then the window
     // is closed unless body closed it.
@@ -116,6 +114,7 @@ protected:
         ASSERT_NE(sounds, nullptr);
         EXPECT_FALSE(sounds->IsLoaded());
     }
+    std::atomic<bool>& NewYearPicturePending() { return dlg->NewYearPicturePending(); }
     void WriteStartup(const std::string& text) { std::ofstream(StartupFilePath(dir)) << text; }
 
     VirtualClock clock;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "TestArt.h"
-#include "board/GameRegistry.h"
+#include "tests/games/TitleSetup.h"
 #include "board/KeyboardFocus.h"
-#include "board/TitleScript.h"
+#include "tests/games/TitleSetup.h"
 #include "board/testing/BoardHarness.h"
 #include "platform/Platform.h"
 
@@ -25,7 +25,7 @@ struct QuietGame : GameScript {
     static inline int runs = 0;
 };
 
-class KeyboardTest : public ::testing::Test {
+class KeyboardTest : public ::testing::Test, protected tsukimado::testing::TitleSetup {
 protected:
     static void SetUpTestSuite() { testart::Register(); }
     void SetUp() override {
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_F(KeyboardTest, TheTitleByKeysWithTheRingOverThePicture) {
-    h.Start();
+    h.Start(Title());
     ASSERT_NO_FATAL_FAILURE(NextWait());
     // The menu in the order it shows: きんご, おいちょかぶ, 指込.
     EXPECT_EQ(StopValues(), (std::vector<int>{2, 1, 3}));
@@ -108,7 +108,7 @@ TEST_F(KeyboardTest, TheTitleByKeysWithTheRingOverThePicture) {
 }
 
 TEST_F(KeyboardTest, ReturnAndLettersWithoutTheRing) {
-    h.Start();
+    h.Start(Title());
     ASSERT_NO_FATAL_FAILURE(NextWait());
     h.Key('3');  // 指込
     ASSERT_NO_FATAL_FAILURE(NextWait());
@@ -124,7 +124,7 @@ TEST_F(KeyboardTest, ReturnAndLettersWithoutTheRing) {
 }
 
 TEST_F(KeyboardTest, AClickTakesTheRingAway) {
-    h.Start();
+    h.Start(Title());
     ASSERT_NO_FATAL_FAILURE(NextWait());
     h.Key(kKeyDown);
     EXPECT_FALSE(h.board().Focus().Ring().IsEmpty());

@@ -2,17 +2,19 @@
 // title.png and confirm.png beside the test for a look.
 #include <gtest/gtest.h>
 
-#include "board/TitleScript.h"
+#include "tests/games/TitleSetup.h"
 #include "board/testing/BoardHarness.h"
 
 using namespace tsukimado;
 using namespace tsukimado::testing;
 
-TEST(TitleLook, SavesTheTitleAndTheConfirmation) {
+struct TitleLook : ::testing::Test, TitleSetup {};
+
+TEST_F(TitleLook, SavesTheTitleAndTheConfirmation) {
     NewYearPicturePending().store(true);
     BoardHarness h;
     h.player().Click(100, 1);
-    h.Start();
+    h.Start(Title());
     ASSERT_TRUE(h.RunUntilWaits(1));
     EXPECT_TRUE(h.SaveWindowPng("title.png"));
     ASSERT_TRUE(h.RunUntilWaits(1));

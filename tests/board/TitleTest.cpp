@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "TestArt.h"
-#include "board/GameRegistry.h"
-#include "board/TitleScript.h"
+#include "tests/games/TitleSetup.h"
+#include "tests/games/TitleSetup.h"
 #include "board/testing/BoardHarness.h"
 
 using namespace tsukimado;
@@ -31,7 +31,7 @@ struct FakeGame : GameScript {
 
 std::unique_ptr<GameScript> MakeFake(BoardCommands& board) { return std::make_unique<FakeGame>(board); }
 
-class TitleTest : public ::testing::Test {
+class TitleTest : public ::testing::Test, protected tsukimado::testing::TitleSetup {
 protected:
     static void SetUpTestSuite() { testart::Register(); }
     void SetUp() override {
@@ -68,7 +68,7 @@ const std::vector<Text> kTitleTexts = {
 }  // namespace
 
 TEST_F(TitleTest, TheTitleAndTheInvitation) {
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntilWaits(1));
     EXPECT_FALSE(NewYearPicturePending().load());  // not January
     EXPECT_EQ(h().Texts(), kTitleTexts);
@@ -116,7 +116,7 @@ TEST_F(TitleTest, EachChoiceIsConfirmedWithItsTextAndRunsInItsMode) {
         RegisterGameScript(c.choice, &MakeFake);
         FakeGame::runs = 0;
         h().player().Click(100, c.choice);
-        h().Start();
+        h().Start(Title());
         ASSERT_TRUE(h().RunUntilWaits(2));
         h().ClearLogs();
         // The confirmation waits for the red A and B.
@@ -150,7 +150,7 @@ TEST_F(TitleTest, EachChoiceIsConfirmedWithItsTextAndRunsInItsMode) {
 
 TEST_F(TitleTest, TheConfirmationTexts) {
     h().player().Click(100, 2);
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntilWaits(2));
     const std::vector<Text> confirm = {{250, 208, title_text::kConfirmKingo, 6, false},
                                        {230, 240, title_text::kConfirm2, 6, false},
@@ -165,7 +165,7 @@ TEST_F(TitleTest, TheConfirmationTexts) {
 TEST_F(TitleTest, DecliningReturnsToTheInvitationWithoutRedrawingTheTitle) {
     RegisterGameScript(1, &MakeFake);
     h().player().Click(100, 1).Click(0xff000, 0x4000);
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntilWaits(2));
     h().ClearLogs();
     ASSERT_TRUE(h().RunUntilWaits(1));
@@ -182,7 +182,7 @@ TEST_F(TitleTest, DecliningReturnsToTheInvitationWithoutRedrawingTheTitle) {
 
 TEST_F(TitleTest, AGameWithoutAScriptReturnsToTheInvitation) {
     h().player().Click(100, 3).Click(0xff000, 0x8000);
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntilWaits(3));
     EXPECT_EQ(LastWait().mask, 100);
     EXPECT_EQ(h().board().GameMode(), 10);
@@ -193,7 +193,7 @@ TEST_F(TitleTest, AGameWithoutAScriptReturnsToTheInvitation) {
 
 TEST_F(TitleTest, ClicksOutsideTheMenuAreIgnoredAndSilent) {
     h().player().When(100, [](const WaitInfo&) { return PlayerAction::At({239, 165}).Then({300, 100}); });
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntilWaits(1));
     ASSERT_TRUE(h().RunUntil([&] { return h().GameSleeps().size() >= 20; }));
     EXPECT_EQ(h().player().Waits().size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(TitleTest, TheNewYearPictureShowsOnceOnTheFirstSevenDaysOfJanuary) {
     Fresh({.today = {2027, 1, 7}});
     NewYearPicturePending().store(true);
     h().player().Click(100, 2).Click(0xff000, 0x4000);
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntil([&] { return h().GameSleeps().size() >= 1; }));
     // Centred: (640 - 424) / 2, (400 - 292) / 2.
     EXPECT_EQ(SurfaceAt(108, 54), ArtPixel(180, 0, 0));
@@ -233,7 +233,7 @@ TEST_F(TitleTest, TheNewYearPictureShowsOnceOnTheFirstSevenDaysOfJanuary) {
 TEST_F(TitleTest, NoPictureOnTheEighthOfJanuary) {
     Fresh({.today = {2027, 1, 8}});
     NewYearPicturePending().store(true);
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntilWaits(1));
     EXPECT_FALSE(NewYearPicturePending().load());
     EXPECT_TRUE(h().GameSleeps().empty());
@@ -241,7 +241,7 @@ TEST_F(TitleTest, NoPictureOnTheEighthOfJanuary) {
 }
 
 TEST_F(TitleTest, ClosingWhileTheTitleWaitsEndsTheThreadAtItsNextSlice) {
-    h().Start();
+    h().Start(Title());
     ASSERT_TRUE(h().RunUntilWaits(1));
     ASSERT_TRUE(h().RunUntil([&] { return h().GameSleeps().size() >= 5; }));
     const std::int64_t closed = h().clock().NowMs();

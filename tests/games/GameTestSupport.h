@@ -21,11 +21,11 @@
 #include <utility>
 #include <vector>
 
-#include "board/GameRegistry.h"
 #include "gfx/FontEngine.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/Screen.h"
 #include "po/EnglishCatalogue.h"
+#include "tests/games/TitleSetup.h"
 #include "util/Language.h"
 #include "board/testing/BoardHarness.h"
 #include "games/HandNames.h"
@@ -267,7 +267,7 @@ inline void RecordRanking(BoardCommands& board, int won, int first, int second, 
 // Runs `Game` (constructed from the Board and the log) with the ranking
 // screen writing into a fresh folder.
 template <class Game, class Log>
-class MatchTest : public ::testing::Test {
+class MatchTest : public ::testing::Test, protected TitleSetup {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/game-test-XXXXXX";
@@ -462,7 +462,7 @@ protected:
         BoardHarness h({.seed = 3});
         h.player().Click(100, game).Click(0xff000, 0x8000);  // the game, then A
         h.player().SetPolicy(std::move(human));
-        h.Start();
+        h.Start(Title());
         auto invitations = [&h] {
             int n = 0;
             for (const auto& t : h.Texts()) n += t.text == "　どうぞ御選び下さい、　";

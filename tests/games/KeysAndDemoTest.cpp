@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "board/GameRegistry.h"
+#include "tests/games/TitleSetup.h"
 #include "board/KeyboardFocus.h"
 #include "board/testing/BoardHarness.h"
 #include "games/KingoScript.h"
@@ -83,7 +83,7 @@ private:
     int last_ = 0;
 };
 
-class WholeMatches : public ::testing::Test {
+class WholeMatches : public ::testing::Test, protected TitleSetup {
 protected:
     void SetUp() override {
         RegisterOichoKabuScript();
@@ -121,7 +121,7 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
         h.player().When(100, [&c](const WaitInfo&) { return PlayerAction::Keys({c.key}); });
         h.player().When(kAllBlinkButtons, [](const WaitInfo&) { return PlayerAction::Keys({kKeyReturn}); });
         h.player().SetPolicy(KeyPlayer(static_cast<unsigned>(c.game)));
-        h.Start();
+        h.Start(Title());
         std::vector<int> modes;
         ASSERT_TRUE(h.RunUntil([&] { return NoteMode(h, modes) || Invitations(h) == 2; }, 6 * 3'600'000));
         EXPECT_EQ(modes, (std::vector<int>{kTitleMode, c.mode, kTitleMode}));
@@ -132,7 +132,7 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
 
 TEST_F(WholeMatches, TheDemoPlaysTheGamesInTurnAndRanksNone) {
     BoardHarness h({.seed = 11, .demo = true});
-    h.Start();
+    h.Start(Title());
     std::vector<int> modes;
     ASSERT_TRUE(h.RunUntil(
         [&] {
@@ -148,12 +148,12 @@ TEST_F(WholeMatches, TheDemoPlaysTheGamesInTurnAndRanksNone) {
 }
 
 TEST_F(WholeMatches, TheSameSeedAndKeysGiveTheSameMatchToTheCard) {
-    auto play = [](std::uint32_t seed) {
+    auto play = [this](std::uint32_t seed) {
         BoardHarness h({.seed = seed});
         h.player().When(100, [](const WaitInfo&) { return PlayerAction::Keys({'2'}); });
         h.player().When(kAllBlinkButtons, [](const WaitInfo&) { return PlayerAction::Keys({'a'}); });
         h.player().SetPolicy(KeyPlayer(5));
-        h.Start();
+        h.Start(Title());
         EXPECT_TRUE(h.RunUntil([&] { return Invitations(h) == 2; }, 6 * 3'600'000));
         return h.Cards();
     };

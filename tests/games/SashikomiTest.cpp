@@ -2,7 +2,7 @@
 // picks among the buttons offered, and set pieces on an arranged deck.
 #include <gtest/gtest.h>
 
-#include "board/GameRegistry.h"
+#include "tests/games/TitleSetup.h"
 #include "rules/ComputerPlayers.h"
 #include "games/SashikomiScript.h"
 #include "tests/games/SeatedGameTesting.h"

@@ -66,7 +66,7 @@ protected:
         path_ = dir_ + "/Score.dat";
     }
     void TearDown() override {
-        SetRankingScreen(nullptr);
+        tsukimado::testing::SetRankingScreen(nullptr);
         RemoveTree(dir_);
     }
 
@@ -265,8 +265,9 @@ TEST_F(RankingScreenTest, NotPlacedShowsTheTopTenWithoutHeadlineOrBar) {
 }
 
 TEST_F(RankingScreenTest, KingoLossThroughTheBoardsCommand) {
-    InstallRankingScreen(dir_);
-    EXPECT_EQ(InstalledScoreDirectory(), dir_);
+    const ScoreRanking screen(dir_);
+    tsukimado::testing::SetRankingScreen(screen);
+    EXPECT_EQ(screen.Directory(), dir_);
     BoardHarness h;
     ASSERT_TRUE(h.RunScript([](Board& s) { s.ShowRanking(0, 0, 800, 2); }));
     const auto rows = Rows(h);
@@ -291,7 +292,7 @@ TEST_F(RankingScreenTest, AnInstalledCopysRecordGoesToTheXdgDataFolder) {
     auto environment = [&home](const char* name) {
         return std::string(name) == "HOME" ? home : std::string(name) == "XDG_DATA_HOME" ? home + "/data" : "";
     };
-    InstallRankingScreen(ChooseSaveLocations(installed, executable, "", environment, "").scores);
+    tsukimado::testing::SetRankingScreen(ScoreRanking(ChooseSaveLocations(installed, executable, "", environment, "").scores));
     BoardHarness h;
     ASSERT_TRUE(h.RunScript([](Board& s) { s.ShowRanking(1, 150, 0, 3); }));
     const std::string score = home + "/data/tsukimado/Score.dat";

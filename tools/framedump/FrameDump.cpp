@@ -19,12 +19,10 @@
 
 #include "app/GameClientDlg.h"
 #include "script/GameScript.h"
-#include "board/TitleScript.h"
 #include "board/testing/BoardHarness.h"
 #include "board/testing/RecordingSounds.h"
-#include "games/KingoScript.h"
-#include "games/OichoKabuScript.h"
-#include "games/SashikomiScript.h"
+#include "games/CardGames.h"
+#include "games/TitleScript.h"
 #include "guide/GuidePages.h"
 #include "guide/GuideWindow.h"
 #include "platform/Headless.h"
@@ -75,11 +73,12 @@ ScriptedPlayer::Policy RandomPolicy(unsigned seed) {
 
 void DumpMatch(int game, unsigned seed, const std::string& scoreDir) {
     std::filesystem::remove(std::filesystem::path(scoreDir) / "Score.dat");
-    InstallRankingScreen(scoreDir);
+    testing::SetRankingScreen(ScoreRanking(scoreDir));
+    const GameRegistry games = CardGames();
     BoardHarness h({.seed = seed});
     h.player().Click(100, game).Click(0xff000, 0x8000);
     h.player().SetPolicy(RandomPolicy(seed));
-    h.Start();
+    h.Start([&games](BoardCommands& commands) { return std::make_unique<TitleScript>(commands, games); });
     int invitations = 0;
     std::size_t texts = 0;
     std::uint64_t last = 0;
@@ -96,6 +95,7 @@ void DumpMatch(int game, unsigned seed, const std::string& scoreDir) {
         return invitations == 2;
     });
     std::printf("game %d %s after %d frames\n", game, ended ? "back at the title" : "DID NOT END", frame);
+    testing::SetRankingScreen(nullptr);
 }
 
 class IdleScript : public GameScript {
@@ -119,7 +119,6 @@ void DumpWindows(const std::string& dir) {
     SetCurrentClock(&clock);
     RegisterEmbeddedResources();
     if (!InitPlatform({PlatformBackend::Headless, 1})) return;
-    NewYearPicturePending().store(false);
     {
         GameClientConfig config;
         config.settings = dir;
@@ -172,9 +171,6 @@ int main() {
     char pattern[] = "/tmp/framedump-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string dir = pattern;
-    RegisterOichoKabuScript();
-    RegisterKingoScript();
-    RegisterSashikomiScript();
     for (int game = 1; game <= 3; ++game) DumpMatch(game, 20260615u + game, dir);
     DumpWindows(dir);
     std::filesystem::remove_all(dir);

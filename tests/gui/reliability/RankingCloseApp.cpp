@@ -71,10 +71,11 @@ int main(int argc, char** argv) {
     {
         GameClientConfig config;
         config.settings = SaveFolder(argv[1]);
-        InstallRankingScreen(SaveFolder(argv[1]));
-        config.board = [] {
+        const std::string folder = argv[1];
+        config.board = [folder] {
             BoardConfig board;
             board.script = [](BoardCommands& b) { return std::make_unique<RankingOnly>(b); };
+            board.ranking = ScoreRanking(SaveFolder(folder));
             return board;
         };
         CGameClientDlg dialog(std::move(config));

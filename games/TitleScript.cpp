@@ -1,8 +1,7 @@
-#include "board/TitleScript.h"
+#include "games/TitleScript.h"
 
 #include <memory>
 
-#include "board/GameRegistry.h"
 #include "gfx/DibImage.h"
 #include "script/ButtonKinds.h"
 #include "util/Clock.h"
@@ -17,15 +16,10 @@ constexpr int kMenuKind = 100;
 
 }  // namespace
 
-std::atomic<bool>& NewYearPicturePending() {
-    static std::atomic<bool> pending{true};
-    return pending;
-}
-
 void TitleScript::Run() {
     const LocalDate today = CurrentClock().Today();
     bool newYear = today.month == 1 && today.day >= 1 && today.day <= 7;
-    if (!newYear) NewYearPicturePending().store(false, std::memory_order_release);
+    if (!newYear) NewYearPictureDone();
     Commands().SetBackground(kTitleTexture);
     Commands().PlaySound(kTitleMusic, -1);
     for (;;) {
@@ -33,7 +27,7 @@ void TitleScript::Run() {
         const int game = Select(newYear);
         SetMode(GameModeOf(game));
         Commands().StopSound(kTitleMusic);
-        if (GameScriptFactory factory = FindGameScript(game)) {
+        if (GameScriptFactory factory = games_.Find(game)) {
             std::unique_ptr<GameScript> script = factory(Commands());
             if (script) script->Run();
         }
@@ -80,7 +74,7 @@ int TitleScript::Select(bool& newYear) {
         const int answer = Commands().WaitChoice(kAllBlinkButtons, 0);
         Commands().RemoveBlinkButtons(kAllBlinkButtons);
         // A game that is not built in goes back to the invitation like B.
-        if (answer == kButtonA && FindGameScript(choice)) return choice;
+        if (answer == kButtonA && games_.Find(choice)) return choice;
     }
 }
 
@@ -93,7 +87,11 @@ void TitleScript::ShowNewYearPicture() {
     Commands().DrawImage(picture, x, y, 0, 0, 0, 0);
     Commands().Wait(5000);
     Commands().RestoreArea();
-    NewYearPicturePending().store(false, std::memory_order_release);
+    NewYearPictureDone();
+}
+
+void TitleScript::NewYearPictureDone() {
+    if (new_year_pending_) new_year_pending_->store(false, std::memory_order_release);
 }
 
 void TitleScript::SetMode(int mode) {

@@ -5,16 +5,12 @@
 // the New Year picture once, on the first selection.
 #include <atomic>
 
+#include "script/GameRegistry.h"
 #include "util/Language.h"
-
 #include "script/GameScript.h"
 #include "util/Version.h"
 
 namespace tsukimado {
-
-// Set at start; cleared by the title screen once the New Year picture is not
-// needed or has been taken down. The main window's start-up timer waits for it.
-std::atomic<bool>& NewYearPicturePending();
 
 namespace title_text {
 inline constexpr const char* kInvitation1 = N_("　どうぞ御選び下さい、　");
@@ -30,7 +26,11 @@ static_assert(std::string_view(kCopyright) == "［　" + std::string(kCopyrightN
 
 class TitleScript : public GameScript {
 public:
-    using GameScript::GameScript;
+    // games: what the menu offers. newYearPending (may be null) is cleared
+    // once the New Year picture is not needed or has been taken down; the
+    // main window's start-up timer waits for it.
+    TitleScript(BoardCommands& commands, const GameRegistry& games, std::atomic<bool>* newYearPending = nullptr)
+        : GameScript(commands), games_(games), new_year_pending_(newYearPending) {}
     // Returns only by the end of the thread (an abort or a failure).
     void Run() override;
 
@@ -40,6 +40,10 @@ private:
     int Select(bool& newYear);
     void ShowNewYearPicture();
     void SetMode(int mode);
+    void NewYearPictureDone();
+
+    const GameRegistry& games_;
+    std::atomic<bool>* new_year_pending_;
 };
 
 }  // namespace tsukimado
