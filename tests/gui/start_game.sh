@@ -2,7 +2,8 @@
 # EXECUTABLE OUTPUT_DIR as their arguments: starts the game with a fresh
 # data folder (the welcome dialog off), finds its main window and sets
 # exe, out, data, pid, wid and the window's X, Y, WIDTH, HEIGHT; fail()
-# ends the test with a message.
+# ends the test with a message. GAME_ARGS adds options to the command line;
+# GAME_CAPTION is a pattern of the main window's caption (default "version").
 set -u
 exe=$1
 out=$2
@@ -14,13 +15,14 @@ echo NoWelcome > "$data/startup.ini"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-"$exe" --data-dir "$data" & pid=$!
+# shellcheck disable=SC2086
+"$exe" --data-dir "$data" ${GAME_ARGS:-} & pid=$!
 
 # The main window: the visible one with the version in its caption and the
 # main window's size (a window may vanish between the search and the look).
 wid=""
 for i in $(seq 1 300); do
-  for w in $(xdotool search --onlyvisible --name "version" 2>/dev/null); do
+  for w in $(xdotool search --onlyvisible --name "${GAME_CAPTION:-version}" 2>/dev/null); do
     geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
     eval "$geometry"
     if [ "$WIDTH" = 644 ] && [ "$HEIGHT" = 426 ]; then wid=$w; break 2; fi
