@@ -328,14 +328,17 @@ void WindowSystem::MovePointerNow(Point screen) {
         offset = {(screen.x - r.left) * scale_, (screen.y - r.top) * scale_};
         desktop = {top->desktop_pos_.x + offset.x, top->desktop_pos_.y + offset.y};
     }
-    if (have_last_read_ && screen == last_read_screen_) {
-        // Setting the position just read: keep the pointer exactly where it
-        // is rather than on the scaled grid.
+    // Setting the position just read asks for a fresh move and cursor there,
+    // not for a warp: the pointer may have moved on since, its motion still
+    // queued, and warping it back would undo the player's move (a click
+    // meant for the close button then lands where the pointer was before).
+    const bool stay = have_last_read_ && screen == last_read_screen_;
+    if (stay) {
         if (top) offset = {offset.x + (last_read_desktop_.x - desktop.x), offset.y + (last_read_desktop_.y - desktop.y)};
         desktop = last_read_desktop_;
     }
     pointer_.store(PackPoint(screen));
-    if (!headless_) sdl::WarpMouse(desktop.x, desktop.y);
+    if (!headless_ && !stay) sdl::WarpMouse(desktop.x, desktop.y);
     if (top) {
         RawInput move;
         move.type = RawInput::Motion;

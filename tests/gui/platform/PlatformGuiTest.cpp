@@ -185,6 +185,23 @@ TEST_P(RealWindow, SettingThePointerMovesItAndSendsAMove) {
     EXPECT_EQ(GetCursorPos(), top.ClientToScreen({60, 80}));
 }
 
+// The Board refreshes the cursor by setting the pointer where it was read.
+// A move that has happened but not yet reached the window must stand: a
+// warp back to the old place would send the player's next click there.
+TEST_P(RealWindow, SettingThePointerWhereItWasReadNeverUndoesAMoveNotYetSeen) {
+    Point seen = Desktop({20 + 30, 30 + 30});
+    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(seen.x), std::to_string(seen.y)}), "ok");
+    ASSERT_TRUE(Logged("child:Move 30,30"));
+    Point moved = Desktop({150, 120});
+    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(moved.x), std::to_string(moved.y)}), "ok");
+    // Nothing pumped: the window still knows only the old place.
+    SetCursorPos(GetCursorPos());
+    EXPECT_TRUE(Logged("top:Move 150,120"));
+    std::string where;
+    tsukimado::Run({"xdotool", "getmouselocation"}, &where);
+    EXPECT_EQ(where.rfind("x:" + std::to_string(moved.x) + " y:" + std::to_string(moved.y) + " ", 0), 0u) << where;
+}
+
 TEST_P(RealWindow, EveryKindOfCursorCanBeShown) {
     const std::uint8_t and_plane[4 * 32] = {};
     std::uint8_t xor_plane[4 * 32] = {};
