@@ -27,7 +27,7 @@ bool CAboutDlg::Create(Window* owner) {
     copyright_.SetFont(DialogFont());
     link_.Create(*this, kAboutLinkId, Place(56, 74, 150, 16), std::string(Tr("BRIGHT-OAKホームページ")));
     link_.SetStyle(CStatic::kNotify | CStatic::kNoWrap);
-    seed_text_.Create(*this, -1, Place(56, 94, 236, 14), "乱数の種 " + std::to_string(seed_));
+    seed_text_.Create(*this, -1, Place(56, 94, 236, 14), FormatText(Tr("乱数の種 %1"), {std::to_string(seed_)}));
     seed_text_.SetStyle(CStatic::kNoWrap);
     seed_text_.SetFont(DialogFont());
     ok_.Create(*this, IDOK, Place(228, 10, 60, 24), "OK");
