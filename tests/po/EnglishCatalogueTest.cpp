@@ -2,6 +2,7 @@
 // translation fit to replace its message.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 
 std::multiset<std::string> Placeholders(const std::string& text) {
     std::multiset<std::string> out;
+    // %1 to %9 of FormatText.
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
         if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') out.insert(text.substr(i, 2));
     return out;
@@ -39,7 +41,10 @@ TEST(EnglishCatalogue, EveryTranslationKeepsItsArgumentsAndIsEnglish) {
     ASSERT_GT(catalogue.Size(), 0u);
     for (const auto& [message, translation] : catalogue.AllEntries()) {
         SCOPED_TRACE(message);
-        EXPECT_EQ(Placeholders(message), Placeholders(translation)) << translation;
+        // printf formats ("%4d", "%s") are msgfmt --check's to compare.
+        if (!std::regex_search(message, std::regex("%[0-9]*[ds]"))) {
+            EXPECT_EQ(Placeholders(message), Placeholders(translation)) << translation;
+        }
         EXPECT_FALSE(HasJapanese(translation)) << translation;
     }
 }
