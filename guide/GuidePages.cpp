@@ -108,20 +108,32 @@ constexpr std::array<GuidePageItem, 14> kChapter11{{
 constexpr const char* kDealerChoiceLabels =
     "使用札\n"
     "\n"
-    "親決め";
+    "親決め\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kDealerChoiceBody =
-    "        株札一組、四十枚を使います。\n"
+    "        株札一組四十枚を使います。\n"
     "\n"
-    "        一から十の札を一枚ずつ伏せて並べ、各自が一枚引きます。\n"
-    "\n"
-    "\n"
+    "        十枚を伏せて並べ、各自一枚引きます。\n"
     "\n"
     "\n"
     "\n"
     "\n"
     "\n"
-    "        一番小さい数の札を引いた人が親（胴前）になります。";
+    "\n"
+    "\n"
+    "        一番小さい数の人が親です。\n"
+    "\n"
+    "";
 
 // Sits under the example cards: 七 under the seven, 三の勝ち under the three.
 constexpr const char* kDealerChoiceExample =
@@ -154,7 +166,19 @@ constexpr const char* kKingoIntro =
 constexpr const char* kKingoPlayLabels =
     "目的\n"
     "\n"
-    "遊び方";
+    "遊び方\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kKingoPlayBody =
     "        札の合計を十五に近づけ、親より十五に近ければ勝ちです。\n"
@@ -183,7 +207,11 @@ constexpr const char* kKingoScoreLabels =
     "親子の役\n"
     "\n"
     "\n"
-    "計算方法";
+    "計算方法\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kKingoScoreBody =
     "        役ができると、札の合計に関係なく勝負が決まります。\n"
@@ -228,7 +256,18 @@ constexpr const char* kOichoPlayLabels =
     "目的\n"
     "\n"
     "\n"
-    "遊び方";
+    "遊び方\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kOichoPlayBody =
     "        二枚または三枚の札の合計の一の位を九に近づけ、親より\n"
@@ -247,7 +286,20 @@ constexpr const char* kOichoPlayBody =
 
 constexpr const char* kOichoMoreLabels =
     "遊び方\n"
-    "(続き)";
+    "(続き)\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kOichoMoreBody =
     "        親は二枚目の札を取って自分の札を確かめます。\n"
@@ -263,7 +315,11 @@ constexpr const char* kOichoScoreLabels =
     "\n"
     "子の役\n"
     "\n"
-    "計算方法";
+    "計算方法\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kOichoScoreBody =
     "        役ができると、札の合計に関係なく勝負が決まります。\n"
@@ -305,7 +361,19 @@ constexpr const char* kSashikomiPlayLabels =
     "目的\n"
     "\n"
     "\n"
-    "遊び方";
+    "遊び方\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kSashikomiPlayBody =
     "        三枚の合計の一の位を九に近づけ、親より九に近ければ勝ちです。\n"
@@ -331,7 +399,11 @@ constexpr const char* kSashikomiScoreLabels =
     "子の役\n"
     "\n"
     "\n"
-    "計算方法";
+    "計算方法\n"
+    "\n"
+    "\n"
+    "\n"
+    "";
 
 constexpr const char* kSashikomiScoreBody =
     "        九に近いほど強い札です。\n"

@@ -2,7 +2,6 @@
 // the translation of SDL's events into RawInput.
 #include <SDL.h>
 
-#include <string_view>
 #include <vector>
 
 #include "platform/Cursor.h"
@@ -147,6 +146,9 @@ bool Init(std::uint32_t* wake_event, std::string* error) {
     // The plain software window surface: an OpenGL-backed one would cost
     // tens of megabytes and a thread per core for copying a few rectangles.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before SDL's X11 video starts: it keeps the handler it finds, passes
+    // errors on to it and puts it back when it closes its connections.
+    IgnoreLateWakeUpErrors();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = SDL_GetError();
         return false;
@@ -158,8 +160,6 @@ bool Init(std::uint32_t* wake_event, std::string* error) {
         return false;
     }
     *wake_event = type;
-    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string_view(driver) == "x11")
-        IgnoreLateWakeUpErrors();
     SDL_StopTextInput();
     return true;
 }

@@ -2,7 +2,7 @@
 
 namespace tsukimado::sdl {
 
-// Call once SDL's X11 video is up (window thread).
+// Call once, before SDL's video starts (window thread).
 void IgnoreLateWakeUpErrors();
 
 }  // namespace tsukimado::sdl

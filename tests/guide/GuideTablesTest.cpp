@@ -14,6 +14,7 @@
 #include "guide/GuideHistory.h"
 #include "guide/GuideLinks.h"
 #include "guide/GuidePages.h"
+#include "util/ShiftJis.h"
 
 namespace tsukimado {
 namespace {
@@ -129,6 +130,35 @@ TEST(GuideChapters, ThePageZeroLinkOpensTheOperationChapter) {
     EXPECT_EQ(links[0]->linkPage, 0);
     EXPECT_EQ(links[0]->colour, Rgb(0, 255, 255));
     EXPECT_EQ((Rect{links[0]->left, links[0]->top, links[0]->right, links[0]->bottom}), (Rect{50, 360, 210, 380}));
+}
+
+// The section labels (yellow) of every page and the dealer choice's body
+// (white, page 0 of the games) in Shift-JIS bytes and lines: the labels
+// carry their trailing blank lines, so that they span their paragraphs.
+TEST(GuideChapters, SectionLabelsAndTheDealerChoiceBodyHaveTheirLengthsAndLines) {
+    struct Case {
+        int chapter, page;
+        COLORREF colour;
+        int top;
+        int bytes, lines;
+    } cases[] = {
+        {20, 0, Rgb(255, 255, 0), 170, 24, 13}, {30, 0, Rgb(255, 255, 0), 170, 24, 13},
+        {40, 0, Rgb(255, 255, 0), 170, 24, 13}, {20, 0, Rgb(255, 255, 255), 170, 124, 13},
+        {30, 0, Rgb(255, 255, 255), 170, 124, 13}, {40, 0, Rgb(255, 255, 255), 170, 124, 13},
+        {20, 1, Rgb(255, 255, 0), 90, 24, 15},  {20, 2, Rgb(255, 255, 0), 90, 53, 16},
+        {30, 1, Rgb(255, 255, 0), 80, 24, 15},  {30, 2, Rgb(255, 255, 0), 90, 26, 15},
+        {30, 3, Rgb(255, 255, 0), 90, 41, 12},  {40, 1, Rgb(255, 255, 0), 90, 25, 16},
+        {40, 2, Rgb(255, 255, 0), 90, 42, 13},
+    };
+    for (const Case& c : cases) {
+        const GuidePageItem* found = nullptr;
+        for (const GuidePageItem* i : ItemsOf(*FindGuideChapter(c.chapter), c.page))
+            if (i->text && i->colour == c.colour && i->top == c.top) found = i;
+        ASSERT_NE(found, nullptr) << c.chapter << "/" << c.page;
+        // Line breaks count one byte each, as in the Shift-JIS text.
+        EXPECT_EQ(ShiftJisWidth(found->text), c.bytes) << c.chapter << "/" << c.page;
+        EXPECT_EQ(static_cast<int>(Lines(found->text).size()), c.lines) << c.chapter << "/" << c.page;
+    }
 }
 
 // Measures with the guide's fonts.
