@@ -6,6 +6,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "gfx/DefaultColours.h"
 #include "gfx/Screen.h"
 #include "util/FileUtil.h"
@@ -580,6 +584,53 @@ void WalkMask(std::uint8_t* bits, int stride, int height, int pixelsPerRow, std:
     }
 }
 
+// WalkMask for 24-bit pixels. Sixteen pixels (48 bytes) are compared with the
+// key at once; a group without the key clears its two mask bytes, the rare
+// group with one is walked pixel by pixel.
+void MaskRows24(std::uint8_t* bits, int stride, int height, int width, std::uint8_t* maskBits, int maskStride,
+                std::uint32_t key) {
+    const std::uint8_t k[3] = {static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
+                               static_cast<std::uint8_t>(key >> 16)};
+    auto walk = [&](std::uint8_t* row, std::uint8_t* m, int from, int to) {
+        for (int x = from; x < to; ++x) {
+            std::uint8_t* p = row + 3 * x;
+            if (p[0] == k[0] && p[1] == k[1] && p[2] == k[2])
+                std::memset(p, 0, 3);
+            else
+                m[x >> 3] &= static_cast<std::uint8_t>(~(0x80 >> (x & 7)));
+        }
+    };
+#if defined(__SSE2__)
+    std::uint8_t pattern[48];
+    for (int i = 0; i < 48; ++i) pattern[i] = k[i % 3];
+    const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
+    const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
+    const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+#endif
+    for (int r = 0; r < height; ++r) {
+        std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(stride) * r;
+        std::uint8_t* m = maskBits + static_cast<std::ptrdiff_t>(maskStride) * r;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= width; x += 16) {
+            const std::uint8_t* p = row + 3 * x;
+            const std::uint64_t equal =
+                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), p0))) |
+                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), p1))) << 16 |
+                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), p2))) << 32;
+            // Bit 3i: all three bytes of pixel i equal the key's.
+            if ((equal & (equal >> 1) & (equal >> 2) & 0x249249249249ull) == 0) {
+                m[x >> 3] = 0;
+                m[(x >> 3) + 1] = 0;
+            } else {
+                walk(row, m, x, x + 16);
+            }
+        }
+#endif
+        walk(row, m, x, width);
+    }
+}
+
 }  // namespace
 
 #define TSUKIMADO_MASK_FRAME(body)                                                            \
@@ -606,15 +657,7 @@ void DibImage::BuildMask32(int colour) {
 
 void DibImage::BuildMask24(int colour) {
     const std::uint32_t key = KeyValue(colour, 3);
-    const std::uint8_t k0 = static_cast<std::uint8_t>(key), k1 = static_cast<std::uint8_t>(key >> 8),
-                       k2 = static_cast<std::uint8_t>(key >> 16);
-    TSUKIMADO_MASK_FRAME(WalkMask(
-        bits_, stride, height_, width_, maskBits, maskStride,
-        [&](const std::uint8_t* row, int x) {
-            const std::uint8_t* p = row + 3 * x;
-            return p[0] == k0 && p[1] == k1 && p[2] == k2;
-        },
-        [](std::uint8_t* row, int x) { std::memset(row + 3 * x, 0, 3); }))
+    TSUKIMADO_MASK_FRAME(MaskRows24(bits_, stride, height_, width_, maskBits, maskStride, key))
 }
 
 void DibImage::BuildMask16(int colour) {

@@ -100,20 +100,11 @@ void BM_SetColorKeySurface(benchmark::State& state) {
 }
 BENCHMARK(BM_SetColorKeySurface);
 
-// The floor of SetColorKey: every pixel read once and compared with the key.
+// The floor of SetColorKey: one linear pass over as many bytes as the
+// pixels (memchr for a byte that is not there, the C library's fastest read).
 void BM_LinearPass(benchmark::State& state) {
-    DibImage surface(24, 640, 400, -1);
-    Picture(surface);
-    const std::uint8_t* bits = surface.GetBits();
-    const int stride = (640 * 3 + 3) / 4 * 4;
-    for (auto _ : state) {
-        int matches = 0;
-        for (int y = 0; y < 400; ++y) {
-            const std::uint8_t* p = bits + y * stride;
-            for (int x = 0; x < 640; ++x, p += 3) matches += p[0] == 0xFF && p[1] == 0 && p[2] == 0xFF;
-        }
-        benchmark::DoNotOptimize(matches);
-    }
+    const std::vector<std::uint8_t> pixels(static_cast<std::size_t>(640 * 3) * 400, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(std::memchr(pixels.data(), 0, pixels.size()));
     state.SetBytesProcessed(state.iterations() * 640 * 400 * 3);
 }
 BENCHMARK(BM_LinearPass);

@@ -438,6 +438,27 @@ TEST(ColourKey, EachDepthMasksAndBlackensKeyPixels) {
     }
 }
 
+// Every pixel of 24-bit pictures of several widths (whole groups of sixteen
+// and tails), key pixels scattered among near misses that share two of the
+// key's three bytes: the mask bit and the blackening follow the key alone.
+TEST(ColourKey, TwentyFourBitMaskFollowsEveryKeyPixel) {
+    for (int width : {1, 15, 16, 37, 64, 100}) {
+        DibImage img(24, width, 6, -1);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int n = (x * 7 + y * 13) % 11;
+                img.SetPixel(x, y, n == 0 ? kMagenta : n == 1 ? Rgb(255, 1, 255) : n == 2 ? Rgb(254, 0, 255) : Rgb(x, y, 9));
+            }
+        img.SetColorKey(static_cast<int>(kMagenta));
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < width; ++x) {
+                const int n = (x * 7 + y * 13) % 11;
+                ASSERT_EQ(MaskBit(img, x, y), n == 0 ? 1 : 0) << width << " " << x << "," << y;
+                EXPECT_EQ(img.GetPixel(x, y), n == 0 ? 0u : n == 1 ? Rgb(255, 1, 255) : n == 2 ? Rgb(254, 0, 255) : Rgb(x, y, 9));
+            }
+    }
+}
+
 TEST(ColourKey, NoKeyLeavesPixelsUntouched) {
     DibImage img(24, 4, 4, -1);
     img.FillSolidRect(0, 0, 4, 4, kMagenta);
