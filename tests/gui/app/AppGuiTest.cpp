@@ -217,8 +217,9 @@ protected:
         std::ifstream in(ini);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    // Starts the program and waits for its main window.
-    void Start(std::vector<std::string> extra = {}) {
+    // Starts the program and waits for its main window and, unless the
+    // welcome dialog is to come over it, for its title screen.
+    void Start(std::vector<std::string> extra = {}, bool awaitTitle = true) {
         std::vector<std::string> args{TSUKIMADO_EXE, "--data-dir", dir};
         args.insert(args.end(), extra.begin(), extra.end());
         started = Clock::now();
@@ -232,6 +233,7 @@ protected:
             main = GeometryOf(main_id);
         }
         ASSERT_GT(main.width, 0);
+        if (!awaitTitle) return;
         // The title screen is drawn: the logo's colours fill the play area.
         ASSERT_TRUE(WaitUntil([&] {
             Shot("start.png", X(2), Y(24), 640 * Scale(), 400 * Scale());
@@ -337,7 +339,7 @@ TEST_F(Game, WindowTitleScreenCaptionAndCloseButton) {
 }
 
 TEST_F(Game, WelcomeOpensAfterASecondAndItsBoxWritesAndDeletesTheFile) {
-    Start();
+    Start({}, false);
     const auto shown = Clock::now();
     const std::string welcome = WaitForWindow(pid, kWelcomeTitle, 15000);
     ASSERT_FALSE(welcome.empty());
@@ -410,7 +412,7 @@ TEST_F(Game, NoWelcomeAmongOtherWordsAndTheSystemMenuItems) {
 // sequence and ends the program: over the welcome dialog, over the About
 // box, on the title screen.
 TEST_F(Game, TermOverTheWelcomeDialogEndsTheProgram) {
-    Start();
+    Start({}, false);
     ASSERT_FALSE(WaitForWindow(pid, kWelcomeTitle, 15000).empty());
     kill(pid, SIGTERM);
     ExpectEndsWithin6s();
