@@ -235,6 +235,10 @@ void Board::ShowRect(int x, int y, int w, int h) {
     surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
 }
 
+// Texts and shapes have always reached the window at once, even while the
+// screen is held; cards, images and restored backgrounds wait for the release.
+void Board::ShowUnheld(int x, int y, int w, int h) { ShowRect(x, y, w, h); }
+
 COLORREF Board::Colour(int index) const { return ValidColour(index) ? colours_[index] : 0; }
 
 int Board::BlinkSlotIndex(int slot) const {
@@ -263,7 +267,10 @@ void Board::DrawShape(int x1, int y1, int x2, int y2, int colour, int shape) {
     surface_.BeginDraw();
     if (DibDC* dc = surface_.GetHeldDC()) DrawShapeOn(*dc, x1, y1, x2, y2, colour, shape);
     surface_.EndDraw();
-    if (std::unique_ptr<CDC> dc = WindowDC()) DrawShapeOn(*dc, x1, y1, x2, y2, colour, shape);
+    // Lines and frames include their last pixel; a fill does not.
+    const int last = shape == 2 ? 0 : 1;
+    const int left = std::min(x1, x2), top = std::min(y1, y2);
+    ShowUnheld(left, top, std::max(x1, x2) - left + last, std::max(y1, y2) - top + last);
 }
 
 void Board::DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape) {
@@ -467,19 +474,22 @@ void Board::Text(CFont& font, int x, int y, std::string_view message, int colour
     const std::string_view text = Tr(message);
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnDrawText(x, y, text, colour, small);
-    const COLORREF c = colours_[colour];
+    TextOnSurface(font, x, y, text, colours_[colour], true);
+}
+
+void Board::TextOnSurface(CFont& font, int x, int y, std::string_view text, COLORREF colour, bool show) {
     surface_.BeginDraw();
     surface_.SelectFont(&font);
     surface_.SetBkMode(TRANSPARENT);
-    surface_.SetTextColor(c);
+    surface_.SetTextColor(colour);
     surface_.TextOut(x, y, text);
+    Size extent{};
+    if (DibDC* dc = surface_.GetHeldDC()) extent = dc->GetTextExtent(text);
     surface_.EndDraw();
-    if (std::unique_ptr<CDC> dc = WindowDC()) {
-        dc->SelectObject(&font);
-        dc->SetBkMode(TRANSPARENT);
-        dc->SetTextColor(c);
-        dc->TextOut(x, y, text);
-    }
+    if (!show) return;
+    // A glyph may reach a little past its cell.
+    constexpr int kGlyphMargin = 2;
+    ShowUnheld(x - kGlyphMargin, y - kGlyphMargin, extent.cx + 2 * kGlyphMargin, extent.cy + 2 * kGlyphMargin);
 }
 
 void Board::FillRect(int x, int y, int w, int h, int colour) {
@@ -498,14 +508,12 @@ CFont& Board::FontOf(const FontSpec& spec) {
 }
 
 void Board::DrawFontText(const FontSpec& font, int x, int y, std::string_view message, COLORREF colour) {
-    const std::string_view text = Tr(message);
-    surface_.BeginDraw();
-    surface_.SelectFont(&FontOf(font));
-    surface_.SetBkMode(TRANSPARENT);
-    surface_.SetTextColor(colour);
-    surface_.TextOut(x, y, text);
-    surface_.EndDraw();
+    // Not shown: the window keeps the last step of the transient text that
+    // led up to it (a fade's overlays pile up their edges, so the window's
+    // copy is bolder than the picture's until the next repaint).
+    TextOnSurface(FontOf(font), x, y, Tr(message), colour, false);
 }
+
 
 void Board::DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view message,
                             int colour) {

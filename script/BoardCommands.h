@@ -63,9 +63,12 @@ public:
     virtual void DrawSmallText(int x, int y, std::string_view text, int colour) = 0;
 
     // The ranking screen's own pieces: a filled rectangle, a text in a font
-    // of its own (at a point, or placed in a box by DT_ format flags), the
+    // of its own (at a point, into the picture only, where a transient text
+    // led up to it; or placed in a box by DT_ format flags), the
     // colour of a pixel of the picture, and a text shown on the window
-    // alone, which the picture does not keep (a fade's steps).
+    // alone, which the picture does not keep (a fade's steps; the Board's
+    // own animations, the card turns, panel slides and the wipe, show their
+    // steps the same way and leave the last one in the picture).
     virtual void FillRect(int x, int y, int w, int h, int colour) = 0;
     virtual void DrawFontText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) = 0;
     virtual void DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view text,
