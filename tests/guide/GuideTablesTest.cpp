@@ -132,10 +132,11 @@ TEST(GuideChapters, ThePageZeroLinkOpensTheOperationChapter) {
     EXPECT_EQ((Rect{links[0]->left, links[0]->top, links[0]->right, links[0]->bottom}), (Rect{50, 360, 210, 380}));
 }
 
-// The section labels (yellow) of every page and the dealer choice's body
-// (white, page 0 of the games) in Shift-JIS bytes and lines: the labels
-// carry their trailing blank lines, so that they span their paragraphs.
-TEST(GuideChapters, SectionLabelsAndTheDealerChoiceBodyHaveTheirLengthsAndLines) {
+// The section labels (yellow) of every page, the dealer choice's body
+// (white, page 0 of the games) and the games' rules bodies in Shift-JIS
+// bytes and lines: the labels carry their trailing blank lines, so that
+// they span their paragraphs.
+TEST(GuideChapters, SectionLabelsAndBodiesHaveTheirLengthsAndLines) {
     struct Case {
         int chapter, page;
         COLORREF colour;
@@ -149,6 +150,9 @@ TEST(GuideChapters, SectionLabelsAndTheDealerChoiceBodyHaveTheirLengthsAndLines)
         {30, 1, Rgb(255, 255, 0), 80, 24, 15},  {30, 2, Rgb(255, 255, 0), 90, 26, 15},
         {30, 3, Rgb(255, 255, 0), 90, 41, 12},  {40, 1, Rgb(255, 255, 0), 90, 25, 16},
         {40, 2, Rgb(255, 255, 0), 90, 42, 13},
+        // The rules' bodies beside them.
+        {20, 1, Rgb(255, 255, 255), 90, 773, 18}, {30, 1, Rgb(255, 255, 255), 80, 875, 20},
+        {40, 1, Rgb(255, 255, 255), 90, 771, 20},
     };
     for (const Case& c : cases) {
         const GuidePageItem* found = nullptr;
