@@ -278,9 +278,9 @@ void OichoKabuScript::StakeHuman() {
 // --- third cards -----------------------------------------------------------
 
 void OichoKabuScript::ShowThirdCardPrompt(int first, int second, int bit, bool hidden) {
-    const int v = (first + second) % 10;
-    if (v <= 3 || v >= 7) {
-        if (v <= 3) {
+    const ThirdCardRule rule = OichoKabuThirdCardRule(first, second);
+    if (rule != ThirdCardRule::Choice) {
+        if (rule == ThirdCardRule::MustDraw) {
             Commands().DrawText(477, 153, " 　「三太は引き」　 ", kGold);
             Commands().DrawSmallText(477, 169, "　合計が３以下なので ", kWhite);
             Commands().DrawSmallText(477, 185, "　一枚引いてください ", kWhite);
@@ -307,6 +307,10 @@ void OichoKabuScript::ShowThirdCardPrompt(int first, int second, int bit, bool h
     Commands().DrawCard(558, 254, hidden ? kCardBack : second);
 }
 
+ThirdCardRule OichoKabuScript::DealerThirdCardRule() const {
+    return OichoKabuThirdCardRule(deal_.dealerCards[0], deal_.dealerCards[1]);
+}
+
 void OichoKabuScript::RemoveAnswerButtons() {
     Commands().RemoveButtonsByValue(kButtonA);
     Commands().RemoveButtonsByValue(kButtonB);
@@ -317,7 +321,7 @@ void OichoKabuScript::RemoveAnswerButtons() {
 void OichoKabuScript::HumanThirdCard() {
     const int box = deal_.boxOf[kHuman];
     const int first = deal_.boxes[box][0], second = deal_.boxes[box][1];
-    const int v = deal_.BoxTwoCardValue(box);
+    const ThirdCardRule rule = OichoKabuThirdCardRule(first, second);
     Commands().SlidePanelOut();
     ShowThirdCardPrompt(first, second, kButtonA, false);
     SuggestForHuman([&] { return WantsThirdCard(Random(), first, second) ? kButtonA : kButtonB; });
@@ -325,7 +329,7 @@ void OichoKabuScript::HumanThirdCard() {
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();
     Commands().SlidePanelIn();
-    const bool takes = v <= 3 || (v <= 6 && c == kButtonA);
+    const bool takes = rule == ThirdCardRule::MustDraw || (rule == ThirdCardRule::Choice && c == kButtonA);
     int card = kNoCard;
     if (takes) card = deal_.AskThirdCard(kHuman, Match().deck);
     DrawCallLabelFor(kHuman);
@@ -354,13 +358,13 @@ void OichoKabuScript::HumanDealerSecondCard() {
     for (int n = 0; n < 2; ++n) Commands().FlipCard(side.dealerCard[n].x, side.dealerCard[n].y, deal_.dealerCards[n], 1);
     Commands().SlidePanelOut();
     if (IsPinHand(deal_.DealerHand())) return;
-    const int v = deal_.DealerTwoCardValue();
-    if (v > 3 && v < 7) return;  // the menu offers the third card
+    const ThirdCardRule rule = DealerThirdCardRule();
+    if (rule == ThirdCardRule::Choice) return;  // the menu offers the third card
     ShowThirdCardPrompt(deal_.dealerCards[0], deal_.dealerCards[1], kButtonA, false);
     Commands().WaitChoice(kBlinkKind, 0);
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
     RemoveAnswerButtons();
-    if (v <= 3) DealDealerThirdCard(true);
+    if (rule == ThirdCardRule::MustDraw) DealDealerThirdCard(true);
     ClearTextArea();
 }
 
@@ -395,7 +399,7 @@ int OichoKabuScript::DealerMenu() {
         anyPlayer = true;
     }
     if (!anyPlayer) return 0;
-    const bool drawOffered = deal_.dealerCount == 2 && deal_.DealerTwoCardValue() < 7;
+    const bool drawOffered = deal_.dealerCount == 2 && DealerThirdCardRule() != ThirdCardRule::MustStand;
     if (drawOffered) addLine(kDealerDrawLine, kButtonE);
     // As a computer dealer: on 4 to 6 it settles early with some, draws, then
     // settles the rest; otherwise everyone in turn.

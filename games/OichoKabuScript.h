@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "games/CardGameScript.h"
+#include "rules/ComputerPlayers.h"
 #include "rules/OichoKabuDeal.h"
 
 namespace tsukimado {
@@ -38,6 +39,8 @@ private:
     void DealSecondCards();
     void ComputerThirdCards();
     void HumanThirdCard();
+    // The rule for the dealer's third card, by its first two.
+    ThirdCardRule DealerThirdCardRule() const;
     void HumanDealerSecondCard();
     void HumanDealerSettles();
     void ComputerDealerPlays();
