@@ -153,6 +153,8 @@ TEST(GuideChapters, SectionLabelsAndBodiesHaveTheirLengthsAndLines) {
         // The rules' bodies beside them.
         {20, 1, Rgb(255, 255, 255), 90, 773, 18}, {30, 1, Rgb(255, 255, 255), 80, 875, 20},
         {40, 1, Rgb(255, 255, 255), 90, 771, 20},
+        // The guide's own operation.
+        {11, 1, Rgb(255, 255, 255), 70, 435, 22},
     };
     for (const Case& c : cases) {
         const GuidePageItem* found = nullptr;
