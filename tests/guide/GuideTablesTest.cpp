@@ -153,8 +153,8 @@ TEST(GuideChapters, SectionLabelsAndBodiesHaveTheirLengthsAndLines) {
         // The rules' bodies beside them.
         {20, 1, Rgb(255, 255, 255), 90, 773, 18}, {30, 1, Rgb(255, 255, 255), 80, 875, 20},
         {40, 1, Rgb(255, 255, 255), 90, 771, 20},
-        // The guide's own operation.
-        {11, 1, Rgb(255, 255, 255), 70, 435, 22},
+        // The guide's own pages.
+        {10, 0, Rgb(255, 255, 255), 90, 840, 17}, {11, 1, Rgb(255, 255, 255), 70, 435, 22},
     };
     for (const Case& c : cases) {
         const GuidePageItem* found = nullptr;
@@ -304,7 +304,7 @@ TEST_F(GuideLayout, TheLinkLiesOverABlankStretchOfTheBodyAndFitsOneLine) {
     const auto lines = Lines(body->text);
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const int y = body->top + static_cast<int>(k) * lh;
-        if (y + lh <= link->top || y >= link->bottom) continue;
+        if (y + lh <= link->top || y >= link->bottom || Blank(lines[k])) continue;
         const std::size_t indent = lines[k].find_first_not_of(' ');
         EXPECT_GE(body->left + Width(2, lines[k].substr(0, indent)), link->right) << "line " << k + 1;
     }
