@@ -233,6 +233,11 @@ void Board::ShowRect(int x, int y, int w, int h) {
     std::unique_ptr<CDC> dc = WindowDC();
     if (!dc) return;
     surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
+    // The picture went over part of the focus ring: the window thread draws it again.
+    if (window_ && focus_.Overlaps(r))
+        window_->PostTask([this] {
+            if (IsActive()) focus_.Repaint();
+        });
 }
 
 // Texts and shapes have always reached the window at once, even while the

@@ -167,7 +167,20 @@ void KeyboardFocus::MouseUsed() {
 void KeyboardFocus::Show(const Rect& ring) {
     if (ring != drawn_) Erase();
     drawn_ = ring;
+    {
+        std::lock_guard<std::mutex> lock(shared_mutex_);
+        shared_ = ring;
+    }
     Repaint();
+}
+
+bool KeyboardFocus::Overlaps(const Rect& r) const {
+    std::lock_guard<std::mutex> lock(shared_mutex_);
+    if (shared_.IsEmpty()) return false;
+    const Rect inside{shared_.left + kRingWidth, shared_.top + kRingWidth, shared_.right - kRingWidth,
+                      shared_.bottom - kRingWidth};
+    const Rect hit = r.Intersect(shared_);
+    return !hit.IsEmpty() && !(inside.Contains(hit.left, hit.top) && inside.Contains(hit.right - 1, hit.bottom - 1));
 }
 
 void KeyboardFocus::Repaint() {
@@ -189,6 +202,10 @@ void KeyboardFocus::Erase() {
     if (drawn_.IsEmpty()) return;
     const Rect old = drawn_;
     drawn_ = {};
+    {
+        std::lock_guard<std::mutex> lock(shared_mutex_);
+        shared_ = {};
+    }
     for (const Rect& e : Edges(old)) board_.ShowRect(e.left, e.top, e.Width(), e.Height());
 }
 

@@ -13,7 +13,8 @@
 // The ring is drawn on the window over the picture, never into the Surface:
 // until a key moves it, the window shows exactly the Surface. Once shown it
 // comes back at each new wait until a mouse click takes it away.
-// Window thread only.
+// Window thread only, but for Overlaps.
+#include <mutex>
 #include <vector>
 
 #include "board/ButtonTable.h"
@@ -49,6 +50,9 @@ public:
     void Repaint();
     // Where the ring is drawn now (empty: none).
     Rect Ring() const { return drawn_; }
+    // Any thread: whether copying r to the window covers part of the ring
+    // (which then wants painting again).
+    bool Overlaps(const Rect& r) const;
     static constexpr int kRingWidth = 3;
     static constexpr int kRingGap = 2;  // between the button and the ring
 
@@ -65,6 +69,8 @@ private:
     int focused_value_ = 0;
     bool has_focus_ = false;
     Rect drawn_;
+    mutable std::mutex shared_mutex_;
+    Rect shared_;  // drawn_, for Overlaps
 };
 
 }  // namespace tsukimado

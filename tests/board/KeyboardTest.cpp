@@ -123,6 +123,23 @@ TEST_F(KeyboardTest, ReturnAndLettersWithoutTheRing) {
     EXPECT_EQ(h.board().GameMode(), 40);
 }
 
+TEST_F(KeyboardTest, TheRingComesBackWhereThePictureWasCopiedOverIt) {
+    h.Start();
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    h.Key(kKeyTab);
+    const Rect ring = h.board().Focus().Ring();
+    ASSERT_FALSE(ring.IsEmpty());
+    const Rect inside{ring.left + 3, ring.top + 3, ring.right - 3, ring.bottom - 3};
+    EXPECT_FALSE(h.board().Focus().Overlaps(inside));
+    EXPECT_FALSE(h.board().Focus().Overlaps({0, 0, 10, 10}));
+    EXPECT_TRUE(h.board().Focus().Overlaps({ring.left, ring.top, ring.left + 1, ring.top + 1}));
+    // A script's copy of the picture to the window, as every drawing command makes it.
+    h.board().ShowRect(0, 0, 640, 400);
+    EXPECT_EQ(h.WindowPicture(kAll), h.SurfacePicture(kAll));
+    h.Pump();
+    EXPECT_EQ(h.WindowPicture({ring.left + 1, ring.top + 1, ring.left + 2, ring.top + 2})[0], Rgb(255, 214, 0));
+}
+
 TEST_F(KeyboardTest, AClickTakesTheRingAway) {
     h.Start(Title());
     ASSERT_NO_FATAL_FAILURE(NextWait());

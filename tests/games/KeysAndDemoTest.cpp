@@ -120,13 +120,27 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
         BoardHarness h({.seed = 7u + static_cast<unsigned>(c.game)});
         h.player().When(100, [&c](const WaitInfo&) { return PlayerAction::Keys({c.key}); });
         h.player().When(kAllBlinkButtons, [](const WaitInfo&) { return PlayerAction::Keys({kKeyReturn}); });
-        h.player().SetPolicy(KeyPlayer(static_cast<unsigned>(c.game)));
+        // The ring's order on the lot and on Oicho-Kabu's boxes, as first offered.
+        std::vector<int> lotLefts, boxValues;
+        h.player().SetPolicy([&, keys = KeyPlayer(static_cast<unsigned>(c.game))](const WaitInfo& w) mutable {
+            const std::vector<FocusStop> stops = StopsOf(w);
+            if (w.mask == kCardButtonKind && lotLefts.empty())
+                for (const FocusStop& s : stops) lotLefts.push_back(s.ring.left);
+            if (w.mask == 0x1000 && boxValues.empty())
+                for (const FocusStop& s : stops) boxValues.push_back(s.value);
+            return keys(w);
+        });
         h.Start(Title());
         std::vector<int> modes;
         ASSERT_TRUE(h.RunUntil([&] { return NoteMode(h, modes) || Invitations(h) == 2; }, 6 * 3'600'000));
         EXPECT_EQ(modes, (std::vector<int>{kTitleMode, c.mode, kTitleMode}));
         EXPECT_EQ(g_rankedGames, (std::vector<int>{c.game}));
         EXPECT_EQ(headless::DragCount(), 0);
+        // Eight lot cards from the left, 52 pixels apart (the ring 5 outside).
+        EXPECT_EQ(lotLefts, (std::vector<int>{19, 71, 123, 175, 227, 279, 331, 383}));
+        if (c.game == 1) {
+            EXPECT_EQ(boxValues, (std::vector<int>{100, 101, 102, 103}));
+        }
     }
 }
 

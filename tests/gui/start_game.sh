@@ -1,6 +1,7 @@
 # Sourced by the real-window test scripts (bash, under with_x.sh) with
 # EXECUTABLE OUTPUT_DIR as their arguments: starts the game with a fresh
-# data folder (the welcome dialog off), finds its main window and sets
+# data folder (the welcome dialog off) and the options in GAME_ARGS (if
+# set), finds its main window and sets
 # exe, out, data, pid, wid and the window's X, Y, WIDTH, HEIGHT; fail()
 # ends the test with a message. GAME_ARGS adds options to the command line;
 # GAME_CAPTION is a pattern of the main window's caption (default "version").

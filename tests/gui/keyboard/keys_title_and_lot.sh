@@ -1,0 +1,58 @@
+#!/bin/bash
+# The title and the first decision of Oicho-Kabu played by keys in the real
+# window: Tab shows the focus ring on the first name, 2 chooses おいちょかぶ,
+# Return answers A, the ring comes along to the first lot card, Right moves
+# it to the second and Return draws that card.
+# Usage: keys_title_and_lot.sh EXECUTABLE OUTPUT_DIR   (under with_x.sh)
+. "$(dirname "$0")/../start_game.sh"
+OX=$((X + 2)); OY=$((Y + 24))
+
+cur=$(mktemp --suffix=.png -p "$data")
+grab() { import -window root -crop 640x400+$OX+$OY +repage "$cur"; }
+keep() { cp "$cur" "$out/$1.png"; }
+# The colour of board point x,y of the last grab as "r g b".
+at() { convert "$cur" -format "%[fx:int(255*p{$1}.r+0.5)] %[fx:int(255*p{$1}.g+0.5)] %[fx:int(255*p{$1}.b+0.5)]" info:; }
+ring() { [ "$(at "$1")" = "255 214 0" ]; }
+coloured() {
+  local r g b mx mn
+  read -r r g b <<< "$(at "$1")"
+  mx=$r; mn=$r
+  for c in $g $b; do [ $c -gt $mx ] && mx=$c; [ $c -lt $mn ] && mn=$c; done
+  [ $mx -gt 120 ] && [ $((mx - mn)) -gt 60 ]
+}
+whitish() { local r g b; read -r r g b <<< "$(at "$1")"; [ $r -ge 190 ] && [ $g -ge 190 ] && [ $b -ge 170 ]; }
+# Waits up to $1 seconds for the test $2 to hold at the point $3.
+await() {
+  local end=$((SECONDS + $1))
+  while [ $SECONDS -lt $end ]; do grab; $2 "$3" && return 0; sleep 0.2; done
+  return 1
+}
+key() { xdotool key "$1"; }
+
+# Keys go to the window under the pointer: a corner of the play area, on no button.
+xdotool mousemove $((OX + 5)) $((OY + 395))
+await 10 coloured 240,70 || fail "no title logo"
+sleep 1
+grab; keep 01-title
+ring 193,157 && fail "a ring before any key"
+# The ring: 3 pixels, 2 outside the button of きんご at (196, 160).
+key Tab
+await 3 ring 193,157 || fail "Tab shows no ring on the first name"
+keep 02-title-ring
+key Right
+await 3 ring 270,157 || fail "Right does not move the ring to おいちょかぶ"
+key 2
+await 5 coloured 286,272 || fail "2 does not ask for おいちょかぶ"
+await 3 ring 266,260 || fail "the ring is not on A"
+keep 03-confirmation-ring
+key Return
+# The lot: eight backs; the ring comes along to the first.
+await 8 ring 20,172 || fail "no ring on the first lot card"
+keep 04-lot-ring
+key Right
+await 3 ring 72,172 || fail "Right does not move the ring to the second card"
+key Return
+await 5 whitish 82,182 || fail "Return does not draw the second card"
+keep 05-lot-drawn
+ring 72,172 && fail "the ring stays after the choice"
+exit 0
