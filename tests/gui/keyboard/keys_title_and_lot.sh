@@ -35,9 +35,16 @@ await 10 coloured 240,70 || fail "no title logo"
 sleep 1
 grab; keep 01-title
 ring 193,157 && fail "a ring before any key"
-# The ring: 3 pixels, 2 outside the button of きんご at (196, 160).
-key Tab
-await 3 ring 193,157 || fail "Tab shows no ring on the first name"
+# The ring: 3 pixels, 2 outside the button of きんご at (196, 160). The
+# names take keys once the title waits for them (its tune may still be
+# loading): Tab again until a ring shows.
+shown=0
+for i in $(seq 1 8); do
+  key Tab
+  if await 2 ring 193,157; then shown=1; break; fi
+  ring 270,157 && break
+done
+[ $shown = 1 ] || fail "Tab shows no ring on the first name"
 keep 02-title-ring
 key Right
 await 3 ring 270,157 || fail "Right does not move the ring to おいちょかぶ"
