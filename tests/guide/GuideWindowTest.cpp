@@ -188,6 +188,30 @@ TEST_F(Guide, NextArrowThenBackThenForward) {
     EXPECT_EQ(guide.History().Top(), 2);
 }
 
+TEST_F(Guide, KeysTurnThePagesGoBackAndClose) {
+    guide.Open(30, 0);
+    Pump();
+    struct Step {
+        int key;
+        GuidePlace shown;
+    } steps[] = {
+        {kKeyLeft, {30, 0}},   // no page before the first
+        {kKeyRight, {30, 1}},  {kKeyDown, {30, 2}}, {kKeyDown, {30, 3}},
+        {kKeyRight, {30, 3}},  // nor after the last
+        {kKeyUp, {30, 2}},     {kKeyBackspace, {30, 3}}, {kKeyBackspace, {30, 2}},
+        {kKeyBackspace, {30, 1}},
+    };
+    for (const Step& s : steps) {
+        headless::Key(guide, s.key);
+        Pump();
+        EXPECT_EQ(Shown(), s.shown) << s.key;
+    }
+    EXPECT_TRUE(guide.IsVisible());
+    headless::Key(guide, kKeyEscape);
+    Pump();
+    EXPECT_FALSE(guide.IsVisible());
+}
+
 TEST_F(Guide, ArrowsAreDeadWhereNotShown) {
     guide.Open(10, 0);
     Pump();
