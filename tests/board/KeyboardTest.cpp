@@ -124,7 +124,7 @@ TEST_F(KeyboardTest, ReturnAndLettersWithoutTheRing) {
 }
 
 TEST_F(KeyboardTest, TheRingComesBackWhereThePictureWasCopiedOverIt) {
-    h.Start();
+    h.Start(Title());
     ASSERT_NO_FATAL_FAILURE(NextWait());
     h.Key(kKeyTab);
     const Rect ring = h.board().Focus().Ring();
