@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <SDL_hints.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "app/WindowScale.h"
 #include "gfx/FontEngine.h"
 #include "platform/Platform.h"
+#include "platform/VideoDrivers.h"
 #include "po/EnglishCatalogue.h"
 #include "res/EmbeddedResources.h"
 #include "sound/SoundDevice.h"
@@ -30,36 +29,6 @@ constexpr const char* kNoJapaneseFontLine =
 std::string ProgramName(const std::string& program) {
     std::string name = FileNamePart(program);
     return name.empty() ? "tsukimado" : name;
-}
-
-// The Wayland library prints to standard error when it cannot connect, so
-// only a socket that is there is tried: WAYLAND_DISPLAY is its path, or its
-// name in XDG_RUNTIME_DIR.
-bool WaylandSocketExists(const char* display) {
-    std::string path = display;
-    if (path.front() != '/') {
-        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-        if (!runtime || *runtime != '/') return false;
-        path = std::string(runtime) + "/" + path;
-    }
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
-}
-
-// Left to itself SDL falls back to an invisible off-screen display when
-// there is no real one, and its Wayland probe prints to stderr. Unless the
-// user chose a video driver, only the displays that the environment names
-// are tried.
-bool ChooseVideoDrivers() {
-    if (std::getenv("SDL_VIDEODRIVER")) return true;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    std::string drivers;
-    if (x11 && *x11) drivers = "x11";
-    if (wayland && *wayland && WaylandSocketExists(wayland)) drivers += drivers.empty() ? "wayland" : ",wayland";
-    if (drivers.empty()) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    return true;
 }
 
 // An X server that is resetting, after its last client left, drops the

@@ -4,27 +4,21 @@
 // area, in colours that follow the window's activation.
 #include <string_view>
 
+#include "gfx/CaptionPainter.h"
 #include "gfx/GdiTypes.h"
 
 namespace tsukimado {
 
 class CDC;
 
-constexpr int kCaptionHeight = 24;
-constexpr int kFrameWidth = 2;
-constexpr int kCaptionIconBitmap = 315;
-constexpr int kCaptionButtonsBitmap = 314;
+constexpr int kCaptionHeight = kCaptionBarHeight;
+constexpr int kFrameWidth = kCaptionFrameWidth;
 
 // The five rectangles, in window coordinates, for a window w pixels wide.
 struct CaptionLayout {
     Rect icon, close, maximise, minimise, help;
 };
 CaptionLayout ComputeCaptionLayout(int width);
-
-struct CaptionColours {
-    COLORREF bar, text, frame;
-};
-CaptionColours CaptionColoursFor(bool active);
 
 // The hit-test code of a point in window coordinates: HTMENU on the icon,
 // HTCLIENT on a button, HTCAPTION elsewhere on the bar; otherwise fallback.

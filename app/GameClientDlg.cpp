@@ -28,7 +28,7 @@ CGameClientDlg::CGameClientDlg(GameClientConfig config)
     : board_window_(&board_),
       rects_(ComputeCaptionLayout(kMainWidth)),
       config_(std::move(config)),
-      new_year_pending_(!config_.board) {
+      new_year_pending_(std::make_shared<std::atomic<bool>>(!config_.board)) {
     LoadAppIcon(icon_);
 }
 
@@ -37,7 +37,7 @@ CGameClientDlg::~CGameClientDlg() = default;
 BoardConfig CGameClientDlg::TitleBoardConfig() {
     BoardConfig board;
     board.script = [this](BoardCommands& commands) {
-        return std::make_unique<TitleScript>(commands, config_.games, &new_year_pending_);
+        return std::make_unique<TitleScript>(commands, config_.games, new_year_pending_);
     };
     board.ranking = ScoreRanking(config_.scores);
     return board;
@@ -128,7 +128,7 @@ void CGameClientDlg::OnNcActivate(bool active) {
 
 void CGameClientDlg::OnTimer(int id) {
     if (id != kStartupTimer) return;
-    if (new_year_pending_.load(std::memory_order_acquire)) return;
+    if (new_year_pending_->load(std::memory_order_acquire)) return;
     KillTimer(kStartupTimer);
     Post(WM_SYSCOMMAND, kWelcomeCommand, kOpenedAtStart);
 }

@@ -72,7 +72,7 @@ public:
     // The dialog running modally over this window now, or null.
     CFramedDialog* OpenDialog() const { return open_dialog_; }
     bool Closing() const { return closing_; }
-    std::atomic<bool>& NewYearPicturePending() { return new_year_pending_; }
+    std::atomic<bool>& NewYearPicturePending() { return *new_year_pending_; }
     bool SoundSwitchedOff() const { return sound_off_; }
 
 protected:
@@ -114,7 +114,7 @@ private:
     bool closing_ = false;
     // Until the title screen has shown the New Year picture or found it not
     // needed; the start-up timer waits for it. Only the title clears it.
-    std::atomic<bool> new_year_pending_;
+    std::shared_ptr<std::atomic<bool>> new_year_pending_;
     bool sound_off_ = false;
     CFramedDialog* open_dialog_ = nullptr;
     bool welcome_waiting_ = false;  // the start's welcome came while a dialog was open

@@ -4,6 +4,8 @@
 // to the title, for as long as GameThread runs. On 1 to 7 January it shows
 // the New Year picture once, on the first selection.
 #include <atomic>
+#include <memory>
+#include <utility>
 
 #include "script/GameRegistry.h"
 #include "util/Language.h"
@@ -29,8 +31,11 @@ public:
     // games: what the menu offers. newYearPending (may be null) is cleared
     // once the New Year picture is not needed or has been taken down; the
     // main window's start-up timer waits for it.
-    TitleScript(BoardCommands& commands, const GameRegistry& games, std::atomic<bool>* newYearPending = nullptr)
-        : GameScript(commands), games_(games), new_year_pending_(newYearPending) {}
+    // Both are kept by value: a thread abandoned at shut-down may outlive
+    // whoever made the script.
+    TitleScript(BoardCommands& commands, GameRegistry games,
+                std::shared_ptr<std::atomic<bool>> newYearPending = nullptr)
+        : GameScript(commands), games_(games), new_year_pending_(std::move(newYearPending)) {}
     // Returns only by the end of the thread (an abort or a failure).
     void Run() override;
 
@@ -42,8 +47,8 @@ private:
     void SetMode(int mode);
     void NewYearPictureDone();
 
-    const GameRegistry& games_;
-    std::atomic<bool>* new_year_pending_;
+    const GameRegistry games_;
+    const std::shared_ptr<std::atomic<bool>> new_year_pending_;
 };
 
 }  // namespace tsukimado

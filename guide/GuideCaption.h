@@ -1,9 +1,9 @@
 #pragma once
-// The guide window's own caption bar and frame: drawn like the main
-// window's (a 24-pixel bar and a 2-pixel frame in colours that follow the
-// activation), with the icon and the close button only.
+// The guide window's own caption bar and frame: the main window's
+// (gfx/CaptionPainter.h), with the icon and the close button only.
 #include <string_view>
 
+#include "gfx/CaptionPainter.h"
 #include "gfx/GdiTypes.h"
 #include "util/Language.h"
 
@@ -11,12 +11,12 @@ namespace tsukimado {
 
 class CDC;
 
-constexpr int kGuideCaptionHeight = 24;
+constexpr int kGuideCaptionHeight = kCaptionBarHeight;
 inline constexpr const char* kGuideCaptionText = N_("月窓 虎の巻");
 
 // In window coordinates, for a window w pixels wide.
 Rect GuideCloseButton(int width);
-constexpr Rect kGuideCaptionIcon{6, 5, 21, 19};
+constexpr Rect kGuideCaptionIcon = kCaptionIconRect;
 
 // HTCLIENT in the close button, HTCAPTION elsewhere above y 24, else fallback.
 int GuideCaptionHitTest(int width, Point window, int fallback);

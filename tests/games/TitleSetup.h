@@ -16,19 +16,19 @@ namespace tsukimado::testing {
 
 class TitleSetup {
 protected:
-    std::atomic<bool>& NewYearPicturePending() { return new_year_pending_; }
+    std::atomic<bool>& NewYearPicturePending() { return *new_year_pending_; }
     void RegisterGameScript(int game, GameScriptFactory factory) { games_.Register(game, factory); }
     void RegisterOichoKabuScript() { tsukimado::RegisterOichoKabuScript(games_); }
     void RegisterKingoScript() { tsukimado::RegisterKingoScript(games_); }
     void RegisterSashikomiScript() { tsukimado::RegisterSashikomiScript(games_); }
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> Title() {
         return [this](BoardCommands& commands) {
-            return std::make_unique<TitleScript>(commands, games_, &new_year_pending_);
+            return std::make_unique<TitleScript>(commands, games_, new_year_pending_);
         };
     }
 
     GameRegistry games_;
-    std::atomic<bool> new_year_pending_{true};
+    std::shared_ptr<std::atomic<bool>> new_year_pending_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 }  // namespace tsukimado::testing
