@@ -83,6 +83,42 @@ TEST(Fonts, JapaneseFacesResolveAndFullWidthCharactersAreEmSquare) {
     EXPECT_EQ(f.Instance(), g.Instance());
 }
 
+// Text of 12 pixels and less is drawn as hinted one-bit glyphs, so that the
+// strokes of a small kanji stay apart (貴方 must not read as 書方); larger
+// text keeps its anti-aliased edges.
+TEST(Fonts, SmallTextIsOneBitAndLargerTextAntiAliased) {
+    struct Case {
+        int tenths;  // points: 9 = 12 pixels, 10.5 = 14 pixels
+        const char* face;
+        bool oneBit;
+    } cases[] = {{90, kGothic, true}, {90, kMincho, true}, {80, kMincho, true}, {105, kMincho, false},
+                 {120, kGothic, false}};
+    for (const Case& c : cases) {
+        DibImage img(24, 80, 30, -1);
+        img.FillSolidRect(0, 0, 80, 30, kWhite);
+        CFont f;
+        ASSERT_TRUE(f.CreatePointFont(c.tenths, c.face));
+        img.BeginDraw();
+        img.SelectFont(&f);
+        img.SetBkMode(TRANSPARENT);
+        img.TextOut(2, 2, "貴方");
+        img.EndDraw();
+        int ink = 0, grey = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const COLORREF p = img.GetPixel(x, y);
+                ink += p == Rgb(0, 0, 0);
+                grey += p != Rgb(0, 0, 0) && p != kWhite;
+            }
+        EXPECT_GT(ink, 20) << c.tenths << " " << c.face;
+        if (c.oneBit) {
+            EXPECT_EQ(grey, 0) << c.tenths << " " << c.face;
+        } else {
+            EXPECT_GT(grey, 0) << c.tenths << " " << c.face;
+        }
+    }
+}
+
 TEST(Fonts, StylesChangeTheInk) {
     auto inkOf = [](bool bold, bool italic, bool underline, bool strike) {
         DibImage img(24, 80, 30, -1);
