@@ -1,5 +1,7 @@
 #include "app/GameClientDlg.h"
 
+#include <utility>
+
 #include "app/AboutDialog.h"
 #include "app/AppIcon.h"
 #include "app/AppInfo.h"
@@ -110,8 +112,11 @@ int CGameClientDlg::OnNcHitTest(Point screen) {
     return CaptionHitTest(rects_, ScreenToClient(screen), fallback);
 }
 
+void CGameClientDlg::OnLButtonDown(Point) { pressed_here_ = true; }
+
 void CGameClientDlg::OnLButtonUp(Point p) {
-    if (closing_) return;
+    const bool pressed_here = std::exchange(pressed_here_, false);
+    if (closing_ || !pressed_here) return;
     if (Inside(rects_.help, p)) {
         guide_.Open(board_.GameMode(), board_.GameSubPage());
     } else if (Inside(rects_.close, p)) {

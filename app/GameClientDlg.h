@@ -78,6 +78,7 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnPaint(CDC& dc, const Rect& invalid) override;
+    void OnLButtonDown(Point client) override;
     void OnLButtonUp(Point client) override;
     void OnTimer(int id) override;
     void OnClose() override;
@@ -112,6 +113,10 @@ private:
 
     GameClientConfig config_;
     bool closing_ = false;
+    // A caption button answers only a release whose press this window saw:
+    // a press that hides the guide lets its release fall through onto the
+    // caption below, which must not close the program.
+    bool pressed_here_ = false;
     // Until the title screen has shown the New Year picture or found it not
     // needed; the start-up timer waits for it. Only the title clears it.
     std::shared_ptr<std::atomic<bool>> new_year_pending_;

@@ -382,8 +382,10 @@ int Window::RunModal() {
     const std::uint32_t id = id_.load();
     Show();
     BringToFront();
-    // Headless timers may run on a virtual clock: look again often.
-    const int wait = sys.Headless() ? 2 : 1000;
+    // Headless timers may run on a virtual clock: look again often. A real
+    // loop sleeps until its next timer or until something wakes it (input,
+    // a post, a change to present), so an idle program does not wake.
+    const int wait = sys.Headless() ? 2 : 3'600'000;
     while (!modal_ended_ && sys.Running() && id_.load() == id) sys.Pump(wait);
     --modal_depth_;
     if (IsCreated()) Hide();

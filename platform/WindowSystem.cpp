@@ -526,6 +526,14 @@ void WindowSystem::WaitHeadless(int ms) {
 
 bool WindowSystem::Pump(int wait_ms) {
     if (!OnWindowThread()) return false;
+    // Cleared before the look at what is pending: a change made after the
+    // look then finds the flag clear and pushes a wake-up, which ends the
+    // wait below; cleared after it, that change would sleep until the
+    // wait's end.
+    if (!headless_) {
+        wake_pending_.store(false);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
     int wait = 0;
     if (wait_ms > 0 && !SomethingPending()) {
         std::int64_t due = MsUntilDue();
@@ -533,7 +541,6 @@ bool WindowSystem::Pump(int wait_ms) {
     }
     bool handled = false;
     if (!headless_) {
-        wake_pending_ = false;
         handled |= sdl::PumpEvents(wait, wake_event_);
     } else {
         if (wait > 0) WaitHeadless(wait);

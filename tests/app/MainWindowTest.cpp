@@ -462,6 +462,26 @@ TEST_F(MainWindow, TheBarDragsTheWindowAndTheButtonsDoNot) {
     });
 }
 
+// The guide's close button hides it on the press; the release then lands on
+// the main window's close button, which lies at the same place.
+TEST_F(MainWindow, AReleaseWithoutItsPressDoesNotCloseTheProgram) {
+    Run([&] {
+        headless::Click(*dlg, {577, 12});  // help
+        Pump();
+        ASSERT_TRUE(dlg->Guide().IsVisible());
+        headless::ButtonDown(dlg->Guide(), {630, 12});
+        Pump();
+        EXPECT_FALSE(dlg->Guide().IsVisible());
+        headless::ButtonUp(*dlg, {630, 12});
+        Pump();
+        EXPECT_FALSE(dlg->Closing());
+        headless::Click(*dlg, {630, 12});  // a whole click still closes
+        Pump();
+        EXPECT_TRUE(dlg->Closing());
+    });
+    ExpectClosedInOrder();
+}
+
 TEST_F(MainWindow, TooltipFollowsTheMouseThroughTheWindowAndThePlayArea) {
     WriteStartup("NoWelcome");  // the welcome would open at 1000 ms
     Run([&] {

@@ -157,7 +157,7 @@ TEST_F(Locations, APerUserFolderIsMadeWithItsParentsOnlyWhenOurs) {
 
 TEST_F(Locations, AnUnusableXdgFolderPrintsTheLineAndGoesOn) {
     ASSERT_TRUE(WriteWholeFile(root_ + "/plain", "x", 1));
-    for (const std::string base : {root_ + "/plain", root_ + "/plain/deeper"}) {
+    for (const std::string& base : {root_ + "/plain", root_ + "/plain/deeper"}) {
         const SaveFolder perUser(base + "/tsukimado", 0644, true);
         const std::string file = perUser.PathFor("startup.ini");
         ::testing::internal::CaptureStderr();
