@@ -23,7 +23,13 @@ inline constexpr const char* kConfirmSashikomi = N_("指込 を始めますが�
 inline constexpr const char* kConfirm2 = N_("　　良ろしいですか。　　　");
 inline constexpr const char* kAnswerLine = N_("真。　　 　為。");
 inline constexpr const char* kCopyright = N_("［　Copyright (C) 2026 雅楽堂　］");
-static_assert(std::string_view(kCopyright) == "［　" + std::string(kCopyrightNotice) + "　］");
+// The notice in its brackets (string views: a constant std::string is not
+// available to every compiler we build with).
+static_assert([] {
+    constexpr std::string_view line = kCopyright, open = "［　", close = "　］";
+    return line.starts_with(open) && line.ends_with(close) &&
+           line.substr(open.size(), line.size() - open.size() - close.size()) == kCopyrightNotice;
+}());
 }  // namespace title_text
 
 class TitleScript : public GameScript {

@@ -55,6 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::close(fd);
     const std::string text = Text(bytes);
     Check(StartupSaysNoWelcome(g_path) == (text.find(kNoWelcome) != std::string::npos));
-    Check(StartupHolds(g_path, "NoSound") == (text.find("NoSound") != std::string::npos));
+    Check(StartupSaysNoSound(g_path) == (text.find("NoSound") != std::string::npos));
     return 0;
 }
