@@ -479,10 +479,10 @@ void Board::Text(CFont& font, int x, int y, std::string_view message, int colour
     const std::string_view text = Tr(message);
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnDrawText(x, y, text, colour, small);
-    TextOnSurface(font, x, y, text, colours_[colour], true);
+    TextOnSurface(font, x, y, text, colours_[colour]);
 }
 
-void Board::TextOnSurface(CFont& font, int x, int y, std::string_view text, COLORREF colour, bool show) {
+void Board::TextOnSurface(CFont& font, int x, int y, std::string_view text, COLORREF colour) {
     surface_.BeginDraw();
     surface_.SelectFont(&font);
     surface_.SetBkMode(TRANSPARENT);
@@ -491,7 +491,6 @@ void Board::TextOnSurface(CFont& font, int x, int y, std::string_view text, COLO
     Size extent{};
     if (DibDC* dc = surface_.GetHeldDC()) extent = dc->GetTextExtent(text);
     surface_.EndDraw();
-    if (!show) return;
     // A glyph may reach a little past its cell.
     constexpr int kGlyphMargin = 2;
     ShowUnheld(x - kGlyphMargin, y - kGlyphMargin, extent.cx + 2 * kGlyphMargin, extent.cy + 2 * kGlyphMargin);
@@ -503,33 +502,18 @@ void Board::FillRect(int x, int y, int w, int h, int colour) {
     ShowRect(x, y, w, h);
 }
 
-CFont& Board::FontOf(const FontSpec& spec) {
-    if (spec.face != own_font_face_ || spec.pointTenths != own_font_tenths_) {
-        own_font_.CreatePointFont(spec.pointTenths, std::string(spec.face).c_str());
-        own_font_face_ = spec.face;
-        own_font_tenths_ = spec.pointTenths;
-    }
-    return own_font_;
-}
-
 void Board::DrawFontText(const FontSpec& font, int x, int y, std::string_view message, COLORREF colour) {
     // Not shown: the window keeps the last step of the transient text that
     // led up to it (a fade's overlays pile up their edges, so the window's
     // copy is bolder than the picture's until the next repaint).
-    TextOnSurface(FontOf(font), x, y, Tr(message), colour, false);
+    surface_.TextOutWithFont(x, y, Tr(message), static_cast<int>(colour), font.pointTenths, font.face);
 }
-
 
 void Board::DrawFontTextBox(const FontSpec& font, const Rect& box, unsigned format, std::string_view message,
                             int colour) {
-    const std::string_view text = Tr(message);
     Rect r = box;
-    surface_.BeginDraw();
-    surface_.SelectFont(&FontOf(font));
-    surface_.SetBkMode(TRANSPARENT);
-    surface_.SetTextColor(Colour(colour));
-    surface_.DrawTextBox(text, &r, format);
-    surface_.EndDraw();
+    surface_.DrawTextBoxWithFont(Tr(message), &r, format, static_cast<int>(Colour(colour)), font.pointTenths,
+                                 font.face);
     ShowRect(box.left, box.top, box.Width(), box.Height());
 }
 
@@ -537,7 +521,9 @@ void Board::ShowTransientText(const FontSpec& font, int x, int y, std::string_vi
     const std::string_view text = Tr(message);
     std::unique_ptr<CDC> dc = WindowDC();
     if (!dc) return;
-    dc->SelectObject(&FontOf(font));
+    CFont face;
+    face.CreatePointFont(font.pointTenths, font.face);
+    dc->SelectObject(&face);
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(colour);
     dc->TextOut(x, y, text);

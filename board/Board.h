@@ -226,14 +226,12 @@ private:
     void Flip(DibImage* set, StretchedCopies* turns, int x, int y, int index, int clear, bool inverted);
     void PasteAndShow(DibImage& image, int x, int y, int w, int h);
     void Text(CFont& font, int x, int y, std::string_view text, int colour, bool small);
-    // Draws the text into the Surface and, with show, shows where it lies.
-    void TextOnSurface(CFont& font, int x, int y, std::string_view text, COLORREF colour, bool show);
+    // Draws the text into the Surface and shows where it lies.
+    void TextOnSurface(CFont& font, int x, int y, std::string_view text, COLORREF colour);
     void DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape);
     void Nudge();
     // Shows a rectangle of what texts and shapes drew, held screen or not.
     void ShowUnheld(int x, int y, int w, int h);
-    // The font of the last FontSpec asked for, made again when it changes.
-    CFont& FontOf(const FontSpec& spec);
     void ThreadProcedure();
     // An abort request that AbortCheck would act on.
     bool AbortPending() const;
@@ -264,9 +262,6 @@ private:
     SavedAreaStack saved_;
     CFont large_font_;
     CFont small_font_;
-    CFont own_font_;
-    std::string own_font_face_;
-    int own_font_tenths_ = 0;
     std::thread::id ui_thread_;
     std::unique_ptr<GameScript> script_;
     std::unique_ptr<GameThread> thread_;

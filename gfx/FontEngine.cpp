@@ -358,9 +358,9 @@ private:
         else
             index = FT_Get_Char_Index(face_, cp);
         FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em_));
-        // Small sizes are drawn as hinted one-bit glyphs, as the specified
-        // faces draw them from their bitmap strikes: anti-aliased, the
-        // strokes of a 12-pixel kanji run together.
+        // Small sizes are drawn as hinted one-bit glyphs, as the faces'
+        // bitmap strikes would draw them: anti-aliased, the strokes of a
+        // 12-pixel kanji run together.
         const bool mono = em_ <= kMonochromeMaxPixels;
         const FT_Int32 load = (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL) | FT_LOAD_NO_BITMAP;
         if (FT_Load_Glyph(face, index, load) == 0) {
