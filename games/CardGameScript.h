@@ -24,8 +24,8 @@
 #include "script/GameRegistry.h"
 #include "script/GameScript.h"
 #include "games/DealFromDeck.h"
-#include "games/HandNames.h"
-#include "games/MatchTexts.h"
+#include "games/texts/HandNames.h"
+#include "games/texts/MatchTexts.h"
 #include "util/Version.h"
 
 namespace tsukimado {

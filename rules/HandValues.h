@@ -1,6 +1,6 @@
 #pragma once
 // How hands are valued and compared in the three games, and which name the
-// settlement shows for each hand (as data; games/HandNames.h has the
+// settlement shows for each hand (as data; games/texts/HandNames.h has the
 // texts). Every comparison reads the hands only and
 // answers from the dealer's side:
 //   +3 dealer wins triple, +1 dealer wins, 0 drawn,

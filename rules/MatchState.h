@@ -2,7 +2,7 @@
 // What the three games share per match: the four players, their points and
 // flags, the deck, the deal number and the dealer with its run. Plain data
 // and the rules that move it (stakes, settlement, bankruptcy, the passing of
-// the deal, the leader); its texts are games/MatchTexts.h's, drawing is
+// the deal, the leader); its texts are games/texts/MatchTexts.h's, drawing is
 // CardGameScript's.
 #include <array>
 

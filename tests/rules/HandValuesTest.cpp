@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "games/HandNames.h"
+#include "games/texts/HandNames.h"
 #include "rules/HandValues.h"
 
 using namespace tsukimado;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "games/MatchTexts.h"
+#include "games/texts/MatchTexts.h"
 #include "rules/MatchState.h"
 #include "util/ShiftJis.h"
 

@@ -1,4 +1,4 @@
-#include "games/MatchTexts.h"
+#include "games/texts/MatchTexts.h"
 
 #include "util/Language.h"
 #include "util/ShiftJis.h"

@@ -1,4 +1,4 @@
-#include "games/HandNames.h"
+#include "games/texts/HandNames.h"
 
 #include <array>
 
