@@ -67,6 +67,7 @@ int RunGame(const CommandLine& options) {
         config.seed = options.seed;
         config.demo = options.demo;
         config.scores = std::move(saves.scores);
+        config.soundDirectory = CurrentLayout().soundDirectory;
         config.games = CardGames();
         CGameClientDlg dialog(std::move(config));
         if (dialog.Create()) dialog.DoModal();

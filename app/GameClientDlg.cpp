@@ -38,6 +38,7 @@ CGameClientDlg::~CGameClientDlg() = default;
 
 BoardConfig CGameClientDlg::TitleBoardConfig() {
     BoardConfig board;
+    board.soundDirectory = config_.soundDirectory;
     board.script = [this](BoardCommands& commands) {
         return std::make_unique<TitleScript>(commands, config_.games, new_year_pending_);
     };

@@ -44,9 +44,11 @@ struct GameClientConfig {
     // The computer plays the human's seat, match after match; the welcome
     // dialog does not open by itself.
     bool demo = false;
-    // Makes the Board's configuration; null: the real sounds and the title
-    // screen offering `games`, with the ranking keeping Score.dat in `scores`.
+    // Makes the Board's configuration; null: the real sounds from
+    // `soundDirectory` and the title screen offering `games`, with the
+    // ranking keeping Score.dat in `scores`.
     std::function<BoardConfig()> board;
+    std::string soundDirectory;
     GameRegistry games;
     SaveFolder scores;
     bool soundDevice = true;

@@ -85,7 +85,7 @@ void Board::Initialise(Window* window, BoardConfig config) {
     ui_thread_ = std::this_thread::get_id();
     LoadCursors();
     buttons_.RemoveAll();
-    sounds_ = config.sounds ? std::move(config.sounds) : MakeSlotSounds();
+    sounds_ = config.sounds ? std::move(config.sounds) : MakeSlotSounds(std::move(config.soundDirectory));
     make_script_ = std::move(config.script);
     demo_ = config.demo;
     suggestion_.store(0);

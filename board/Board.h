@@ -65,8 +65,9 @@ public:
 };
 
 struct BoardConfig {
-    // Null: the real sound slots from the data folder.
+    // Null: the real sound slots, loaded from soundDirectory.
     std::unique_ptr<BoardSounds> sounds;
+    std::string soundDirectory;
     // The game generator's seed; none: the wall clock's time.
     std::optional<std::uint32_t> seed;
     // The computer plays the human's seat (DemoPlayer); no ranking is shown

@@ -18,7 +18,7 @@ public:
     virtual void UnloadAll() = 0;
 };
 
-// The real slots, loaded from directory (empty: Data beside the executable).
-std::unique_ptr<BoardSounds> MakeSlotSounds(std::string directory = {});
+// The real slots, loaded from directory (the Data folder of the sound effects).
+std::unique_ptr<BoardSounds> MakeSlotSounds(std::string directory);
 
 }  // namespace tsukimado

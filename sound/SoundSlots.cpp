@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "sound/SoundDevice.h"
-#include "util/FileLocations.h"
 #include "util/FileUtil.h"
 
 namespace tsukimado {
@@ -31,8 +30,6 @@ std::string SoundSlots::FileName(int slot) {
     return name;
 }
 
-std::string SoundSlots::DefaultDirectory() { return CurrentLayout().soundDirectory; }
-
 void SoundSlots::LoadAll(std::string_view directory) {
     if (!SoundDeviceExists()) return;
     std::lock_guard loaderLock(loaderMutex_);
@@ -42,8 +39,7 @@ void SoundSlots::LoadAll(std::string_view directory) {
         loadedThrough_ = 0;
         cancel_ = false;
     }
-    std::string base = directory.empty() ? DefaultDirectory() : std::string(directory);
-    auto load = [this, base = std::move(base)] {
+    auto load = [this, base = std::string(directory)] {
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             {
                 std::lock_guard lock(mutex_);

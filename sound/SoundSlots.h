@@ -29,12 +29,9 @@ public:
     // Whether a slot has a file ("SoundNN.mp3"); "" for a slot without one.
     static bool HasFile(int slot);
     static std::string FileName(int slot);
-    // The Data folder beside the executable.
-    static std::string DefaultDirectory();
-
-    // Starts loading every slot that has a file from directory (empty: the
-    // default), in slot order, and returns.
-    void LoadAll(std::string_view directory = {});
+    // Starts loading every slot that has a file from directory, in slot
+    // order, and returns.
+    void LoadAll(std::string_view directory);
     // Waits until the loading that LoadAll started has ended.
     void AwaitLoaded() { AwaitSlot(kSlotCount); }
     // Slots 1 to 13; any other number does nothing.

@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
         const std::string folder = argv[1];
         config.board = [folder] {
             BoardConfig board;
+            board.soundDirectory = CurrentLayout().soundDirectory;
             board.script = [](BoardCommands& b) { return std::make_unique<RankingOnly>(b); };
             board.ranking = ScoreRanking(SaveFolder(folder));
             return board;
