@@ -2,10 +2,23 @@
 // ranking, on the virtual clock. Run it under `taskset -c N` for one core.
 #include <benchmark/benchmark.h>
 
-#include "bench/games/HeadlessMatch.h"
+#include <cstdint>
+
+#include "board/testing/BoardHarness.h"
+#include "games/CardGames.h"
 
 namespace tsukimado::bench {
 namespace {
+
+// One whole match of game (1 to 3) on the headless Board, the human clicking
+// the first button each wait accepts.
+bool PlayHeadlessMatch(int game, std::uint32_t seed) {
+    using namespace testing;
+    BoardHarness h({.seed = seed});
+    h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
+    h.Start([game](BoardCommands& commands) { return CardGames().Find(game)(commands); });
+    return h.RunToEnd();
+}
 
 void BM_WholeMatch(benchmark::State& state) {
     const int game = static_cast<int>(state.range(0));

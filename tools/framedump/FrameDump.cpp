@@ -6,14 +6,21 @@
 //
 //     build/tools/framedump/framedump > before.txt   (and later after.txt)
 //     diff before.txt after.txt
+//
+// With --matches [SEED...] it prints instead the window's and the Surface's
+// pictures at every sleep of GameThread in a match of each game from its
+// first deal, the human clicking the first button each wait accepts, once
+// for each seed (default 1 2 3).
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -98,6 +105,29 @@ void DumpMatch(int game, unsigned seed, const std::string& scoreDir) {
     testing::SetRankingScreen(nullptr);
 }
 
+void DumpFirstButtonMatches(const std::vector<std::uint32_t>& seeds) {
+    const Rect all{0, 0, kBoardWidth, kBoardHeight};
+    const GameRegistry games = CardGames();
+    for (int game = 1; game <= 3; ++game) {
+        for (std::uint32_t seed : seeds) {
+            BoardHarness h({.seed = seed});
+            h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
+            h.Start([&games, game](BoardCommands& commands) { return games.Find(game)(commands); });
+            std::uint64_t last = 0;
+            int frame = 0;
+            const bool ended = h.RunUntil([&] {
+                const std::uint64_t hash = Fnv(h.WindowPicture(all)) ^ (Fnv(h.SurfacePicture(all)) << 1);
+                if (hash != last) {
+                    std::printf("%d %u %d %016llx\n", game, seed, frame++, static_cast<unsigned long long>(hash));
+                    last = hash;
+                }
+                return h.ThreadEnded();
+            });
+            std::printf("%d %u end %d %d\n", game, seed, frame, ended ? 1 : 0);
+        }
+    }
+}
+
 class IdleScript : public GameScript {
 public:
     using GameScript::GameScript;
@@ -166,8 +196,15 @@ void DumpWindows(const std::string& dir) {
 }  // namespace
 }  // namespace tsukimado
 
-int main() {
+int main(int argc, char** argv) {
     using namespace tsukimado;
+    if (argc > 1 && std::string_view(argv[1]) == "--matches") {
+        std::vector<std::uint32_t> seeds;
+        for (int i = 2; i < argc; ++i) seeds.push_back(static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10)));
+        if (seeds.empty()) seeds = {1, 2, 3};
+        DumpFirstButtonMatches(seeds);
+        return 0;
+    }
     char pattern[] = "/tmp/framedump-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
     const std::string dir = pattern;
