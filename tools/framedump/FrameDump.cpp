@@ -14,6 +14,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +65,8 @@ std::uint64_t WindowHash(const Window& w, int width, int height) {
 }
 
 // Chooses among the offered buttons at random (the same for a seed); lets a
-// timed wait run out now and then.
+// timed wait run out now and then. The buttons are taken in reading order,
+// so that the order a prompt registers them in does not steer the match.
 ScriptedPlayer::Policy RandomPolicy(unsigned seed) {
     auto rng = std::make_shared<std::mt19937>(seed);
     return [rng](const WaitInfo& w) {
@@ -72,6 +74,9 @@ ScriptedPlayer::Policy RandomPolicy(unsigned seed) {
         for (const ButtonInfo& b : w.buttons)
             if (b.kind & w.mask) offered.push_back(b);
         if (offered.empty()) return PlayerAction::None();
+        std::stable_sort(offered.begin(), offered.end(), [](const ButtonInfo& a, const ButtonInfo& b) {
+            return a.rect.top != b.rect.top ? a.rect.top < b.rect.top : a.rect.left < b.rect.left;
+        });
         auto roll = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(*rng); };
         if (w.timeoutMs != 0 && roll(2) == 0) return PlayerAction::None();
         return PlayerAction::At(ScriptedPlayer::Centre(offered[roll(static_cast<int>(offered.size()))]));
