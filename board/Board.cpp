@@ -580,19 +580,32 @@ void Board::HoldBlink(bool held) {
     blink_phase_.store(1, std::memory_order_release);
 }
 
-void Board::AddBlinkButton(int x, int y, int bit) {
-    const int s = BlinkSlotOf(bit);
-    if (s < 0) return;
+void Board::AddBlinkButtons(std::span<const BlinkButton> buttons) {
+    std::array<const BlinkButton*, 6> bySlot{};
+    for (const BlinkButton& b : buttons)
+        if (const int s = BlinkSlotOf(b.bit); s >= 0) bySlot[s] = &b;
+    if (std::none_of(bySlot.begin(), bySlot.end(), [](const BlinkButton* b) { return b != nullptr; })) return;
     HoldBlink(false);  // a new prompt blinks from its start
     std::lock_guard<std::mutex> lock(blink_mutex_);
-    BlinkSlot& slot = blink_[s];
-    CopyToPrivateImage(surface_, x, y, kBlinkSize, kBlinkSize, slot.background);
-    if (blink_images_[s].IsValid())
-        surface_.PasteImage(&blink_images_[s], x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
-    ShowRect(x, y, kBlinkSize, kBlinkSize);
-    slot.x.store(x, std::memory_order_relaxed);
-    slot.y.store(y, std::memory_order_relaxed);
-    slot.index.store(AddButton(x, y, kBlinkSize, kBlinkSize, bit, BlinkKindOf(bit)), std::memory_order_release);
+    // Every background before any button is lit: one taken after its
+    // neighbour was lit would keep that neighbour's edge and show it while
+    // they blink off and after they go. They are lit in slot order, as
+    // the blink tick lights them, whatever order the list gives.
+    for (int s = 0; s < 6; ++s)
+        if (const BlinkButton* b = bySlot[s])
+            CopyToPrivateImage(surface_, b->x, b->y, kBlinkSize, kBlinkSize, blink_[s].background);
+    for (int s = 0; s < 6; ++s) {
+        const BlinkButton* b = bySlot[s];
+        if (!b) continue;
+        if (blink_images_[s].IsValid())
+            surface_.PasteImage(&blink_images_[s], b->x, b->y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
+        ShowRect(b->x, b->y, kBlinkSize, kBlinkSize);
+        BlinkSlot& slot = blink_[s];
+        slot.x.store(b->x, std::memory_order_relaxed);
+        slot.y.store(b->y, std::memory_order_relaxed);
+        slot.index.store(AddButton(b->x, b->y, kBlinkSize, kBlinkSize, b->bit, BlinkKindOf(b->bit)),
+                         std::memory_order_release);
+    }
     blink_phase_.store(1, std::memory_order_release);
     if (window_) window_->SetTimer(kBlinkTimer, kBlinkPeriodMs);
 }

@@ -142,7 +142,7 @@ public:
     int AddButton(int x, int y, int w, int h, int value, int kind) override;
     int AddCardButton(int x, int y, int value, int index) override;
     void RemoveCardButtons(int value) override;
-    void AddBlinkButton(int x, int y, int bit) override;
+    void AddBlinkButtons(std::span<const BlinkButton> buttons) override;
     void RemoveBlinkButtons(int bits) override;
     void RemoveAllButtons() override;
     void RemoveButtonsByValue(int value) override;

@@ -230,6 +230,13 @@ void CardGameScript::ClearTextArea() {
     Commands().DrawShape(kTextAreaLeft, kTextAreaTop, kTextAreaRight, kTextAreaBottom, kBlack, kShapeFill);
 }
 
+SidePanelChoices CardGameScript::DealerMenuLines(const ChoiceLines& lines, int top) {
+    SidePanelChoices menu(Commands(), lines, top);
+    for (const DealerMenuLine& line : kDealerMenuLines)
+        if (state_.AwaitsSettlement(line.player)) menu.AddLine(line.text, line.value);
+    return menu;
+}
+
 void CardGameScript::ShowBankruptcy(int player, bool& panelOut) {
     if (!panelOut) {
         Commands().SlidePanelOut();

@@ -26,6 +26,7 @@
 #include "games/DealFromDeck.h"
 #include "games/texts/HandNames.h"
 #include "games/texts/MatchTexts.h"
+#include "games/SidePanelChoices.h"
 #include "util/Version.h"
 
 namespace tsukimado {
@@ -154,6 +155,10 @@ protected:
     void WaitForNext(bool humanAnswers);
     // Clears the side panel's text area to black.
     void ClearTextArea();
+    // The human dealer's menu, not shown yet: a line for each computer
+    // player who awaits settlement (kDealerMenuLines); the game may add its
+    // own last line.
+    SidePanelChoices DealerMenuLines(const ChoiceLines& lines, int top);
 
     // --- dealing -------------------------------------------------------------
     // Where the deck lies for this deal's dealer.

@@ -14,8 +14,8 @@ namespace {
 constexpr int kKingo = 15;
 constexpr int kDrawOfferSeconds = 30;
 constexpr int kDrawStepMs = 500;
-constexpr int kMenuLineWidth = 112, kMenuLineHeight = 16;
-constexpr int kMenuTop = 200, kMenuStep = 32;
+constexpr ChoiceLines kMenuLines{.step = 32, .stripX = 516, .stripDy = 0, .stripWidth = 112, .stripHeight = 16};
+constexpr int kMenuTop = 200;
 
 // The dealer's n-th card (1-based): the human's along the bottom to the
 // right, a computer dealer's along the top to the left.
@@ -110,7 +110,7 @@ void KingoScript::HumanDraws() {
     Commands().DrawText(477, 166, "札を追加しますか？", kGold);
     Commands().DrawSmallText(490, 216, "  １５に近いほど良い", kCream);
     Commands().DrawSmallText(490, 236, " 　 札になります", kCream);
-    AddAnswerLines("　　もう一枚", N_("　　ここまで"));
+    SidePanelChoices answers = AddAnswerLines("　　もう一枚", N_("　　ここまで"));
 
     auto suggest = [&] {
         SuggestForHuman([&] { return WantsCard(Random(), HandTotal(seats_.Hand(seat))) ? kButtonA : kButtonB; });
@@ -129,7 +129,7 @@ void KingoScript::HumanDraws() {
             suggest();
         }
     }
-    RemoveAnswerLines();
+    answers.Remove();
     Commands().SlidePanelIn();
 }
 
@@ -175,19 +175,11 @@ int KingoScript::DealerMenu() {
     }
 
     Commands().DrawText(477, 153, "　 勝負しますか？　 ", kGold);
-    int y = kMenuTop;
-    auto addLine = [&](const char* text, int value) {
-        Commands().DrawText(490, y, text, kCream);
-        Commands().AddBlinkButton(486, y - 8, value);
-        Commands().AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
-        y += kMenuStep;
-    };
-    for (const DealerMenuLine& line : kDealerMenuLines) {
-        if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
-    }
+    SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     // Another card at any total up to 15, while the hand has room.
     const bool drawOffered = seats_.dealerCount < kMaxSeatCards;
-    if (drawOffered) addLine(kDealerDrawLine, kButtonE);
+    if (drawOffered) menu.AddLine(kDealerDrawLine, kButtonE);
+    menu.Show();
     // As a computer dealer: cards while it wants them, then everyone in turn.
     SuggestForHuman([&] {
         if (drawOffered && !KingoDealerStandsOnTwo(seats_.DealerHand()) &&
@@ -198,8 +190,7 @@ int KingoScript::DealerMenu() {
         return kButtonE;
     });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
-    Commands().RemoveBlinkButtons(kAllBlinkButtons);
-    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) Commands().RemoveButtonsByValue(value);
+    menu.Remove();
     ClearTextArea();
     return c;
 }

@@ -19,9 +19,14 @@ constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kAnnouncementMs = 2000;
 constexpr int kArrowBlinkMs = 500;
 
-// The one-line prompts' answer button and the buttons of the menus: a
-// blinking button at (x, y) with a clickable line beside it.
+// The third-card prompts' answer buttons: a blinking button with a
+// clickable line beside it.
 constexpr int kLineButtonWidth = 112, kLineButtonHeight = 16;
+// The human dealer's menus: the card the dealer takes, and the settlements.
+constexpr ChoiceLines kFirstCardLines{.step = 36, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
+constexpr int kFirstCardLinesTop = 226;
+constexpr ChoiceLines kMenuLines{.step = 32, .stripX = 516, .stripDy = 0, .stripWidth = 112, .stripHeight = 16};
+constexpr int kMenuTop = 200;
 
 // The sum line under a third-card prompt.
 std::string SumLine(int first, int second) {
@@ -112,21 +117,14 @@ void OichoKabuScript::TakeDealerFirstCard() {
         Commands().SlidePanelOut();
         Commands().DrawText(490, 166, "胴前が引く札を選ん", kGold);
         Commands().DrawText(490, 186, "　　 で下さい 　　", kGold);
-        Commands().DrawText(490, 226, "　　一番上の札", kCream);
-        Commands().DrawText(490, 262, "　　三丁ぎらい", kCream);
-        Commands().DrawText(490, 298, "　　なめ(一番下)", kCream);
-        Commands().AddButton(515, 226, 90, 16, kButtonA, BlinkKindOf(kButtonA));
-        Commands().AddButton(515, 262, 90, 16, kButtonB, BlinkKindOf(kButtonB));
-        Commands().AddButton(515, 298, 90, 16, kButtonC, BlinkKindOf(kButtonC));
-        Commands().AddBlinkButton(486, 218, kButtonA);
-        Commands().AddBlinkButton(486, 254, kButtonB);
-        Commands().AddBlinkButton(486, 290, kButtonC);
+        SidePanelChoices cards(Commands(), kFirstCardLines, kFirstCardLinesTop);
+        cards.AddLine("　　一番上の札", kButtonA);
+        cards.AddLine("　　三丁ぎらい", kButtonB);
+        cards.AddLine("　　なめ(一番下)", kButtonC);
+        cards.Show();
         SuggestForHuman([&] { return std::array{kButtonA, kButtonB, kButtonC}[Random().Next() % 3]; });
         Commands().WaitChoice(kBlinkKind, 0);
-        Commands().RemoveBlinkButtons(kAllBlinkButtons);
-        Commands().RemoveButtonsByValue(kButtonA);
-        Commands().RemoveButtonsByValue(kButtonB);
-        Commands().RemoveButtonsByValue(kButtonC);
+        cards.Remove();
         Commands().SlidePanelIn();
     } else {
         const int r = Random().Next() % 3;
@@ -385,22 +383,11 @@ void OichoKabuScript::HumanDealerSettles() {
 
 int OichoKabuScript::DealerMenu() {
     Commands().DrawText(477, 153, "　 勝負しますか？　 ", kGold);
-    int y = 200;
-    bool anyPlayer = false;
-    auto addLine = [&](const char* text, int value) {
-        Commands().DrawText(490, y, text, kCream);
-        Commands().AddBlinkButton(486, y - 8, value);
-        Commands().AddButton(516, y, kLineButtonWidth, kLineButtonHeight, value, BlinkKindOf(value));
-        y += 32;
-    };
-    for (const DealerMenuLine& line : kDealerMenuLines) {
-        if (!State().AwaitsSettlement(line.player)) continue;
-        addLine(line.text, line.value);
-        anyPlayer = true;
-    }
-    if (!anyPlayer) return 0;
+    SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
+    if (menu.Count() == 0) return 0;
     const bool drawOffered = deal_.dealerCount == 2 && DealerThirdCardRule() != ThirdCardRule::MustStand;
-    if (drawOffered) addLine(kDealerDrawLine, kButtonE);
+    if (drawOffered) menu.AddLine(kDealerDrawLine, kButtonE);
+    menu.Show();
     // As a computer dealer: on 4 to 6 it settles early with some, draws, then
     // settles the rest; otherwise everyone in turn.
     SuggestForHuman([&] {
@@ -411,8 +398,7 @@ int OichoKabuScript::DealerMenu() {
         return kButtonE;
     });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
-    Commands().RemoveBlinkButtons(kAllBlinkButtons);
-    RemoveAnswerButtons();
+    menu.Remove();
     ClearTextArea();
     return c;
 }

@@ -14,10 +14,11 @@ namespace tsukimado {
 namespace {
 
 constexpr int kLiftedShowMs = 300;
-constexpr int kLineWidth = 90, kLineHeight = 16;
-constexpr int kMenuLineWidth = 112, kMenuLineHeight = 16;
-constexpr int kMenuTop = 210, kMenuStep = 30;
-constexpr int kLineStep = 30;
+constexpr ChoiceLines kExchangeLines{.step = 30, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
+// The first exchange line: the player's panel, the human dealer's.
+constexpr int kPlayerExchangeTop = 220, kDealerExchangeTop = 210;
+constexpr ChoiceLines kMenuLines{.step = 30, .stripX = 516, .stripDy = 0, .stripWidth = 112, .stripHeight = 16};
+constexpr int kMenuTop = 210;
 
 // The dealer's card k (0-based): the human's along the bottom, a computer
 // dealer's along the top, upside down.
@@ -138,29 +139,18 @@ void SashikomiScript::ComputerPlayerExchanges(int player) {
     if (i) ExchangeSeatCard(seat, *i, false);
 }
 
-void SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int y) {
+SidePanelChoices SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int top) {
     const int total = cards[0] + cards[1] + cards[2];
-    Commands().DrawText(477, y - 54, "　札を交換しますか？", kGold);
-    Commands().DrawSmallText(490, y - 30,
+    Commands().DrawText(477, top - 54, "　札を交換しますか？", kGold);
+    Commands().DrawSmallText(490, top - 30,
                              FormatText(Tr("　　札の合計 %1(%2)"), {std::to_string(total), std::to_string(total % 10)}),
                              kWhite);
-    for (int i = 0; i < kSashikomiCards; ++i) {
-        Commands().DrawText(490, y + kLineStep * i, FormatText(Tr("　　%1の札を交換"), {Tr(CardNumeral(cards[i]))}),
-                            kCream);
-    }
-    Commands().DrawText(490, y + kLineStep * kSashikomiCards, "　　交換しない", kCream);
-    for (int n = 0; n < 4; ++n) {
-        const int value = kExchangeAnswers[n];
-        Commands().AddButton(515, y + kLineStep * n, kLineWidth, kLineHeight, value, BlinkKindOf(value));
-    }
-    std::array<BlinkButton, 4> blinks{};
-    for (int n = 0; n < 4; ++n) blinks[n] = {486, y + kLineStep * n - 8, kExchangeAnswers[n]};
-    AddBlinkButtonsUpwards(blinks);
-}
-
-void SashikomiScript::RemoveAnswerButtons() {
-    Commands().RemoveBlinkButtons(kAllBlinkButtons);
-    for (int value : kExchangeAnswers) Commands().RemoveButtonsByValue(value);
+    SidePanelChoices lines(Commands(), kExchangeLines, top);
+    for (int i = 0; i < kSashikomiCards; ++i)
+        lines.AddLine(FormatText(Tr("　　%1の札を交換"), {Tr(CardNumeral(cards[i]))}), kExchangeAnswers[i]);
+    lines.AddLine("　　交換しない", kExchangeAnswers[kSashikomiCards]);
+    lines.Show();
+    return lines;
 }
 
 void SashikomiScript::HumanExchanges() {
@@ -168,11 +158,11 @@ void SashikomiScript::HumanExchanges() {
     if (seat < 0) return;
     Commands().SlidePanelOut();
     const auto& c = seats_.cards[seat];
-    ShowExchangeLines({c[0], c[1], c[2]}, 220);
+    SidePanelChoices lines = ShowExchangeLines({c[0], c[1], c[2]}, kPlayerExchangeTop);
     SuggestForHuman([&] { return kExchangeAnswers[ExchangeChoice(Random(), c[0], c[1], c[2]).value_or(3)]; });
     const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
     if (i >= 0) ExchangeSeatCard(seat, i, true);
-    RemoveAnswerButtons();
+    lines.Remove();
     Commands().SlidePanelIn();
 }
 
@@ -208,19 +198,9 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     if (!anyone) return 0;
 
     Commands().DrawText(477, 156, "　 勝負しますか？　 ", kGold);
-    int y = kMenuTop;
-    std::vector<BlinkButton> blinks;
-    auto addLine = [&](const char* text, int value) {
-        Commands().DrawText(490, y, text, kCream);
-        blinks.push_back({486, y - 8, value});
-        Commands().AddButton(516, y, kMenuLineWidth, kMenuLineHeight, value, BlinkKindOf(value));
-        y += kMenuStep;
-    };
-    for (const DealerMenuLine& line : kDealerMenuLines) {
-        if (State().AwaitsSettlement(line.player)) addLine(line.text, line.value);
-    }
-    if (exchangeAllowed) addLine("　　札を交換", kButtonE);
-    AddBlinkButtonsUpwards(blinks);
+    SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
+    if (exchangeAllowed) menu.AddLine("　　札を交換", kButtonE);
+    menu.Show();
     // As a computer dealer: its exchange first, then everyone in turn.
     SuggestForHuman([&] {
         const auto& d = seats_.dealerCards;
@@ -230,15 +210,14 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
         return kButtonE;
     });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
-    Commands().RemoveBlinkButtons(kAllBlinkButtons);
-    for (int value : {kButtonA, kButtonB, kButtonC, kButtonE}) Commands().RemoveButtonsByValue(value);
+    menu.Remove();
     ClearTextArea();
     return c;
 }
 
 bool SashikomiScript::HumanDealerExchanges() {
     auto& cards = seats_.dealerCards;
-    ShowExchangeLines({cards[0], cards[1], cards[2]}, 210);
+    SidePanelChoices lines = ShowExchangeLines({cards[0], cards[1], cards[2]}, kDealerExchangeTop);
     SuggestForHuman([&] { return kExchangeAnswers[ExchangeCandidate(cards[0], cards[1], cards[2])]; });
     const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
     if (i >= 0) {
@@ -258,7 +237,7 @@ bool SashikomiScript::HumanDealerExchanges() {
         const CardPoint deck = CurrentDeck().card;
         DealCard([&] { Commands().FlipCard(deck.x, deck.y, kCardBack, 0); }, [&] { Commands().FlipCard(at.x, at.y, card, 0); });
     }
-    RemoveAnswerButtons();
+    lines.Remove();
     ClearTextArea();
     return i >= 0;
 }

@@ -53,10 +53,9 @@ private:
     // The human dealer's exchange panel; true when a card was exchanged.
     bool HumanDealerExchanges();
     void ComputerDealerPlays();
-    // The four answer lines of an exchange panel, from y on, 30 apart:
-    // one per card and "　　交換しない".
-    void ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int y);
-    void RemoveAnswerButtons();
+    // An exchange panel: its question, the sum, and four answer lines from
+    // top on, shown: one per card and "　　交換しない".
+    SidePanelChoices ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int top);
 
     std::array<int, kPlayerCount> exchanged_{-1, -1, -1, -1};
 };

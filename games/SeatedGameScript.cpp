@@ -9,7 +9,9 @@ namespace {
 constexpr int kDealtCardsPauseMs = 3000;
 constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kStakeStepMs = 500;
-constexpr int kAnswerLineWidth = 90, kAnswerLineHeight = 16;
+// The answer lines of the stake and draw prompts.
+constexpr ChoiceLines kAnswerLines{.step = 30, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
+constexpr int kAnswerLinesTop = 260;
 constexpr int kChipStep = 6;
 
 }  // namespace
@@ -55,10 +57,6 @@ void SeatedGameScript::ClearStakeMarks(int player) {
     Commands().RestoreBackground(r.left, r.top, r.right, r.bottom);
 }
 
-void SeatedGameScript::AddBlinkButtonsUpwards(std::span<const BlinkButton> buttons) {
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) Commands().AddBlinkButton(it->x, it->y, it->bit);
-}
-
 void SeatedGameScript::DrawSeatStake(int player) {
     const int seat = seats_.seatOf[player];
     if (seat < 0) return;
@@ -96,7 +94,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
     Commands().DrawText(510, 186, "張って下さい", kGold);
     Commands().DrawSmallText(490, 216, "  最高３０点まで賭け", kCream);
     Commands().DrawSmallText(490, 236, " 　　 られます", kCream);
-    AddAnswerLines("　　張る(＋１０点)", N_("　　ここまで"));
+    SidePanelChoices answers = AddAnswerLines("　　張る(＋１０点)", N_("　　ここまで"));
     if (State().points[kHuman] > kPointsPerUnit) {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(
@@ -113,7 +111,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
                 Commands().DrawChipBar(chip.x, chip.y - kChipStep * (units - 1), 1);
             });
     }
-    RemoveAnswerLines();
+    answers.Remove();
 }
 
 void SeatedGameScript::DealAndStake(const std::function<void()>& dealCards) {
@@ -172,18 +170,12 @@ HandComparison SeatedGameScript::CompareSeat(
     return compare(seats_.DealerHand(), seats_.Hand(seat));
 }
 
-void SeatedGameScript::AddAnswerLines(const char* a, const char* b) {
-    Commands().DrawText(490, 260, a, kCream);
-    Commands().DrawText(490, 290, b, kCream);
-    Commands().AddButton(515, 260, kAnswerLineWidth, kAnswerLineHeight, kButtonA, BlinkKindOf(kButtonA));
-    Commands().AddButton(515, 290, kAnswerLineWidth, kAnswerLineHeight, kButtonB, BlinkKindOf(kButtonB));
-    AddBlinkButtonsUpwards({{{486, 252, kButtonA}, {486, 282, kButtonB}}});
-}
-
-void SeatedGameScript::RemoveAnswerLines() {
-    Commands().RemoveBlinkButtons(kAllBlinkButtons);
-    Commands().RemoveButtonsByValue(kButtonA);
-    Commands().RemoveButtonsByValue(kButtonB);
+SidePanelChoices SeatedGameScript::AddAnswerLines(const char* a, const char* b) {
+    SidePanelChoices answers(Commands(), kAnswerLines, kAnswerLinesTop);
+    answers.AddLine(a, kButtonA);
+    answers.AddLine(b, kButtonB);
+    answers.Show();
+    return answers;
 }
 
 }  // namespace tsukimado

@@ -7,6 +7,7 @@
 
 #include "games/CardGameScript.h"
 #include "games/KingoSeats.h"
+#include "games/SidePanelChoices.h"
 
 namespace tsukimado {
 
@@ -53,19 +54,8 @@ protected:
     HandComparison CompareSeat(int player,
                                HandOutcome (*compare)(std::span<const int> dealer, std::span<const int> player)) const;
 
-    // The human's two answer lines at y 260 (A) and 290 (B), blinking, and
-    // their removal.
-    void AddAnswerLines(const char* a, const char* b);
-    void RemoveAnswerLines();
-
-    // Blinking buttons 30 pixels apart overlap by two rows, and each keeps
-    // what lay under it when it was added: added from the bottom up, none
-    // keeps a piece of its upper neighbour, which would otherwise stay
-    // behind whenever they blink off.
-    struct BlinkButton {
-        int x, y, bit;
-    };
-    void AddBlinkButtonsUpwards(std::span<const BlinkButton> buttons);
+    // The human's two answer lines, A above B, shown and blinking.
+    SidePanelChoices AddAnswerLines(const char* a, const char* b);
 
     KingoSeats seats_;
 

@@ -9,6 +9,7 @@
 // says COLORREF. Abort points (Wait and everything that waits, DrawCard,
 // DrawCardInverted, AbortCheck) end a script by throwing GameThreadAbort
 // (board/GameThread.h); a script must let it pass.
+#include <span>
 #include <string_view>
 
 #include "gfx/GdiTypes.h"
@@ -22,6 +23,12 @@ inline constexpr int kBoardWidth = 640;
 inline constexpr int kBoardHeight = 400;
 inline constexpr int kCardWidth = 47;
 inline constexpr int kCardHeight = 79;
+
+// One of the six blinking lettered buttons: its top left corner and its bit
+// (script/ButtonKinds.h).
+struct BlinkButton {
+    int x = 0, y = 0, bit = 0;
+};
 
 // A face and point size (tenths of a point, as CreatePointFont takes them)
 // for the few texts that are not in the Board's two fonts.
@@ -80,7 +87,15 @@ public:
     virtual int AddButton(int x, int y, int w, int h, int value, int kind) = 0;
     virtual int AddCardButton(int x, int y, int value, int index) = 0;
     virtual void RemoveCardButtons(int value) = 0;
-    virtual void AddBlinkButton(int x, int y, int bit) = 0;
+    // Shows the blinking buttons of one prompt and registers them, in slot
+    // order whatever the list's order. Each keeps what lay under it before
+    // any of them was lit, so neighbours that overlap by a few rows give
+    // back the picture as it was when they blink off or go.
+    virtual void AddBlinkButtons(std::span<const BlinkButton> buttons) = 0;
+    void AddBlinkButton(int x, int y, int bit) {
+        const BlinkButton button{x, y, bit};
+        AddBlinkButtons({&button, 1});
+    }
     virtual void RemoveBlinkButtons(int bits) = 0;
     virtual void RemoveAllButtons() = 0;
     virtual void RemoveButtonsByValue(int value) = 0;

@@ -41,7 +41,7 @@ public:
     int AddButton(int, int, int, int, int, int) override { return 0; }
     int AddCardButton(int, int, int, int) override { return 0; }
     void RemoveCardButtons(int) override {}
-    void AddBlinkButton(int, int, int) override {}
+    void AddBlinkButtons(std::span<const BlinkButton>) override {}
     void RemoveBlinkButtons(int) override {}
     void RemoveAllButtons() override {}
     void RemoveButtonsByValue(int) override {}

@@ -335,6 +335,35 @@ TEST_F(ButtonsTest, RemovingBlinkButtonsRestoresThePictureEvenInTheDarkPhase) {
     for (int s = 0; s < 6; ++s) EXPECT_EQ(h().board().BlinkSlotIndex(s), -1);
 }
 
+// The answer lines' buttons stand 28 to 32 pixels apart and so overlap by up
+// to four rows: whichever order a list gives them in, each keeps only what
+// lay under the list, and the pictures lit, dark and after they go match.
+TEST_F(ButtonsTest, OverlappingBlinkButtonsGiveThePictureBackInEitherOrder) {
+    const Rect r{470, 150, 540, 250};
+    for (int step : {28, 30, 32}) {
+        const BlinkButton a{486, 170, 0x8000}, b{486, 170 + step, 0x4000};
+        std::vector<COLORREF> lit[2];
+        for (int order = 0; order < 2; ++order) {
+            SCOPED_TRACE(::testing::Message() << step << (order == 0 ? " top first" : " bottom first"));
+            Fresh();
+            ASSERT_TRUE(h().RunScript([&](Board& s) {
+                s.DrawCard(478, 160, 5);  // something under them
+                const std::vector<COLORREF> under = h().SurfacePicture(r);
+                const std::array<BlinkButton, 2> list = order == 0 ? std::array{a, b} : std::array{b, a};
+                s.AddBlinkButtons(list);
+                lit[order] = h().WindowPicture(r);
+                s.Wait(1100);  // lit at the first tick, dark at the second
+                EXPECT_EQ(s.BlinkPhase(), 1);
+                EXPECT_TRUE(h().SurfacePicture(r) == under) << "dark";
+                s.RemoveBlinkButtons(0xff000);
+                EXPECT_TRUE(h().SurfacePicture(r) == under) << "gone";
+                EXPECT_TRUE(h().WindowPicture(r) == under);
+            }));
+        }
+        EXPECT_TRUE(lit[0] == lit[1]) << step;
+    }
+}
+
 TEST_F(ButtonsTest, RemovingSomeBlinkButtonsStopsTheOthersBlinking) {
     ASSERT_TRUE(h().RunScript([&](Board& s) {
         s.AddBlinkButton(270, 264, 0x8000);

@@ -1,0 +1,30 @@
+#include "games/SidePanelChoices.h"
+
+#include "games/CardGameScript.h"
+
+namespace tsukimado {
+
+void SidePanelChoices::AddLine(std::string text, int value) { lines_.push_back({std::move(text), value}); }
+
+void SidePanelChoices::Show() {
+    auto yOf = [this](std::size_t n) { return top_ + layout_.step * static_cast<int>(n); };
+    for (std::size_t n = 0; n < lines_.size(); ++n) commands_.DrawText(layout_.textX, yOf(n), lines_[n].text, kCream);
+    for (std::size_t n = 0; n < lines_.size(); ++n) {
+        const int value = lines_[n].value;
+        commands_.AddButton(layout_.stripX, yOf(n) + layout_.stripDy, layout_.stripWidth, layout_.stripHeight, value,
+                            BlinkKindOf(value));
+    }
+    std::vector<BlinkButton> blinks;
+    for (std::size_t n = 0; n < lines_.size(); ++n)
+        blinks.push_back({layout_.blinkX, yOf(n) + layout_.blinkDy, lines_[n].value});
+    commands_.AddBlinkButtons(blinks);
+}
+
+void SidePanelChoices::Remove() {
+    int bits = 0;
+    for (const Line& line : lines_) bits |= line.value;
+    commands_.RemoveBlinkButtons(bits);
+    for (const Line& line : lines_) commands_.RemoveButtonsByValue(line.value);
+}
+
+}  // namespace tsukimado
