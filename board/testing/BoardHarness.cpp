@@ -94,11 +94,6 @@ private:
 
 namespace {
 
-RankingScreen& HarnessRankingScreen() {
-    static RankingScreen screen;
-    return screen;
-}
-
 // Tells the harness when the script has ended, however it ends.
 class WatchedScript : public GameScript {
 public:
@@ -150,8 +145,6 @@ private:
 
 }  // namespace
 
-void SetRankingScreen(RankingScreen screen) { HarnessRankingScreen() = std::move(screen); }
-
 BoardHarness::BoardHarness(HarnessOptions options)
     : clock_(options.today), host_(std::make_unique<Host>(board_)), window_(&board_), step_(std::make_shared<Step>()) {
     SetCurrentClock(&clock_);
@@ -170,9 +163,7 @@ BoardHarness::BoardHarness(HarnessOptions options)
     config.sounds = std::move(sounds);
     config.demo = options.demo;
     config.seed = options.seed;
-    config.ranking = [](BoardCommands& commands, int won, int first, int second, int game) {
-        if (const RankingScreen screen = HarnessRankingScreen()) screen(commands, won, first, second, game);
-    };
+    config.ranking = std::move(options.ranking);
     board_.Initialise(&window_, std::move(config));
     board_.SetListener(this);
     clock_.SetSleepObserver(&BoardHarness::SleepObserver, this);

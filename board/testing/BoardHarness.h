@@ -127,15 +127,12 @@ private:
     std::vector<WaitInfo> waits_;
 };
 
-// What ShowRanking shows on the harnesses' Boards from now on (null:
-// nothing); the suites set it in their set-up.
-void SetRankingScreen(RankingScreen screen);
-
 struct HarnessOptions {
     LocalDate today{2026, 6, 15};
     std::uint32_t seed = 20260615;
     int scale = 1;
     bool demo = false;  // the computer plays the human's seat
+    RankingScreen ranking;  // what ShowRanking shows; null: nothing
 };
 
 class BoardHarness : private BoardListener {

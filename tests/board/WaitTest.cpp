@@ -197,16 +197,15 @@ TEST_F(WaitTest, ShowRankingGoesToTheInstalledScreen) {
     };
     static std::vector<Call> calls;
     calls.clear();
-    BoardHarness h;
-    ASSERT_TRUE(h.RunScript([](Board& s) {
-        s.ShowRanking(1, 120, 0, 2);  // none installed: nothing
-        SetRankingScreen([](BoardCommands& board, int won, int first, int second, int game) {
-            calls.push_back({won, first, second, game});
-            board.Wait(100);  // the screen waits through the Board
-        });
-        s.ShowRanking(0, 0, 310, 3);
-        SetRankingScreen(nullptr);
-    }));
+    {
+        BoardHarness none;
+        ASSERT_TRUE(none.RunScript([](Board& s) { s.ShowRanking(1, 120, 0, 2); }));  // none installed: nothing
+    }
+    BoardHarness h({.ranking = [](BoardCommands& board, int won, int first, int second, int game) {
+        calls.push_back({won, first, second, game});
+        board.Wait(100);  // the screen waits through the Board
+    }});
+    ASSERT_TRUE(h.RunScript([](Board& s) { s.ShowRanking(0, 0, 310, 3); }));
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].won, 0);
     EXPECT_EQ(calls[0].second, 310);

@@ -274,12 +274,17 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         g_scoreDir = pattern;
         g_ranking = {};
-        SetRankingScreen(&RecordRanking);
     }
-    void TearDown() override {
-        SetRankingScreen(nullptr);
-        std::filesystem::remove_all(g_scoreDir);
-    }
+    void TearDown() override { std::filesystem::remove_all(g_scoreDir); }
+
+    // A headless table whose ranking screen is RecordRanking's.
+    struct Table : BoardHarness {
+        explicit Table(HarnessOptions options = {}) : BoardHarness(Recording(std::move(options))) {}
+        static HarnessOptions Recording(HarnessOptions options) {
+            options.ranking = &RecordRanking;
+            return options;
+        }
+    };
 
     // Starts the game; the arrangement runs before every deal.
     void Start(BoardHarness& h, std::function<void(MatchState&)> arrange = {}) {
@@ -315,7 +320,7 @@ protected:
         g_ranking = {};
         std::filesystem::remove(ScoreFilePath(g_scoreDir));
         {
-            BoardHarness h({.seed = seed});
+            Table h({.seed = seed});
             h.player().SetPolicy(std::move(human));
             Start(h);
             ASSERT_TRUE(h.RunToEnd());
@@ -410,7 +415,7 @@ private:
         g_ranking = {};
         std::filesystem::remove(ScoreFilePath(g_scoreDir));
         {
-            BoardHarness h({.seed = seed});
+            Table h({.seed = seed});
             *harness = &h;
             h.player().SetPolicy(noting);
             Start(h);
@@ -459,7 +464,7 @@ protected:
     // title as `name`, its mode `mode`): a whole match from the title, the
     // record in its table, and the title again.
     void PlayFromTheTitle(int game, const std::string& name, int mode, ScriptedPlayer::Policy human) {
-        BoardHarness h({.seed = 3});
+        Table h({.seed = 3});
         h.player().Click(100, game).Click(0xff000, 0x8000);  // the game, then A
         h.player().SetPolicy(std::move(human));
         h.Start(Title());

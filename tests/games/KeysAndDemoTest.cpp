@@ -90,10 +90,8 @@ protected:
         RegisterKingoScript();
         RegisterSashikomiScript();
         g_rankedGames.clear();
-        SetRankingScreen(&NoteRanking);
     }
     void TearDown() override {
-        SetRankingScreen(nullptr);
         for (int game = 1; game <= 3; ++game) RegisterGameScript(game, nullptr);
     }
     static int Invitations(BoardHarness& h) {
@@ -117,7 +115,7 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.game);
         g_rankedGames.clear();
-        BoardHarness h({.seed = 7u + static_cast<unsigned>(c.game)});
+        BoardHarness h({.seed = 7u + static_cast<unsigned>(c.game), .ranking = &NoteRanking});
         h.player().When(100, [&c](const WaitInfo&) { return PlayerAction::Keys({c.key}); });
         h.player().When(kAllBlinkButtons, [](const WaitInfo&) { return PlayerAction::Keys({kKeyReturn}); });
         // The ring's order on the lot and on Oicho-Kabu's boxes, as first offered.
@@ -145,7 +143,7 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
 }
 
 TEST_F(WholeMatches, TheDemoPlaysTheGamesInTurnAndRanksNone) {
-    BoardHarness h({.seed = 11, .demo = true});
+    BoardHarness h({.seed = 11, .demo = true, .ranking = &NoteRanking});
     h.Start(Title());
     std::vector<int> modes;
     ASSERT_TRUE(h.RunUntil(
@@ -163,7 +161,7 @@ TEST_F(WholeMatches, TheDemoPlaysTheGamesInTurnAndRanksNone) {
 
 TEST_F(WholeMatches, TheSameSeedAndKeysGiveTheSameMatchToTheCard) {
     auto play = [this](std::uint32_t seed) {
-        BoardHarness h({.seed = seed});
+        BoardHarness h({.seed = seed, .ranking = &NoteRanking});
         h.player().When(100, [](const WaitInfo&) { return PlayerAction::Keys({'2'}); });
         h.player().When(kAllBlinkButtons, [](const WaitInfo&) { return PlayerAction::Keys({'a'}); });
         h.player().SetPolicy(KeyPlayer(5));

@@ -191,7 +191,7 @@ TEST_F(Kingo, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
 }
 
 TEST_F(Kingo, HumanWhoNeverRaisesOrDrawsPlaysTheMatchToItsEnd) {
-    BoardHarness h({.seed = 5});
+    Table h({.seed = 5});
     h.player().SetPolicy([&h](const WaitInfo& w) {
         if (IsTimedPrompt(w)) return ScriptedPlayer::OnValue(w, 0x4000);  // ここまで
         if (IsDealerMenu(w)) return SettleFirstOffered(w);
@@ -224,7 +224,7 @@ TEST_F(Kingo, HumanDrawingToFifteenStopsAtOnceAndWinsTripleUnlessTheDealerHasFif
     for (const Case c : {Case{5, 0}, Case{7, -3}}) {
         SCOPED_TRACE(c.dealerSecond);
         log_ = {};
-        BoardHarness h;
+        Table h;
         int offers = 0;
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {
@@ -256,7 +256,7 @@ TEST_F(Kingo, HumanDrawingToFifteenStopsAtOnceAndWinsTripleUnlessTheDealerHasFif
 TEST_F(Kingo, HumanWithTwoCardSixteenHidesItsFirstCardUntilTheSettlement) {
     // 弥平 deals: the human 8 draws an 8; お京さん, 銀次 stop on 10 + 5.
     log_ = {};
-    BoardHarness h;
+    Table h;
     h.player().SetPolicy(Prefer(
         [&](const WaitInfo& w) -> std::optional<PlayerAction> {
             if (!IsDrawOffer(h, w)) return std::nullopt;
@@ -292,7 +292,7 @@ TEST_F(Kingo, HumanWithTwoCardSixteenHidesItsFirstCardUntilTheSettlement) {
 TEST_F(Kingo, DrawOfferEndsAfterThirtySecondsWithTheCardsHeld) {
     for (int delayMs : {0, 400, 900}) {
         log_ = {};
-        BoardHarness h;
+        Table h;
         h.clock().Advance(delayMs);
         std::vector<std::int64_t> starts;
         h.player().SetPolicy(Prefer(
@@ -316,7 +316,7 @@ TEST_F(Kingo, DrawOfferEndsAfterThirtySecondsWithTheCardsHeld) {
 
 TEST_F(Kingo, AnswerButtonsThatBlinkOffLeaveNothingBehind) {
     // The stake and draw prompts' A and B lie 30 pixels apart.
-    BoardHarness h;
+    Table h;
     h.player().SetPolicy([&h](const WaitInfo& w) {
         if (IsRaiseStep(h, w)) return PlayerAction::None();
         return ScriptedPlayer::FirstAccepted(w);
@@ -328,7 +328,7 @@ TEST_F(Kingo, AnswerButtonsThatBlinkOffLeaveNothingBehind) {
 TEST_F(Kingo, FifthCardRedrawsTheSeatAsTwoRowsFortyPixelsHigher) {
     // 銀次 deals; the human at seat 0 (330, 120) holds 1 and draws 1, 1, 1, 2.
     log_ = {};
-    BoardHarness h;
+    Table h;
     h.player().SetPolicy(Prefer(
         [&](const WaitInfo& w) -> std::optional<PlayerAction> {
             if (!IsDrawOffer(h, w)) return std::nullopt;
@@ -357,7 +357,7 @@ TEST_F(Kingo, FifthCardRedrawsTheSeatAsTwoRowsFortyPixelsHigher) {
 TEST_F(Kingo, HumanDealerIsOfferedAnotherCardAtFifteen) {
     // The dealer 10 + 5; the three players draw from 10, 10, 9.
     log_ = {};
-    BoardHarness h;
+    Table h;
     std::vector<bool> offered;
     h.player().SetPolicy(Prefer(
         [&](const WaitInfo& w) -> std::optional<PlayerAction> {
@@ -386,7 +386,7 @@ TEST_F(Kingo, HumanDealerIsOfferedAnotherCardAtFifteen) {
 TEST_F(Kingo, HumanDealerWithEightAndEightSeesTheBustNoticeAndStillWins) {
     int wins = 0, draws = 0;
     {
-        BoardHarness h;
+        Table h;
         int menus = 0;
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {
@@ -433,7 +433,7 @@ TEST_F(Kingo, ComputerDealerSettlesBustPlayersBeforeItDrawsAndStandsOnFifteen) {
     for (const Case c : {Case{3, 4, true}, Case{10, 5, false}}) {
         SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.second));
         log_ = {};
-        BoardHarness h;
+        Table h;
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {
                 if (IsDrawOffer(h, w)) return ScriptedPlayer::OnValue(w, 0x4000);
@@ -469,7 +469,7 @@ TEST_F(Kingo, ComputerDealersLaterCardsAreCutAtTheLeftEdge) {
     // 銀次 deals 1 and 1 and draws 1, 1, 2, 2, 2, 2 at least (a total of 10
     // or less always draws): its eighth card lies at x = -16.
     log_ = {};
-    BoardHarness h;
+    Table h;
     h.player().SetPolicy(Prefer(
         [&](const WaitInfo& w) -> std::optional<PlayerAction> {
             if (IsDrawOffer(h, w)) return ScriptedPlayer::OnValue(w, 0x4000);
@@ -497,7 +497,7 @@ TEST_F(Kingo, PicturesOfADealAsPlayerAndAsDealer) {
     // cards make long fans; the human draws until 15 or stops at 13 or more.
     for (int dealer : {1, kHuman}) {
         log_ = {};
-        BoardHarness h({.seed = 12});
+        Table h({.seed = 12});
         int menus = 0;
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {

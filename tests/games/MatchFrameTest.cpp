@@ -31,9 +31,14 @@ void CaptureRanking(BoardCommands&, int won, int first, int second, int game) {
 }
 
 // A headless table whose player answers every wait with the first button
-// it accepts, unless a test says otherwise.
+// it accepts, unless a test says otherwise, and whose ranking screen notes
+// what the match handed over.
+HarnessOptions Capturing(HarnessOptions options) {
+    options.ranking = &CaptureRanking;
+    return options;
+}
 struct Table : BoardHarness {
-    explicit Table(HarnessOptions options = {}) : BoardHarness(options) {
+    explicit Table(HarnessOptions options = {}) : BoardHarness(Capturing(std::move(options))) {
         player().SetPolicy(&ScriptedPlayer::FirstAccepted);
     }
 };
@@ -41,11 +46,7 @@ struct Table : BoardHarness {
 // A whole match of the test game.
 class MatchFrame : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_ranking = {};
-        SetRankingScreen(&CaptureRanking);
-    }
-    void TearDown() override { SetRankingScreen(nullptr); }
+    void SetUp() override { g_ranking = {}; }
 
     // Runs the match to its end; false when it did not end.
     bool Play(BoardHarness& h, FrameTestGame::ResultRule rule, std::function<void(MatchState&)> setUp = {},

@@ -203,7 +203,7 @@ TEST_F(OichoKabu, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
 TEST_F(OichoKabu, HumanWhoNeverRaisesOrDrawsPlaysTheMatchToItsEnd) {
     // Always the first button: the top card, box 0, "終了" at once, "こい"
     // only where the rule forces it, and the menu from the top.
-    BoardHarness h({.seed = 5});
+    Table h({.seed = 5});
     h.player().SetPolicy([](const WaitInfo& w) {
         if (IsRaiseStep(w)) return ScriptedPlayer::OnValue(w, 0x8000);
         return ScriptedPlayer::FirstAccepted(w);
@@ -230,7 +230,7 @@ TEST_F(OichoKabu, HumanDealerWithFourAndOneIsOfferedTheThirdCardAndDrawingLosesT
     for (bool draw : {true, false}) {
         SCOPED_TRACE(draw ? "draws" : "stands");
         log_ = {};
-        BoardHarness h;
+        Table h;
         bool offered = false;
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {
@@ -265,7 +265,7 @@ TEST_F(OichoKabu, HumanDealerWithFourAndOneIsOfferedTheThirdCardAndDrawingLosesT
 TEST_F(OichoKabu, HumanDealerSettlesGinjiOnTwoCardsThenDrawsForTheRest) {
     // The dealer holds 2 and 3 (value 5), then draws a 4; every box is 7 or
     // more. With this seed 銀次 does not share his box with both others.
-    BoardHarness h({.seed = 1});
+    Table h({.seed = 1});
     int menus = 0;
     std::vector<bool> drawOffered;
     h.player().SetPolicy(Prefer(
@@ -305,7 +305,7 @@ TEST_F(OichoKabu, SettlingOnePlayerSettlesEveryoneOnItsBox) {
     int groups = 0;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
         log_ = {};
-        BoardHarness h({.seed = seed});
+        Table h({.seed = seed});
         h.player().SetPolicy(Prefer(
             [](const WaitInfo& w) -> std::optional<PlayerAction> {
                 if (IsDealerMenu(w)) return SettleFirstOffered(w);
@@ -345,7 +345,7 @@ TEST_F(OichoKabu, ComputerDealerDrawsOnThreeAndTenAndStandsOnEightAndNine) {
         for (std::uint32_t seed : {11u, 12u, 13u}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + " second " + std::to_string(c.second));
             log_ = {};
-            BoardHarness h({.seed = seed});
+            Table h({.seed = seed});
             h.player().SetPolicy(OichoKabuRandomHuman(seed));
             const int first = c.second == 10 ? 3 : 8;
             Start(h, FirstDeal(1, {9, 3, 3, 8, first, 8, 4, 5, 1, c.second, 6}));
@@ -368,7 +368,7 @@ TEST_F(OichoKabu, ComputerDealerOnTwoAndThreeSettlesANineAtOnceAndDrawsForTheRes
     for (std::uint32_t seed : {21u, 22u, 23u, 24u, 25u, 26u, 27u, 28u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         log_ = {};
-        BoardHarness h({.seed = seed});
+        Table h({.seed = seed});
         h.player().SetPolicy(Prefer(
             [](const WaitInfo& w) -> std::optional<PlayerAction> {
                 if (IsBoxChoice(w)) return ScriptedPlayer::OnValue(w, 100);
@@ -413,7 +413,7 @@ TEST_F(OichoKabu, ThirdCardPromptForTheHumanPlayer) {
                          Case{6, 1, 0x8000, false, "　「七ケン引きなし」　"}}) {
         SCOPED_TRACE(std::to_string(c.first) + "+" + std::to_string(c.second));
         log_ = {};
-        BoardHarness h;
+        Table h;
         bool prompted = false;
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {
@@ -453,7 +453,7 @@ TEST_F(OichoKabu, HumanWithTenPointsCannotRaiseAndWithThirtyFiveReachesThreeUnit
     for (const Case c : {Case{10, 1}, Case{35, 3}, Case{15, 2}}) {
         SCOPED_TRACE(c.points);
         log_ = {};
-        BoardHarness h;
+        Table h;
         int raiseSteps = 0;
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {
@@ -479,7 +479,7 @@ TEST_F(OichoKabu, RaiseOfferEndsTenToElevenSecondsAfterItStarts) {
     };
     for (const Case c : {Case{false, 0}, Case{true, 0}, Case{true, 300}, Case{false, 700}}) {
         log_ = {};
-        BoardHarness h;
+        Table h;
         h.clock().Advance(c.delayMs);
         std::vector<std::int64_t> starts;
         h.player().SetPolicy(Prefer(
@@ -507,7 +507,7 @@ TEST_F(OichoKabu, ComputerDealerAnnouncesHowItTakesItsFirstCard) {
     std::array<int, 3> said{};
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
         log_ = {};
-        BoardHarness h({.seed = seed});
+        Table h({.seed = seed});
         h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
         Start(h, FirstDeal(2, {}));
         ASSERT_TRUE(PlayThroughDeal(h, 0));
@@ -532,7 +532,7 @@ TEST_F(OichoKabu, SettledPlayersLeaveNoTraceOfTheirMarks) {
     const Rect strip{1, 280, 459, 399};
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
         log_ = {};
-        BoardHarness h({.seed = seed});
+        Table h({.seed = seed});
         h.player().SetPolicy(OichoKabuRandomHuman(seed));
         Start(h, FirstDeal(2, {}));
         ASSERT_TRUE(h.RunUntil([&h] { return !h.player().Waits().empty() && IsBoxChoice(h.player().Waits().back()); }));

@@ -106,7 +106,7 @@ TEST_F(Sashikomi, WholeMatchesMovePointsExactlyAndSettleEveryPlayerOnce) {
 TEST_F(Sashikomi, HumanWhoKeepsItsHandTakesNoCardAndLosesATie) {
     // 銀次 deals; the human 3 + 4 + 1 (8), お京さん 9 + 9 + 10 (8), 弥平
     // 4 + 4 + 10 (8); the dealer 2 + 3 + 3 (8): nobody exchanges.
-    BoardHarness h;
+    Table h;
     int prompts = 0;
     h.player().SetPolicy(Prefer(
         [&](const WaitInfo& w) -> std::optional<PlayerAction> {
@@ -136,7 +136,7 @@ TEST_F(Sashikomi, HumanWhoKeepsItsHandTakesNoCardAndLosesATie) {
 TEST_F(Sashikomi, HumanExchangesACardForTheDecksNextCard) {
     // 弥平 deals: the human holds 1 + 2 + 10 and gives up the 10 for the
     // deck's next card, a 5 (after the others, who hold 8 and exchange nothing).
-    BoardHarness h;
+    Table h;
     h.player().SetPolicy(Prefer(
         [&](const WaitInfo& w) -> std::optional<PlayerAction> {
             if (!IsPlayerExchange(w)) return std::nullopt;
@@ -162,7 +162,7 @@ TEST_F(Sashikomi, HumanExchangesACardForTheDecksNextCard) {
 
 TEST_F(Sashikomi, HumanDealerMayKeepTheExchangeOfferAndExchangesOnlyOnce) {
     // The players hold 8 (no exchange); the dealer 1 + 1 + 1.
-    BoardHarness h;
+    Table h;
     std::vector<bool> offered;
     int panels = 0;
     h.player().SetPolicy(Prefer(
@@ -218,7 +218,7 @@ TEST_F(Sashikomi, HumanDealerMayKeepTheExchangeOfferAndExchangesOnlyOnce) {
 TEST_F(Sashikomi, ComputerPlayersExchangeBelowEightAndNeverAtEightOrNine) {
     // 銀次 deals; お京さん 6 + 8 + 9 (3: always gives up the 9), 弥平 4 + 4 +
     // 10 (8: never); the dealer 9 + 9 + 10 (8).
-    BoardHarness h;
+    Table h;
     h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
     Start(h, FirstDeal(1, {3, 4, 1, 6, 8, 9, 4, 4, 10, 9, 9, 10, 2}));
     ASSERT_TRUE(PlayThroughDeal(h, 0));
@@ -234,7 +234,7 @@ TEST_F(Sashikomi, AnswerButtonsThatBlinkOffLeaveNothingBehind) {
     // The exchange panel's four buttons and the dealer's menu lines lie 30
     // pixels apart.
     for (int dealer : {1, kHuman}) {
-        BoardHarness h;
+        Table h;
         h.player().SetPolicy([](const WaitInfo& w) {
             if (IsPlayerExchange(w) || IsDealerMenu(w)) return PlayerAction::None();
             return ScriptedPlayer::FirstAccepted(w);
@@ -255,7 +255,7 @@ TEST_F(Sashikomi, PicturesOfADealAsPlayerAndAsDealer) {
     // when TSUKIMADO_PICTURES names a folder); the exchanges leave discards.
     for (int dealer : {1, kHuman}) {
         log_ = {};
-        BoardHarness h({.seed = 12});
+        Table h({.seed = 12});
         h.player().SetPolicy(Prefer(
             [&](const WaitInfo& w) -> std::optional<PlayerAction> {
                 if (IsPlayerExchange(w) || IsDealerExchange(w)) return ScriptedPlayer::OnValue(w, 0x4000);

@@ -65,10 +65,7 @@ protected:
         dir_ = pattern;
         path_ = dir_ + "/Score.dat";
     }
-    void TearDown() override {
-        tsukimado::testing::SetRankingScreen(nullptr);
-        RemoveTree(dir_);
-    }
+    void TearDown() override { RemoveTree(dir_); }
 
     // A Score.dat whose game table holds these records.
     void WriteTable(const std::vector<ScoreRecord>& records, int game = kGame) {
@@ -266,9 +263,8 @@ TEST_F(RankingScreenTest, NotPlacedShowsTheTopTenWithoutHeadlineOrBar) {
 
 TEST_F(RankingScreenTest, KingoLossThroughTheBoardsCommand) {
     const ScoreRanking screen(dir_);
-    tsukimado::testing::SetRankingScreen(screen);
     EXPECT_EQ(screen.Directory(), dir_);
-    BoardHarness h;
+    BoardHarness h({.ranking = screen});
     ASSERT_TRUE(h.RunScript([](Board& s) { s.ShowRanking(0, 0, 800, 2); }));
     const auto rows = Rows(h);
     ASSERT_EQ(rows.size(), 1u);
@@ -292,8 +288,7 @@ TEST_F(RankingScreenTest, AnInstalledCopysRecordGoesToTheXdgDataFolder) {
     auto environment = [&home](const char* name) {
         return std::string(name) == "HOME" ? home : std::string(name) == "XDG_DATA_HOME" ? home + "/data" : "";
     };
-    tsukimado::testing::SetRankingScreen(ScoreRanking(ChooseSaveLocations(installed, executable, "", environment, "").scores));
-    BoardHarness h;
+    BoardHarness h({.ranking = ScoreRanking(ChooseSaveLocations(installed, executable, "", environment, "").scores)});
     ASSERT_TRUE(h.RunScript([](Board& s) { s.ShowRanking(1, 150, 0, 3); }));
     const std::string score = home + "/data/tsukimado/Score.dat";
     const auto bytes = ReadWholeFile(score);

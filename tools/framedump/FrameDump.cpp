@@ -85,9 +85,8 @@ ScriptedPlayer::Policy RandomPolicy(unsigned seed) {
 
 void DumpMatch(int game, unsigned seed, const std::string& scoreDir) {
     std::filesystem::remove(std::filesystem::path(scoreDir) / "Score.dat");
-    testing::SetRankingScreen(ScoreRanking(scoreDir));
     const GameRegistry games = CardGames();
-    BoardHarness h({.seed = seed});
+    BoardHarness h({.seed = seed, .ranking = ScoreRanking(scoreDir)});
     h.player().Click(100, game).Click(0xff000, 0x8000);
     h.player().SetPolicy(RandomPolicy(seed));
     h.Start([&games](BoardCommands& commands) { return std::make_unique<TitleScript>(commands, games); });
@@ -107,7 +106,6 @@ void DumpMatch(int game, unsigned seed, const std::string& scoreDir) {
         return invitations == 2;
     });
     std::printf("game %d %s after %d frames\n", game, ended ? "back at the title" : "DID NOT END", frame);
-    testing::SetRankingScreen(nullptr);
 }
 
 void DumpFirstButtonMatches(const std::vector<std::uint32_t>& seeds) {
