@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Cursor.h"
+#include "platform/X11Buttons.h"
 #include "platform/X11Errors.h"
 #include "platform/WindowSystem.h"
 
@@ -235,7 +236,11 @@ void FocusWindow(void* native) {
     if (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) SDL_SetWindowInputFocus(w);
 }
 
-void HideWindow(void* native) { SDL_HideWindow(static_cast<SDL_Window*>(native)); }
+void HideWindow(void* native) {
+    auto* w = static_cast<SDL_Window*>(native);
+    ReleaseButtonsHeldOn(w);
+    SDL_HideWindow(w);
+}
 void MinimizeWindow(void* native) { SDL_MinimizeWindow(static_cast<SDL_Window*>(native)); }
 void RestoreWindow(void* native) { SDL_RestoreWindow(static_cast<SDL_Window*>(native)); }
 void RaiseWindow(void* native) {

@@ -24,14 +24,31 @@ await guide_shown || fail "the help button shows no guide"
 click 630 12                                   # the guide's close button
 await guide_gone || fail "the guide's close button did not hide it"
 
+# openbox takes over a drag on the caption a moment after the press and
+# follows the pointer from then on: the last move is made again until the
+# window has come, and only then is the button released.
 before=$(where "$wid")
 xdotool mousemove $((X + 300)) $((Y + 10)) mousedown 1
 xdotool mousemove $((X + 360)) $((Y + 60))
 xdotool mousemove $((X + 420)) $((Y + 110))
+arrived() {
+  [ "$(where "$wid")" = "X $((X + 120)) Y $((Y + 100)) " ] && return 0
+  xdotool mousemove $((X + 421)) $((Y + 110)) mousemove $((X + 420)) $((Y + 110))
+  return 1
+}
+await arrived || fail "dragging the caption did not move the main window: it stands at $(where "$wid"), not $before moved by 120, 100"
 xdotool mouseup 1
-moved() { [ "$(where "$wid")" != "$before" ]; }
-await moved || fail "dragging the caption did not move the main window"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
+# Until openbox has taken the release it holds the pointer, and a click
+# would end up with it. The window sees the pointer again when the help
+# button's tooltip (pale yellow below it) shows.
+xdotool mousemove $((X + 577)) $((Y + 12))
+tooltip() {
+  import -window root -crop 80x24+$((X + 537))+$((Y + 30)) +repage "$data/tip.png"
+  [ "$(convert "$data/tip.png" -fill black +opaque "#FFFFE8" -fill white -opaque "#FFFFE8" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:)" -gt 40 ]
+}
+await tooltip || fail "no tooltip on the help button after the drag"
 
 click 577 12                                   # help again
 await guide_shown || fail "the help button shows no guide after the move"
