@@ -13,7 +13,7 @@ Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$numfile" >/dev/null
 xpid=$!
 wmpid=""
 trap 'kill $wmpid 2>/dev/null || true; kill $xpid 2>/dev/null || true; rm -f "$numfile"' EXIT INT TERM
-for i in $(seq 1 200); do
+for i in $(seq 1 400); do
   [ -s "$numfile" ] && break
   sleep 0.05
 done
@@ -24,8 +24,18 @@ export SDL_AUDIODRIVER=dummy
 unset LC_ALL
 export LC_MESSAGES=ja_JP.UTF-8
 if [ "$wm" = 1 ]; then
-  openbox >/dev/null 2>&1 &
+  # openbox runs its --startup command once it manages windows and has
+  # its key and mouse bindings: a window made before then would be placed,
+  # and take the focus, a moment after the test has looked at it.
+  ready=$(mktemp -u)
+  openbox --sm-disable --startup "touch $ready" >/dev/null 2>&1 &
   wmpid=$!
-  sleep 0.5
+  for i in $(seq 1 400); do
+    [ -e "$ready" ] && break
+    kill -0 $wmpid 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -e "$ready" ] || { echo "openbox did not start" >&2; exit 1; }
+  rm -f "$ready"
 fi
 "$@"

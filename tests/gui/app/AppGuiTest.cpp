@@ -462,7 +462,12 @@ void GamePath(Game& game, int scale, const std::function<int(int)>& x, const std
     auto shot = [&](const char* file) {
         Shot(file, x(2 + 198) , y(24 + 200), 252 * scale, 58 * scale);
     };
-    shot("invitation.png");
+    // The invitation is written in its yellow (the title screen may show
+    // before it): the names are buttons now, or will be the moment after.
+    ASSERT_TRUE(WaitUntil([&] {
+        shot("invitation.png");
+        return CountColour("invitation.png", "#F0E000") > 40 * scale * scale;
+    })) << "no invitation";
     // A click in the moment before the menu's choice opens is dropped by
     // design: click again if no confirmation follows.
     bool confirmed = false;
@@ -471,7 +476,7 @@ void GamePath(Game& game, int scale, const std::function<int(int)>& x, const std
         confirmed = WaitUntil([&] {
             shot("confirmation.png");
             return Differences("invitation.png", "confirmation.png") > 200 * scale * scale;
-        }, 5000);
+        });
     }
     ASSERT_TRUE(confirmed) << "no confirmation";
     // A blinks only while the choice is open: once it has gone dark, B counts.
@@ -546,6 +551,12 @@ TEST_F(WindowManager, DraggingTheBarMovesTheWindowAndDraggingAButtonDoesNot) {
         const Geometry g = GeometryOf(main_id);
         return g.x == start.x + 120 && g.y == start.y + 60;
     })) << "moved to " << GeometryOf(main_id).x << "," << GeometryOf(main_id).y;
+    // Until openbox has taken the release it holds the pointer and the
+    // keys; the window sees the pointer again when the help button's
+    // tooltip shows.
+    const Geometry moved = GeometryOf(main_id);
+    MovePointer(moved.x + 577, moved.y + 12);
+    ASSERT_TRUE(WaitUntil([&] { return TooltipBelow(moved.x + 577, moved.y + 12); })) << "no tooltip after the drag";
     // Closed by the window manager (openbox takes Alt+F4 itself).
     Xdo({"key", "alt+F4"});
     ExpectEndsWithin1To6s();

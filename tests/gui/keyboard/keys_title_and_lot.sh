@@ -21,7 +21,14 @@ coloured() {
   [ $mx -gt 120 ] && [ $((mx - mn)) -gt 60 ]
 }
 whitish() { local r g b; read -r r g b <<< "$(at "$1")"; [ $r -ge 190 ] && [ $g -ge 190 ] && [ $b -ge 170 ]; }
-# Waits up to $1 seconds for the test $2 to hold at the point $3.
+# The invitation under the names is written (in its yellow): the names are
+# buttons now, or will be the moment after.
+invited() {
+  [ "$(convert "$cur" -crop 252x58+198+200 -fill black +opaque "#F0E000" -fill white -opaque "#F0E000" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:)" -gt 40 ]
+}
+# Waits up to $1 seconds for the test $2 to hold at the point $3 (a
+# generous deadline: a loaded machine may draw late).
 await() {
   local end=$((SECONDS + $1))
   while [ $SECONDS -lt $end ]; do grab; $2 "$3" && return 0; sleep 0.2; done
@@ -31,35 +38,35 @@ key() { xdotool key "$1"; }
 
 # Keys go to the window under the pointer: a corner of the play area, on no button.
 xdotool mousemove $((OX + 5)) $((OY + 395))
-await 10 coloured 240,70 || fail "no title logo"
-sleep 1
-grab; keep 01-title
+await 30 coloured 240,70 || fail "no title logo"
+await 30 invited - || fail "no invitation under the names"
+keep 01-title
 ring 193,157 && fail "a ring before any key"
-# The ring: 3 pixels, 2 outside the button of きんご at (196, 160). The
-# names take keys once the title waits for them (its tune may still be
-# loading): Tab again until a ring shows.
+# The ring: 3 pixels, 2 outside the button of きんご at (196, 160). A key in
+# the moment before the names wait for one is dropped: Tab again only when
+# no ring has come long after.
 shown=0
-for i in $(seq 1 8); do
+for i in $(seq 1 3); do
   key Tab
-  if await 2 ring 193,157; then shown=1; break; fi
+  if await 15 ring 193,157; then shown=1; break; fi
   ring 270,157 && break
 done
 [ $shown = 1 ] || fail "Tab shows no ring on the first name"
 keep 02-title-ring
 key Right
-await 3 ring 270,157 || fail "Right does not move the ring to おいちょかぶ"
+await 15 ring 270,157 || fail "Right does not move the ring to おいちょかぶ"
 key 2
-await 5 coloured 286,272 || fail "2 does not ask for おいちょかぶ"
-await 3 ring 266,260 || fail "the ring is not on A"
+await 15 coloured 286,272 || fail "2 does not ask for おいちょかぶ"
+await 15 ring 266,260 || fail "the ring is not on A"
 keep 03-confirmation-ring
 key Return
 # The lot: eight backs; the ring comes along to the first.
-await 8 ring 20,172 || fail "no ring on the first lot card"
+await 15 ring 20,172 || fail "no ring on the first lot card"
 keep 04-lot-ring
 key Right
-await 3 ring 72,172 || fail "Right does not move the ring to the second card"
+await 15 ring 72,172 || fail "Right does not move the ring to the second card"
 key Return
-await 5 whitish 82,182 || fail "Return does not draw the second card"
+await 15 whitish 82,182 || fail "Return does not draw the second card"
 keep 05-lot-drawn
 ring 72,172 && fail "the ring stays after the choice"
 exit 0

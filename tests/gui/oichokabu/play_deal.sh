@@ -61,7 +61,14 @@ gold() {
 click() {
   xdotool mousemove $((OX + $1 - 40)) $((OY + $2 - 30)) mousemove $((OX + $1)) $((OY + $2)) click 1
 }
-# Waits up to $1 seconds for the test $2 to hold for the points.
+# The invitation under the title's names is written (in its yellow): the
+# names are buttons now, or will be the moment after.
+invited() {
+  [ "$(convert "$cur" -crop 252x58+198+200 -fill black +opaque "#F0E000" -fill white -opaque "#F0E000" \
+        -format "%[fx:int(mean*w*h+0.5)]" info:)" -gt 40 ]
+}
+# Waits up to $1 seconds for the test $2 to hold for the points (a generous
+# deadline: a loaded machine may draw late).
 await_look() {
   local end=$((SECONDS + $1)) test=$2; shift 2
   while [ $SECONDS -lt $end ]; do grab; look "$@"; $test "$@" && return 0; sleep 0.2; done
@@ -70,19 +77,20 @@ await_look() {
 
 # The title, then おいちょかぶ in its menu: the confirmation's A blinks.
 await_look 30 coloured 240,70 300,90 || fail "no title logo"
-grab; keep 01-title
+await_look 30 invited || fail "no invitation under the names"
+keep 01-title
 # A click in the moment before a choice opens is dropped by design: the
-# clicks below are repeated until what they lead to shows.
+# clicks below are repeated when what they lead to has not shown long after.
 for try in 1 2 3; do
   click 318 169
-  await_look 5 coloured 280,268 286,272 292,276 && break
+  await_look 15 coloured 280,268 286,272 292,276 && break
 done
 coloured 280,268 286,272 292,276 || fail "the confirmation's A does not show"
 keep 02-confirmation
 # A blinks while its choice is open: once it has changed, a click counts.
 lit="${rgb[280,268]}/${rgb[286,272]}/${rgb[292,276]}"
 a_changed() { [ "${rgb[280,268]}/${rgb[286,272]}/${rgb[292,276]}" != "$lit" ]; }
-await_look 10 a_changed 280,268 286,272 292,276 || fail "the confirmation's A does not blink"
+await_look 15 a_changed 280,268 286,272 292,276 || fail "the confirmation's A does not blink"
 click 286 280
 
 # The lot: eight backs in a row; the first one is the human's.
@@ -128,7 +136,7 @@ while [ $SECONDS -lt $end ]; do
     if [ $step = box ]; then
       # The human's coin lands on box 0 and "終了" blinks for the raise.
       # (A click in the moment before the choice opens is not counted: again.)
-      await_look 2 gold $coin || { click $at; await_look 3 gold $coin; } || fail "no coin on the chosen box"
+      await_look 15 gold $coin || { click $at; await_look 15 gold $coin; } || fail "no coin on the chosen box"
       keep "$(printf %02d $n)-staked"; n=$((n + 1))
     fi
     sleep 0.3

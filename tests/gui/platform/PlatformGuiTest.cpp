@@ -18,6 +18,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,37 @@ std::string Xdo(std::vector<std::string> args) {
     return Run(args) == 0 ? "ok" : "xdotool failed";
 }
 
+// Pumps until done() holds, for at most max_ms (a generous deadline: a
+// loaded machine may take its time). done() looks at most every 50 ms, as a
+// look may run xdotool or ImageMagick.
+bool PumpUntilSeen(const std::function<bool()>& done, int max_ms = 10000) {
+    auto next = std::chrono::steady_clock::now();
+    return PumpUntil(
+        [&] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now < next) return false;
+            next = now + std::chrono::milliseconds(50);
+            return done();
+        },
+        max_ms);
+}
+
+// The X window of our visible top-level window with this name, or "".
+std::string VisibleWindowId(const std::string& name) {
+    std::string out;
+    Run({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &out);
+    return out.substr(0, out.find('\n'));
+}
+
+// The desktop position of an X window, as the X server has it.
+Point ServerPosition(const std::string& id) {
+    std::string out;
+    Run({"xdotool", "getwindowgeometry", "--shell", id}, &out);
+    Point p{-1, -1};
+    std::sscanf(out.c_str(), "WINDOW=%*d X=%d Y=%d", &p.x, &p.y);
+    return p;
+}
+
 // The colour of one screen pixel as "#RRGGBB", read with ImageMagick.
 std::string ScreenColour(int x, int y) {
     std::string out;
@@ -119,7 +151,7 @@ protected:
         ASSERT_TRUE(top.CreateTopLevel({60, 40, 260, 190}, WindowKind::Normal, nullptr, "platform-gui-test"));
         ASSERT_TRUE(child.CreateChild(top, {20, 30, 120, 110}));
         top.Show();
-        PumpUntil([] { return false; }, 300);
+        ASSERT_TRUE(PumpUntilSeen([] { return !VisibleWindowId("platform-gui-test").empty(); })) << "not shown";
     }
     void TearDown() override {
         top.Destroy();
@@ -130,14 +162,17 @@ protected:
         Rect r = top.WindowRect();
         return {(r.left + client.x) * scale + scale / 2, (r.top + client.y) * scale + scale / 2};
     }
-    void Click(Point client, const char* button = "1") {
+    // Moves the pointer to a client point of the window named under it
+    // ("top" or "child", at that window's point there) and waits until that
+    // window has seen it arrive, then clicks.
+    void Click(Point client, const std::string& under, Point there, const char* button = "1") {
         Point d = Desktop(client);
         ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
-        PumpUntil([] { return false; }, 100);  // let the window see the pointer arrive
+        ASSERT_TRUE(Logged(under + ":Move " + std::to_string(there.x) + "," + std::to_string(there.y)));
         ASSERT_EQ(Xdo({"click", button}), "ok");
     }
     bool Logged(const std::string& entry) {
-        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 5000);
+        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 10000);
     }
 
     int scale = 1;
@@ -151,17 +186,20 @@ TEST_P(RealWindow, DrawingReachesTheScreen) {
     dc->FillSolidRect(0, 0, 100, 80, Rgb(255, 0, 0));
     dc->FillSolidRect(10, 10, 5, 5, Rgb(0, 0, 255));
     dc.reset();
-    PumpUntil([] { return false; }, 300);
-    EXPECT_EQ(ScreenColour(Desktop({20 + 1, 30 + 1}).x, Desktop({21, 31}).y), "#FF0000");
-    EXPECT_EQ(ScreenColour(Desktop({20 + 12, 30 + 12}).x, Desktop({32, 42}).y), "#0000FF");
-    EXPECT_EQ(ScreenColour(Desktop({19, 29}).x, Desktop({19, 29}).y), "#000000");
+    auto at = [&](Point client) { return ScreenColour(Desktop(client).x, Desktop(client).y); };
+    PumpUntilSeen([&] { 
+        return at({21, 31}) == "#FF0000" && at({32, 42}) == "#0000FF" && at({19, 29}) == "#000000";
+    });
+    EXPECT_EQ(at({21, 31}), "#FF0000");
+    EXPECT_EQ(at({32, 42}), "#0000FF");
+    EXPECT_EQ(at({19, 29}), "#000000");
 }
 
 TEST_P(RealWindow, ClicksReachTheHandlerUnderThePointerInClientCoordinates) {
-    Click({20 + 7, 30 + 9});
+    Click({20 + 7, 30 + 9}, "child", {7, 9});
     EXPECT_TRUE(Logged("child:LUp 7,9"));
     EXPECT_THAT(log, Contains("child:LDown 7,9"));
-    Click({150, 120}, "3");
+    Click({150, 120}, "top", {150, 120}, "3");
     EXPECT_TRUE(Logged("top:RUp 150,120"));
 }
 
@@ -230,35 +268,81 @@ protected:
         top.caption_band = true;
         ASSERT_TRUE(top.CreateTopLevel({100, 100, 400, 300}, WindowKind::Normal, nullptr, "platform-gui-wm"));
         top.Show();
-        PumpUntil([] { return false; }, 800);  // let openbox place it
+        // Managed by openbox (it has marked the window as shown) and placed:
+        // the window knows the place the server gives it.
+        ASSERT_TRUE(PumpUntilSeen([&] {
+            id = VisibleWindowId("platform-gui-wm");
+            if (id.empty()) return false;
+            std::string state;
+            tsukimado::Run({"xprop", "-id", id, "WM_STATE"}, &state);
+            const Rect r = top.WindowRect();
+            return state.find("Normal") != std::string::npos && ServerPosition(id) == Point{r.left, r.top};
+        })) << "openbox did not show the window";
     }
     void TearDown() override {
         top.Destroy();
         ShutdownPlatform();
     }
-    // Presses at client point from, moves by (dx, dy) in steps, releases.
-    void Drag(Point from, int dx, int dy) {
-        Rect r = top.WindowRect();
-        int x = r.left + from.x, y = r.top + from.y;
-        ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}), "ok");
-        PumpUntil([] { return false; }, 100);
+    bool Logged(const std::string& entry) {
+        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 10000);
+    }
+    static std::string At(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+    void MovePointer(Point screen, bool sync = false) {
+        std::vector<std::string> args{"mousemove", std::to_string(screen.x), std::to_string(screen.y)};
+        if (sync) args.insert(args.begin() + 1, "--sync");
+        ASSERT_EQ(Xdo(args), "ok");
+    }
+    // Presses at client point from (once the window has seen the pointer
+    // there), moves by (dx, dy) in steps and releases. openbox takes over a
+    // drag on the caption a moment after the press and follows the pointer
+    // from then on: the last move is made again until the window has come
+    // (when it is to move), and the window has seen the release.
+    void Drag(Point from, int dx, int dy, bool moves) {
+        const Rect r = top.WindowRect();
+        const Point start{r.left + from.x, r.top + from.y}, end{start.x + dx, start.y + dy};
+        MovePointer(start, true);
+        ASSERT_TRUE(Logged("top:Move " + At(from)));
         ASSERT_EQ(Xdo({"mousedown", "1"}), "ok");
-        PumpUntil([] { return false; }, 200);
-        for (int i = 1; i <= 5; ++i) {
-            ASSERT_EQ(Xdo({"mousemove", std::to_string(x + dx * i / 5), std::to_string(y + dy * i / 5)}), "ok");
-            PumpUntil([] { return false; }, 60);
+        for (int i = 1; i <= 5; ++i) MovePointer({start.x + dx * i / 5, start.y + dy * i / 5});
+        if (moves) {
+            Point now;
+            EXPECT_TRUE(PumpUntilSeen([&] {
+                now = ServerPosition(id);
+                if (std::abs(now.x - r.left - dx) <= 2 && std::abs(now.y - r.top - dy) <= 2) return true;
+                MovePointer({end.x + 1, end.y});
+                MovePointer(end);
+                return false;
+            })) << "the window did not follow the drag";
+            ASSERT_EQ(Xdo({"mouseup", "1"}), "ok");
+            EXPECT_TRUE(PumpUntilSeen([&] { return top.WindowRect().left == now.x && top.WindowRect().top == now.y; }));
+        } else {
+            ASSERT_EQ(Xdo({"mouseup", "1"}), "ok");
+            ASSERT_TRUE(Logged("top:LUp " + At({from.x + dx, from.y + dy}))) << "the release did not reach the window";
         }
-        ASSERT_EQ(Xdo({"mouseup", "1"}), "ok");
-        PumpUntil([] { return false; }, 500);
+    }
+    // Clicks at a client point and waits until openbox has made the window
+    // the active one, so that its key bindings act on it.
+    void Focus(Point client) {
+        const Rect r = top.WindowRect();
+        MovePointer({r.left + client.x, r.top + client.y}, true);
+        ASSERT_TRUE(Logged("top:Move " + At(client)));
+        ASSERT_EQ(Xdo({"click", "1"}), "ok");
+        std::string active;
+        ASSERT_TRUE(PumpUntilSeen([&] {
+            active.clear();
+            tsukimado::Run({"xdotool", "getactivewindow"}, &active);
+            return active.substr(0, active.find('\n')) == id;
+        })) << "not the active window: " << active;
+        ASSERT_TRUE(Logged("top:Activate"));
     }
     std::vector<std::string> log;
     Recorder top;
+    std::string id;  // its X window
 };
 
 TEST_F(WindowManager, DraggingTheCaptionMovesTheWindow) {
     const Rect before = top.WindowRect();
-    Drag({150, 10}, 120, 60);
-    EXPECT_TRUE(PumpUntil([&] { return top.WindowRect().left != before.left; }, 3000));
+    Drag({150, 10}, 120, 60, true);
     const Rect after = top.WindowRect();
     EXPECT_NEAR(after.left - before.left, 120, 2);
     EXPECT_NEAR(after.top - before.top, 60, 2);
@@ -268,7 +352,7 @@ TEST_F(WindowManager, DraggingTheCaptionMovesTheWindow) {
 
 TEST_F(WindowManager, DraggingTheClientAreaDoesNotMoveIt) {
     const Rect before = top.WindowRect();
-    Drag({150, 100}, 80, 40);
+    Drag({150, 100}, 80, 40, false);
     EXPECT_EQ(top.WindowRect(), before);
     EXPECT_THAT(log, Contains("top:LDown 150,100"));
 }
@@ -284,7 +368,7 @@ TEST_F(WindowManager, TheCaptionIconOpensTheSystemMenuAndItsItemsAreCommands) {
     std::function<void()> find = [&] {
         Window* menu = top.SystemMenu().TrackingWindow();
         if (!menu) {
-            if (++tries < 250) {
+            if (++tries < 500) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 top.PostTask(find);
             }
@@ -296,53 +380,60 @@ TEST_F(WindowManager, TheCaptionIconOpensTheSystemMenuAndItsItemsAreCommands) {
         item_x = p.x;
     };
     top.PostTask(find);
+    // The server hands the window the move before the click: no pause
+    // between them. The item is clicked once the menu's own window is on the
+    // screen.
     std::thread clicker([&] {
         Xdo({"mousemove", "--sync", std::to_string(r.left + 12), std::to_string(r.top + 10)});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Xdo({"click", "1"});
-        for (int i = 0; i < 250 && item_x < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        auto pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); };
+        for (int i = 0; i < 500 && item_x < 0; ++i) pause();
+        auto shown = [] {
+            std::string out;
+            tsukimado::Run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(getpid())}, &out);
+            return std::count(out.begin(), out.end(), '\n') >= 2;
+        };
+        for (int i = 0; i < 500 && item_x >= 0 && !shown(); ++i) pause();
         if (item_x < 0) {
             Xdo({"key", "Escape"});
             return;
         }
         Xdo({"mousemove", "--sync", std::to_string(item_x.load()), std::to_string(item_y.load())});
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Xdo({"click", "1"});
     });
-    EXPECT_TRUE(PumpUntil([&] { return std::find(log.begin(), log.end(), "top:SysCommand 32") != log.end(); }, 8000));
+    EXPECT_TRUE(PumpUntil([&] { return std::find(log.begin(), log.end(), "top:SysCommand 32") != log.end(); }, 20000));
     clicker.join();
     EXPECT_GE(item_x.load(), 0);
 }
 
 TEST_F(WindowManager, ATooltipShowsWithoutTakingTheFocus) {
+    Focus({150, 100});
     Point d{top.WindowRect().left + 150, top.WindowRect().top + 100};
-    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
-    ASSERT_EQ(Xdo({"click", "1"}), "ok");
-    ASSERT_TRUE(PumpUntil([&] { return std::find(log.begin(), log.end(), "top:Activate") != log.end(); }, 5000));
     Window tip;
     ASSERT_TRUE(tip.CreateTopLevel({d.x, d.y + 20, d.x + 60, d.y + 40}, WindowKind::Tooltip, &top));
     tip.SetBackgroundColor(Rgb(255, 255, 232));
     log.clear();
     tip.ShowNoActivate();
-    PumpUntil([] { return false; }, 500);
+    auto shown = [&] { return ScreenColour(d.x + 30, d.y + 30) == "#FFFFE8"; };
+    EXPECT_TRUE(PumpUntilSeen(shown)) << "no tooltip on the screen";
+    // What showing it did to the focus has reached the owner once a later
+    // event has: a pointer move over the owner.
+    MovePointer({d.x, d.y - 40}, true);
+    ASSERT_TRUE(Logged("top:Move 150,60"));
     // The owner keeps (or at once gets back) the focus.
-    auto last = std::find_if(log.rbegin(), log.rend(), [](const std::string& e) { return e.find("ctivate") != std::string::npos; });
-    if (last != log.rend()) {
-        EXPECT_EQ(*last, "top:Activate");
-    }
-    EXPECT_EQ(ScreenColour(d.x + 30, d.y + 30), "#FFFFE8");
+    auto kept = [&] {
+        auto last = std::find_if(log.rbegin(), log.rend(), [](const std::string& e) { return e.find("ctivate") != std::string::npos; });
+        return last == log.rend() || *last == "top:Activate";
+    };
+    EXPECT_TRUE(PumpUntilSeen(kept)) << "the tooltip took the focus";
     tip.Hide();
-    PumpUntil([] { return false; }, 300);
-    EXPECT_NE(ScreenColour(d.x + 30, d.y + 30), "#FFFFE8");
+    EXPECT_TRUE(PumpUntilSeen([&] { return !shown(); })) << "the tooltip stays on the screen";
 }
 
 TEST_F(WindowManager, TheWindowManagersCloseReachesTheCloseHandler) {
-    Point d{top.WindowRect().left + 150, top.WindowRect().top + 100};
-    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
-    ASSERT_EQ(Xdo({"click", "1"}), "ok");  // focus it
-    PumpUntil([] { return false; }, 300);
+    Focus({150, 100});
     ASSERT_EQ(Xdo({"key", "alt+F4"}), "ok");  // openbox's close binding
-    EXPECT_TRUE(PumpUntil([&] { return std::find(log.begin(), log.end(), "top:Close") != log.end(); }, 5000));
+    EXPECT_TRUE(Logged("top:Close"));
 }
 
 }  // namespace
