@@ -19,9 +19,10 @@ constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kAnnouncementMs = 2000;
 constexpr int kArrowBlinkMs = 500;
 
-// The third-card prompts' answer buttons: a blinking button with a
-// clickable line beside it.
-constexpr int kLineButtonWidth = 112, kLineButtonHeight = 16;
+// The third-card prompts' answers: こい above シモ, or the one answer the
+// hand allows where シモ stands.
+constexpr ChoiceLines kThirdCardLines{.step = 28, .stripX = 516, .stripDy = -2, .stripWidth = 112, .stripHeight = 16};
+constexpr int kThirdCardChoiceTop = 178, kThirdCardAnswerTop = 206;
 // The human dealer's menus: the card the dealer takes, and the settlements.
 constexpr ChoiceLines kFirstCardLines{.step = 36, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
 constexpr int kFirstCardLinesTop = 226;
@@ -275,45 +276,34 @@ void OichoKabuScript::StakeHuman() {
 
 // --- third cards -----------------------------------------------------------
 
-void OichoKabuScript::ShowThirdCardPrompt(int first, int second, int bit, bool hidden) {
+SidePanelChoices OichoKabuScript::ShowThirdCardPrompt(int first, int second, int bit, bool hidden) {
     const ThirdCardRule rule = OichoKabuThirdCardRule(first, second);
-    if (rule != ThirdCardRule::Choice) {
-        if (rule == ThirdCardRule::MustDraw) {
-            Commands().DrawText(477, 153, " 　「三太は引き」　 ", kGold);
-            Commands().DrawSmallText(477, 169, "　合計が３以下なので ", kWhite);
-            Commands().DrawSmallText(477, 185, "　一枚引いてください ", kWhite);
-            Commands().DrawText(490, 206, "　　こい(もう一枚)", kCream);
-        } else {
-            Commands().DrawText(470, 153, "　「七ケン引きなし」　", kGold);
-            Commands().DrawSmallText(477, 169, "　合計が７以上なので ", kWhite);
-            Commands().DrawSmallText(477, 185, "　三枚目は引けません ", kWhite);
-            Commands().DrawText(490, 206, "　　シモ(いらない)", kCream);
-        }
-        Commands().AddBlinkButton(486, 198, bit);
-        Commands().AddButton(516, 204, kLineButtonWidth, kLineButtonHeight, bit, BlinkKindOf(bit));
+    SidePanelChoices answers(Commands(), kThirdCardLines,
+                             rule == ThirdCardRule::Choice ? kThirdCardChoiceTop : kThirdCardAnswerTop);
+    if (rule == ThirdCardRule::MustDraw) {
+        Commands().DrawText(477, 153, " 　「三太は引き」　 ", kGold);
+        Commands().DrawSmallText(477, 169, "　合計が３以下なので ", kWhite);
+        Commands().DrawSmallText(477, 185, "　一枚引いてください ", kWhite);
+        answers.AddLine("　　こい(もう一枚)", bit);
+    } else if (rule == ThirdCardRule::MustStand) {
+        Commands().DrawText(470, 153, "　「七ケン引きなし」　", kGold);
+        Commands().DrawSmallText(477, 169, "　合計が７以上なので ", kWhite);
+        Commands().DrawSmallText(477, 185, "　三枚目は引けません ", kWhite);
+        answers.AddLine("　　シモ(いらない)", bit);
     } else {
         Commands().DrawText(490, 153, "もう一枚いりますか", kGold);
-        Commands().DrawText(490, 178, "　　こい(もう一枚)", kCream);
-        Commands().DrawText(490, 206, "　　シモ(いらない)", kCream);
-        Commands().AddBlinkButton(486, 170, kButtonA);
-        Commands().AddButton(516, 176, kLineButtonWidth, kLineButtonHeight, kButtonA, BlinkKindOf(kButtonA));
-        Commands().AddBlinkButton(486, 198, kButtonB);
-        Commands().AddButton(516, 204, kLineButtonWidth, kLineButtonHeight, kButtonB, BlinkKindOf(kButtonB));
+        answers.AddLine("　　こい(もう一枚)", kButtonA);
+        answers.AddLine("　　シモ(いらない)", kButtonB);
     }
+    answers.Show();
     Commands().DrawSmallText(482, 234, SumLine(first, second), kWhite);
     Commands().DrawCard(498, 254, hidden ? kCardBack : first);
     Commands().DrawCard(558, 254, hidden ? kCardBack : second);
+    return answers;
 }
 
 ThirdCardRule OichoKabuScript::DealerThirdCardRule() const {
     return OichoKabuThirdCardRule(deal_.dealerCards[0], deal_.dealerCards[1]);
-}
-
-void OichoKabuScript::RemoveAnswerButtons() {
-    Commands().RemoveButtonsByValue(kButtonA);
-    Commands().RemoveButtonsByValue(kButtonB);
-    Commands().RemoveButtonsByValue(kButtonC);
-    Commands().RemoveButtonsByValue(kButtonE);
 }
 
 void OichoKabuScript::HumanThirdCard() {
@@ -321,11 +311,10 @@ void OichoKabuScript::HumanThirdCard() {
     const int first = deal_.boxes[box][0], second = deal_.boxes[box][1];
     const ThirdCardRule rule = OichoKabuThirdCardRule(first, second);
     Commands().SlidePanelOut();
-    ShowThirdCardPrompt(first, second, kButtonA, false);
+    SidePanelChoices answers = ShowThirdCardPrompt(first, second, kButtonA, false);
     SuggestForHuman([&] { return WantsThirdCard(Random(), first, second) ? kButtonA : kButtonB; });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
-    Commands().RemoveBlinkButtons(kAllBlinkButtons);
-    RemoveAnswerButtons();
+    answers.Remove();
     Commands().SlidePanelIn();
     const bool takes = rule == ThirdCardRule::MustDraw || (rule == ThirdCardRule::Choice && c == kButtonA);
     int card = kNoCard;
@@ -358,10 +347,9 @@ void OichoKabuScript::HumanDealerSecondCard() {
     if (IsPinHand(deal_.DealerHand())) return;
     const ThirdCardRule rule = DealerThirdCardRule();
     if (rule == ThirdCardRule::Choice) return;  // the menu offers the third card
-    ShowThirdCardPrompt(deal_.dealerCards[0], deal_.dealerCards[1], kButtonA, false);
+    SidePanelChoices answer = ShowThirdCardPrompt(deal_.dealerCards[0], deal_.dealerCards[1], kButtonA, false);
     Commands().WaitChoice(kBlinkKind, 0);
-    Commands().RemoveBlinkButtons(kAllBlinkButtons);
-    RemoveAnswerButtons();
+    answer.Remove();
     if (rule == ThirdCardRule::MustDraw) DealDealerThirdCard(true);
     ClearTextArea();
 }
@@ -449,9 +437,9 @@ void OichoKabuScript::ComputerDealerPlays() {
 
     const bool handFinal = play != OichoKabuDealerPlay::SettleEarlyThenDraw;
     if (handFinal) {
-        ShowThirdCardPrompt(first, second, kButtonNext, true);
+        SidePanelChoices answer = ShowThirdCardPrompt(first, second, kButtonNext, true);
         Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
-        Commands().RemoveBlinkButtons(kAllBlinkButtons);
+        answer.Remove();
         if (play == OichoKabuDealerPlay::DrawThenSettleAll) DealDealerThirdCard(false);
         ClearTextArea();
     }

@@ -56,10 +56,10 @@ private:
     // The dealer's third card, dealt face down; turned at once when turn.
     void DealDealerThirdCard(bool turn);
     // The prompt for a two-card value v, with the sum line and the two
-    // cards (backs when hidden); bit is the answer button of the one-line
-    // prompts (A for the human, the self-advancing one for a computer).
-    void ShowThirdCardPrompt(int first, int second, int bit, bool hidden);
-    void RemoveAnswerButtons();
+    // cards (backs when hidden), shown; bit is the answer button of the
+    // one-line prompts (A for the human, the self-advancing one for a
+    // computer).
+    SidePanelChoices ShowThirdCardPrompt(int first, int second, int bit, bool hidden);
     // The computer dealer turns its cards face up, once.
     void RevealDealerCards();
     // Settles player, and then every other player still to settle on its box.

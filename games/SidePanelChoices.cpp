@@ -9,6 +9,9 @@ void SidePanelChoices::AddLine(std::string text, int value) { lines_.push_back({
 void SidePanelChoices::Show() {
     auto yOf = [this](std::size_t n) { return top_ + layout_.step * static_cast<int>(n); };
     for (std::size_t n = 0; n < lines_.size(); ++n) commands_.DrawText(layout_.textX, yOf(n), lines_[n].text, kCream);
+    // The strips before the blinking buttons: keys and the demo press a
+    // value's first entry at its top left corner, which in a blinking
+    // button may lie in the overlap with the button above it.
     for (std::size_t n = 0; n < lines_.size(); ++n) {
         const int value = lines_[n].value;
         commands_.AddButton(layout_.stripX, yOf(n) + layout_.stripDy, layout_.stripWidth, layout_.stripHeight, value,

@@ -62,6 +62,24 @@ inline std::vector<BoardHarness::TextCall> TextsAt(BoardHarness& h, int x, int y
     }
     return found;
 }
+// Runs until the prompt whose waits `is` names has shown its blinking
+// buttons off (the second tick of the blink timer after the prompt's first
+// wait), and answers
+// whether the column they stand in, from top to bottom, is as black as the
+// panel behind them.
+inline bool BlinkColumnBlackWhenOff(BoardHarness& h, const std::function<bool(const WaitInfo&)>& is, int top,
+                                    int bottom) {
+    const bool reached = h.RunUntil([&] {
+        const auto& waits = h.player().Waits();
+        if (waits.empty() || !is(waits.back())) return false;
+        auto first = waits.end() - 1;
+        while (first != waits.begin() && is(*(first - 1))) --first;
+        return h.clock().NowMs() - first->startMs >= 1000 && h.board().BlinkPhase() == 1;
+    });
+    if (!reached) return false;
+    const std::vector<COLORREF> column = h.SurfacePicture(Rect{486, top, 518, bottom});
+    return std::all_of(column.begin(), column.end(), [](COLORREF c) { return c == 0; });
+}
 // Cards drawn or turned at a point, in order.
 inline std::vector<BoardHarness::CardCall> CardsAt(BoardHarness& h, int x, int y) {
     std::vector<BoardHarness::CardCall> found;

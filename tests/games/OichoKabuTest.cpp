@@ -445,6 +445,45 @@ TEST_F(OichoKabu, ThirdCardPromptForTheHumanPlayer) {
     }
 }
 
+// The choice's A and B stand 28 pixels apart, overlapping by four rows.
+TEST_F(OichoKabu, ThirdCardChoiceBlinksOffCleanlyAndAnswersEachKey) {
+    auto isChoice = [](const WaitInfo& w) {
+        return w.mask == 0x800 && w.timeoutMs == 0 && HasButtonAt(w, 516, 176) && HasButtonAt(w, 516, 204);
+    };
+    const std::vector<int> cards = {10, 3, 3, 8, 9, 5, 4, 5, 1, 7, 4};  // the human's box: 10 and 5
+    {
+        BoardHarness h;
+        h.player().SetPolicy(Prefer(
+            [&](const WaitInfo& w) -> std::optional<PlayerAction> {
+                if (IsBoxChoice(w)) return ScriptedPlayer::OnValue(w, 100);
+                if (isChoice(w)) return PlayerAction::None();
+                return std::nullopt;
+            },
+            &ScriptedPlayer::FirstAccepted));
+        Start(h, FirstDeal(2, cards));
+        EXPECT_TRUE(BlinkColumnBlackWhenOff(h, isChoice, 170, 230));
+    }
+    struct Case {
+        int key;
+        bool takes;
+    };
+    for (const Case c : {Case{'a', true}, Case{'b', false}, Case{kKeyEscape, false}}) {
+        SCOPED_TRACE(c.key);
+        log_ = {};
+        BoardHarness h;
+        h.player().SetPolicy(Prefer(
+            [&](const WaitInfo& w) -> std::optional<PlayerAction> {
+                if (IsBoxChoice(w)) return ScriptedPlayer::OnValue(w, 100);
+                if (isChoice(w)) return PlayerAction::Keys({c.key});
+                return std::nullopt;
+            },
+            &ScriptedPlayer::FirstAccepted));
+        Start(h, FirstDeal(2, cards));
+        ASSERT_TRUE(PlayThroughDeal(h, 0));
+        EXPECT_EQ(log_.deals[0].end.thirdCard[kHuman] != 0, c.takes);
+    }
+}
+
 TEST_F(OichoKabu, HumanWithTenPointsCannotRaiseAndWithThirtyFiveReachesThreeUnits) {
     struct Case {
         int points;

@@ -66,25 +66,6 @@ inline bool IsRaiseStep(BoardHarness& h, const WaitInfo& w) {
     return IsTimedPrompt(w) && LastTextAt(h, 490, 260) == "　　張る(＋１０点)";
 }
 
-// Runs until the prompt whose waits `is` names has shown its blinking
-// buttons off (the second tick of the blink timer after the prompt's first
-// wait), and answers
-// whether the column they stand in, from top to bottom, is as black as the
-// panel behind them.
-inline bool BlinkColumnBlackWhenOff(BoardHarness& h, const std::function<bool(const WaitInfo&)>& is, int top,
-                                    int bottom) {
-    const bool reached = h.RunUntil([&] {
-        const auto& waits = h.player().Waits();
-        if (waits.empty() || !is(waits.back())) return false;
-        auto first = waits.end() - 1;
-        while (first != waits.begin() && is(*(first - 1))) --first;
-        return h.clock().NowMs() - first->startMs >= 1000 && h.board().BlinkPhase() == 1;
-    });
-    if (!reached) return false;
-    const std::vector<COLORREF> column = h.SurfacePicture(Rect{486, top, 518, bottom});
-    return std::all_of(column.begin(), column.end(), [](COLORREF c) { return c == 0; });
-}
-
 // The players in the order they draw or exchange: 1, 2, 3 when the human
 // deals, from the dealer's left otherwise.
 inline std::vector<int> TurnOrder(const DealRecord& d) {
