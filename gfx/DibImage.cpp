@@ -7,7 +7,7 @@
 #include <new>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "gfx/DefaultColours.h"
@@ -584,50 +584,104 @@ void WalkMask(std::uint8_t* bits, int stride, int height, int pixelsPerRow, std:
     }
 }
 
-// WalkMask for 24-bit pixels. Sixteen pixels (48 bytes) are compared with the
-// key at once; a group without the key clears its two mask bytes, the rare
-// group with one is walked pixel by pixel.
+// The key pixels of a 24-bit row in [from, to): blackened, and every other
+// pixel's mask bit cleared.
+void WalkKey24(std::uint8_t* row, std::uint8_t* m, int from, int to, const std::uint8_t* k) {
+    for (int x = from; x < to; ++x) {
+        std::uint8_t* p = row + 3 * x;
+        if (p[0] == k[0] && p[1] == k[1] && p[2] == k[2])
+            std::memset(p, 0, 3);
+        else
+            m[x >> 3] &= static_cast<std::uint8_t>(~(0x80 >> (x & 7)));
+    }
+}
+
+// The key's bytes repeated over 96 bytes (32 pixels).
+struct KeyPattern24 {
+    std::uint8_t k[3];
+    std::uint8_t bytes[96];
+    explicit KeyPattern24(std::uint32_t key)
+        : k{static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8), static_cast<std::uint8_t>(key >> 16)} {
+        for (int i = 0; i < 96; ++i) bytes[i] = k[i % 3];
+    }
+};
+
+// Groups of pixels are compared with the key at once; a group without the
+// key clears its mask bytes, the rare group with one is walked pixel by
+// pixel. Each returns where it stopped.
+#if defined(__SSE2__)
+// Sixteen pixels (48 bytes) a group.
+int MaskGroups24Sse2(std::uint8_t* row, std::uint8_t* m, int width, const KeyPattern24& key) {
+    const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.bytes));
+    const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.bytes + 16));
+    const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.bytes + 32));
+    int x = 0;
+    for (; x + 16 <= width; x += 16) {
+        const std::uint8_t* p = row + 3 * x;
+        const std::uint64_t equal =
+            static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), p0))) |
+            static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), p1))) << 16 |
+            static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), p2))) << 32;
+        // Bit 3i: all three bytes of pixel i equal the key's.
+        if ((equal & (equal >> 1) & (equal >> 2) & 0x249249249249ull) == 0) {
+            m[x >> 3] = 0;
+            m[(x >> 3) + 1] = 0;
+        } else {
+            WalkKey24(row, m, x, x + 16, key.k);
+        }
+    }
+    return x;
+}
+
+// One bit a byte of the 32 at p: equal to the pattern's.
+__attribute__((target("avx2"))) inline std::uint64_t Matches32(const std::uint8_t* p, const std::uint8_t* pattern) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i want = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pattern));
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, want)));
+}
+
+// Thirty-two pixels (96 bytes) a group: the byte matches of pixels 0 to 21
+// fill one 64-bit word, those of 21 to 31 the next.
+__attribute__((target("avx2"))) int MaskGroups24Avx2(std::uint8_t* row, std::uint8_t* m, int width,
+                                                      const KeyPattern24& key) {
+    int x = 0;
+    for (; x + 32 <= width; x += 32) {
+        const std::uint8_t* p = row + 3 * x;
+        const std::uint64_t lo = Matches32(p, key.bytes) | Matches32(p + 32, key.bytes + 32) << 32,
+                            hi = Matches32(p + 64, key.bytes + 64);
+        // Bit 3i of lo (pixels 0 to 21, the last one reaching into hi) and
+        // bit 3i - 64 of hi (pixels 22 to 31): the pixel's three bytes match.
+        const std::uint64_t found = (lo & (lo >> 1 | hi << 63) & (lo >> 2 | hi << 62) & 0x9249249249249249ull) |
+                                    (hi & (hi >> 1) & (hi >> 2) & 0x24924924ull);
+        if (found == 0)
+            std::memset(m + (x >> 3), 0, 4);
+        else
+            WalkKey24(row, m, x, x + 32, key.k);
+    }
+    return x;
+}
+#endif
+
+using MaskGroups24 = int (*)(std::uint8_t*, std::uint8_t*, int, const KeyPattern24&);
+
+MaskGroups24 ChooseMaskGroups24() {
+#if defined(__SSE2__)
+    if (__builtin_cpu_supports("avx2")) return MaskGroups24Avx2;
+    return MaskGroups24Sse2;
+#else
+    return [](std::uint8_t*, std::uint8_t*, int, const KeyPattern24&) { return 0; };
+#endif
+}
+
+// WalkMask for 24-bit pixels, a group of pixels at a time.
 void MaskRows24(std::uint8_t* bits, int stride, int height, int width, std::uint8_t* maskBits, int maskStride,
                 std::uint32_t key) {
-    const std::uint8_t k[3] = {static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(key >> 8),
-                               static_cast<std::uint8_t>(key >> 16)};
-    auto walk = [&](std::uint8_t* row, std::uint8_t* m, int from, int to) {
-        for (int x = from; x < to; ++x) {
-            std::uint8_t* p = row + 3 * x;
-            if (p[0] == k[0] && p[1] == k[1] && p[2] == k[2])
-                std::memset(p, 0, 3);
-            else
-                m[x >> 3] &= static_cast<std::uint8_t>(~(0x80 >> (x & 7)));
-        }
-    };
-#if defined(__SSE2__)
-    std::uint8_t pattern[48];
-    for (int i = 0; i < 48; ++i) pattern[i] = k[i % 3];
-    const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern));
-    const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 16));
-    const __m128i p2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern + 32));
-#endif
+    static const MaskGroups24 groups = ChooseMaskGroups24();
+    const KeyPattern24 pattern(key);
     for (int r = 0; r < height; ++r) {
         std::uint8_t* row = bits + static_cast<std::ptrdiff_t>(stride) * r;
         std::uint8_t* m = maskBits + static_cast<std::ptrdiff_t>(maskStride) * r;
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 16 <= width; x += 16) {
-            const std::uint8_t* p = row + 3 * x;
-            const std::uint64_t equal =
-                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), p0))) |
-                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), p1))) << 16 |
-                static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), p2))) << 32;
-            // Bit 3i: all three bytes of pixel i equal the key's.
-            if ((equal & (equal >> 1) & (equal >> 2) & 0x249249249249ull) == 0) {
-                m[x >> 3] = 0;
-                m[(x >> 3) + 1] = 0;
-            } else {
-                walk(row, m, x, x + 16);
-            }
-        }
-#endif
-        walk(row, m, x, width);
+        WalkKey24(row, m, groups(row, m, width, pattern), width, pattern.k);
     }
 }
 

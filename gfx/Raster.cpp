@@ -112,31 +112,46 @@ void Row24To32Portable(std::uint8_t* d, const std::uint8_t* s, int n) {
 }
 
 #if TSUKIMADO_X86
-// Sixteen pixels a step: three loads, four byte shuffles, four stores.
-__attribute__((target("ssse3"))) void Row24To32Ssse3(std::uint8_t* d, const std::uint8_t* s, int n) {
+// Sixteen pixels at (d, s): three loads, four byte shuffles, four stores.
+__attribute__((target("ssse3"))) inline void Widen16Ssse3(std::uint8_t* d, const std::uint8_t* s) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
-    int i = 0;
-    for (; i + 16 <= n; i += 16, d += 64, s += 48) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(a, spread));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 48), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 32));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_shuffle_epi8(a, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), _mm_shuffle_epi8(_mm_alignr_epi8(b, a, 12), spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 32), _mm_shuffle_epi8(_mm_alignr_epi8(c, b, 8), spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 48), _mm_shuffle_epi8(_mm_srli_si128(c, 4), spread));
+}
+
+// A row of sixteen pixels or more ends with one more step over its last
+// sixteen instead of a slow tail: it writes some pixels a second time, with
+// the same bytes (source and destination never overlap).
+__attribute__((target("ssse3"))) void Row24To32Ssse3(std::uint8_t* d, const std::uint8_t* s, int n) {
+    if (n < 16) {
+        Row24To32Portable(d, s, n);
+        return;
     }
-    Row24To32Portable(d, s, n - i);
+    int i = 0;
+    for (; i + 16 <= n; i += 16) Widen16Ssse3(d + 4 * i, s + 3 * i);
+    if (i < n) Widen16Ssse3(d + 4 * (n - 16), s + 3 * (n - 16));
 }
+
 #endif
 
-using RowConversion = void (*)(std::uint8_t*, const std::uint8_t*, int);
+}  // namespace
 
-RowConversion ChooseRow24To32() {
+std::vector<NamedRowConversion> Row24To32Variants() {
+    std::vector<NamedRowConversion> out{{"portable", Row24To32Portable}};
 #if TSUKIMADO_X86
-    if (__builtin_cpu_supports("ssse3")) return Row24To32Ssse3;
+    if (__builtin_cpu_supports("ssse3")) out.push_back({"ssse3", Row24To32Ssse3});
 #endif
-    return Row24To32Portable;
+    return out;
 }
+
+namespace {
+
+RowConversion ChooseRow24To32() { return Row24To32Variants().back().convert; }
 
 // 24/32-bit rows in either combination, with the four common operations.
 void DirectRow(std::uint8_t* d, int dstep, const std::uint8_t* s, int sstep, int n, unsigned code) {

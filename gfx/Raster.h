@@ -3,6 +3,7 @@
 // with ternary raster operations, stretching. Rectangles are already clipped
 // to the target; sources are in range.
 #include <cstdint>
+#include <vector>
 
 #include "gfx/Bitmap.h"
 #include "gfx/GdiTypes.h"
@@ -35,5 +36,15 @@ void MaskedBlit(Bitmap& dst, const Rect& d, const Bitmap& src, const Bitmap& mas
 // averages the covered source area; otherwise the nearest pixel is taken.
 void Stretch(Bitmap& dst, const Rect& d, const Rect& visible, const Bitmap& src, const Rect& s, std::uint32_t rop,
              COLORREF pattern, bool halftone);
+
+// 24-bit pixels of a row widened to 32 bits, the fourth byte zero; source
+// and destination never overlap. Every form this processor runs, the
+// plainest first; Blit uses the last.
+using RowConversion = void (*)(std::uint8_t* dst, const std::uint8_t* src, int pixels);
+struct NamedRowConversion {
+    const char* name;
+    RowConversion convert;
+};
+std::vector<NamedRowConversion> Row24To32Variants();
 
 }  // namespace tsukimado::raster

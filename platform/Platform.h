@@ -32,6 +32,10 @@ enum class PlatformBackend {
 struct PlatformOptions {
     PlatformBackend backend = PlatformBackend::Sdl;
     int scale = 1;  // every window N times larger, pointer positions divided by N
+    // Headless: keep the copy of what a screen would show (headless::ScreenPixel).
+    // Off, presenting only takes the damage: for runs that read the front
+    // buffers alone and would pay a copy of every frame for nothing.
+    bool headless_screen = true;
 };
 
 // Starts the window system on the calling thread. False when SDL video

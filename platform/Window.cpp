@@ -21,7 +21,7 @@ bool Window::CreateTopLevel(const Rect& rect, WindowKind kind, Window* owner, co
     WindowSystem& sys = Sys();
     if (!sys.OnWindowThread() || IsCreated() || rect.IsEmpty()) return false;
     auto front = std::make_shared<PictureBuffer>();
-    if (!front->Create(rect.Width(), rect.Height(), sys.Headless(), sys.Scale())) return false;
+    if (!front->Create(rect.Width(), rect.Height(), sys.KeepsScreenCopy(), sys.Scale())) return false;
     const int scale = sys.Scale();
     if (!sys.Headless()) {
         Rect desktop{rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
@@ -180,7 +180,7 @@ void Window::SetSize(int width, int height) {
         return;
     }
     auto front = std::make_shared<PictureBuffer>();
-    if (!front->Create(width, height, Sys().Headless(), Sys().Scale())) return;
+    if (!front->Create(width, height, Sys().KeepsScreenCopy(), Sys().Scale())) return;
     {
         std::lock_guard<std::mutex> lock(geometry_mutex_);
         rect_.right = rect_.left + width;

@@ -32,13 +32,13 @@ constexpr std::size_t kMaxDamageRects = 8;
 
 // --- FrontBuffer -------------------------------------------------------------
 
-bool PictureBuffer::Create(int width, int height, bool headless, int scale) {
+bool PictureBuffer::Create(int width, int height, bool keepScreen, int scale) {
     if (width <= 0 || height <= 0) return false;
     if (!image.Create(32, width, height, -1)) return false;
     // The window thread presents from this buffer while the game thread
     // draws animation frames into it: a waiter must not sleep a whole poll.
     lock.SetPollMilliseconds(0);
-    if (headless) {
+    if (keepScreen) {
         screen_width = width * scale;
         screen.assign(static_cast<std::size_t>(screen_width) * static_cast<std::size_t>(height * scale), 0);
     }
@@ -108,6 +108,7 @@ WindowSystem& WindowSystem::Get() {
 bool WindowSystem::Init(const PlatformOptions& options) {
     if (Running()) return false;
     headless_ = options.backend == PlatformBackend::Headless;
+    headless_screen_ = options.headless_screen;
     scale_ = std::clamp(options.scale, 1, 8);
     window_thread_ = std::this_thread::get_id();
     error_.clear();
@@ -477,6 +478,7 @@ bool WindowSystem::PresentAll() {
         any = true;
         if (!top->visible_) continue;  // shown whole when it is shown
         if (headless_) {
+            if (front->screen.empty()) continue;
             ImageLockGuard guard(front->lock);
             for (const Rect& r : rects) {
                 CopyScaled(*front->Pixels(), r, front->screen.data(), front->screen_width, scale_,

@@ -24,16 +24,16 @@ namespace tsukimado {
 
 // The picture of a top-level window: a 32-bit image (drawn under its own
 // lock), the rectangles changed since the last presentation and, headless,
-// the copy the "screen" shows (scaled).
+// the copy the "screen" shows (scaled) when the platform keeps one.
 struct PictureBuffer {
     DibImage image;
     ImageLock& lock = image.GetLock();
     std::mutex damage_mutex;
     std::vector<Rect> damage;  // in buffer coordinates
-    std::vector<std::uint32_t> screen;  // headless: width*scale x height*scale
+    std::vector<std::uint32_t> screen;  // kept copy: width*scale x height*scale
     int screen_width = 0;
 
-    bool Create(int width, int height, bool headless, int scale);
+    bool Create(int width, int height, bool keepScreen, int scale);
     Bitmap* Pixels() const { return image.GetSafeHandle(); }
     int Width() const { return Pixels() ? Pixels()->Width() : 0; }
     int Height() const { return Pixels() ? Pixels()->Height() : 0; }
@@ -63,6 +63,7 @@ public:
     // Why the last Init failed ("" after a success).
     const std::string& Error() const { return error_; }
     bool Headless() const { return headless_; }
+    bool KeepsScreenCopy() const { return headless_ && headless_screen_; }
     int Scale() const { return scale_; }
     bool SetScale(int scale);  // before the first window only
     bool OnWindowThread() const;
@@ -142,6 +143,7 @@ private:
 
     std::atomic<bool> running_{false};
     bool headless_ = true;
+    bool headless_screen_ = true;
     int scale_ = 1;
     std::thread::id window_thread_;
     std::uint32_t wake_event_ = 0;

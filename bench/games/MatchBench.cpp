@@ -1,5 +1,7 @@
 // Whole headless matches per second, each game from its first deal to the
-// ranking, on the virtual clock. Run it under `taskset -c N` for one core.
+// ranking, on the virtual clock. Run it under `taskset -c N` for one core;
+// the CPU column counts both threads, which also reads true on a busy
+// machine where the real time does not.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -28,7 +30,7 @@ void BM_WholeMatch(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_WholeMatch)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WholeMatch)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace tsukimado::bench

@@ -152,6 +152,7 @@ BoardHarness::BoardHarness(HarnessOptions options)
     PlatformOptions platform;
     platform.backend = PlatformBackend::Headless;
     platform.scale = options.scale;
+    platform.headless_screen = false;  // the pictures are read from the front buffer
     InitPlatform(platform);
     host_->CreateTopLevel({kHostOrigin.x, kHostOrigin.y, kHostOrigin.x + 644, kHostOrigin.y + 426});
     host_->Show();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gfx/DibImage.h"
+#include "gfx/Raster.h"
 #include "gfx/StretchedCopies.h"
 #include "gfx/Screen.h"
 
@@ -406,6 +407,27 @@ TEST(PaintTo, WideningTo32BitsCopiesEveryPixelAndZeroesTheFourthByte) {
         }
         EXPECT_EQ(dst.GetPixel(0, 0), kWhite);
         EXPECT_EQ(dst.GetPixelAddress(w + 1, 0)[3], 0x5A) << w;
+    }
+}
+
+// Each form of the row conversion that this processor runs gives the plain
+// one's bytes for every length around its steps (eight, sixteen and the
+// overlapping last step), and writes nothing past the row.
+TEST(PaintTo, EveryFormOfTheRowConversionGivesTheSameBytes) {
+    constexpr int kMost = 80;
+    std::vector<std::uint8_t> src(3 * kMost);
+    for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (const raster::NamedRowConversion& form : raster::Row24To32Variants()) {
+        for (int n = 0; n <= kMost; ++n) {
+            std::vector<std::uint8_t> got(4 * kMost + 4, 0xA5);
+            form.convert(got.data(), src.data() + 3 * kMost - 3 * n, n);  // the row ends where the source does
+            for (int x = 0; x < n; ++x) {
+                const std::uint8_t* s = &src[3 * kMost - 3 * n + 3 * x];
+                const std::uint8_t want[4] = {s[0], s[1], s[2], 0};
+                ASSERT_TRUE(std::equal(want, want + 4, &got[4 * x])) << form.name << " " << n << " " << x;
+            }
+            ASSERT_EQ(got[4 * n], 0xA5) << form.name << " " << n;
+        }
     }
 }
 

@@ -354,6 +354,33 @@ TEST_F(WindowDispatch, DestroyingAModalWindowEndsItsLoop) {
     EXPECT_TRUE(top.IsEnabled());
 }
 
+// --- Without the screen copy ---
+
+class WindowWithoutScreenCopy : public HeadlessPlatform {
+protected:
+    void SetUp() override {
+        SetCurrentClock(&clock_);
+        PlatformOptions options{PlatformBackend::Headless, 1};
+        options.headless_screen = false;
+        ASSERT_TRUE(InitPlatform(options));
+    }
+};
+
+// The picture is drawn and presented as ever (its damage taken), only no
+// copy is kept for ScreenPixel.
+TEST_F(WindowWithoutScreenCopy, DrawsIntoTheFrontBufferAndKeepsNoScreen) {
+    std::vector<std::string> log;
+    RecordingWindow top("top", &log);
+    ASSERT_TRUE(top.CreateTopLevel({0, 0, 40, 30}));
+    top.Show();
+    Pump();
+    top.GetDC()->FillSolidRect(2, 3, 4, 5, Rgb(9, 8, 7));
+    EXPECT_TRUE(PumpEvents(0));
+    EXPECT_FALSE(PumpEvents(0));
+    EXPECT_EQ(top.FrontBufferPixel(2, 3), Rgb(9, 8, 7));
+    EXPECT_EQ(headless::ScreenPixel(top, 2, 3), CLR_INVALID);
+}
+
 // --- Scale ---
 
 class ScaledWindow : public HeadlessPlatform {
