@@ -192,6 +192,27 @@ void DirectRow(std::uint8_t* d, int dstep, const std::uint8_t* s, int sstep, int
     }
 }
 
+// The palette index of pixel x of a 1-, 4- or 8-bit row.
+template <int Bits>
+unsigned IndexAt(const std::uint8_t* row, int x) {
+    if constexpr (Bits == 8) return row[x];
+    else if constexpr (Bits == 4) return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0Fu;
+    else return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+}
+
+// A palette row copied onto a direct one through four-byte table entries
+// (the fourth byte zero). A 24-bit pixel takes all four bytes and the next
+// pixel covers the spare one; the last pixel takes three.
+template <int Bits>
+void PaletteRowCopy(std::uint8_t* d, int dstep, const std::uint8_t* s, int sx, int n, const std::uint32_t* quad) {
+    if (dstep == 4) {
+        for (int x = 0; x < n; ++x) std::memcpy(d + 4 * x, &quad[IndexAt<Bits>(s, sx + x)], 4);
+        return;
+    }
+    for (int x = 0; x + 1 < n; ++x) std::memcpy(d + 3 * x, &quad[IndexAt<Bits>(s, sx + x)], 4);
+    std::memcpy(d + 3 * (n - 1), &quad[IndexAt<Bits>(s, sx + n - 1)], 3);
+}
+
 }  // namespace
 
 bool UsesSource(std::uint32_t rop) {
@@ -346,6 +367,14 @@ void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::ui
                     x += run;
                 }
             }
+            return;
+        }
+        if (code == 0xCC) {
+            std::uint32_t quad[256];
+            for (int i = 0; i < (1 << sbits); ++i) quad[i] = lut[i][0] | lut[i][1] << 8 | lut[i][2] << 16;
+            auto copy = sbits == 8 ? PaletteRowCopy<8> : sbits == 4 ? PaletteRowCopy<4> : PaletteRowCopy<1>;
+            for (int r = 0; r < h; ++r)
+                copy(dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * ds, ds, src.Row(sy + r), sx, w, quad);
             return;
         }
         for (int r = 0; r < h; ++r) {

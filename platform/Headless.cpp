@@ -70,4 +70,6 @@ COLORREF ScreenPixel(const Window& top, int x, int y) {
 
 int DragCount() { return WindowSystem::Get().HeadlessDragCount(); }
 
+bool WorkDue() { return WindowSystem::Get().WorkDue(); }
+
 }  // namespace tsukimado::headless

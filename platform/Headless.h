@@ -36,6 +36,10 @@ void Expose(Window& window);
 COLORREF ScreenPixel(const Window& top, int x, int y);
 // How many drags by a caption (HTCAPTION presses) began.
 int DragCount();
+// Whether the window thread has anything to handle now: queued input,
+// messages or tasks, a window to paint, a timer due (presenting aside).
+// Any thread; meant for one that holds the window thread in lock step.
+bool WorkDue();
 
 }  // namespace headless
 }  // namespace tsukimado

@@ -502,6 +502,14 @@ std::int64_t WindowSystem::MsUntilDue() {
     return best;
 }
 
+bool WindowSystem::WorkDue() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!queue_.empty() || !invalid_.empty()) return true;
+    }
+    return MsUntilDue() == 0;
+}
+
 bool WindowSystem::SomethingPending() {
     {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -110,6 +110,8 @@ public:
     // Pointer drags by a caption in the headless mode (as a window manager would).
     int HeadlessDragCount() const { return drag_count_; }
     COLORREF HeadlessScreenPixel(const Window& top, int x, int y) const;
+    // Queued items, invalid windows or a timer due (any thread).
+    bool WorkDue();
 
 private:
     struct Item {

@@ -311,11 +311,17 @@ void BoardHarness::OnDrawCard(int x, int y, int index, bool inverted, bool flip)
 void BoardHarness::OnSleep(int ms) {
     if (std::this_thread::get_id() == step_->game_thread.load()) {
         sleeps_.push_back(ms);
-        // Blink ticks fall due only while a blinking button shows; the
-        // window thread also takes over now and then to check its limits.
+        // Blink ticks fall due only while a blinking button shows: then the
+        // window thread takes over whenever it has something to do (a
+        // takeover with nothing due changes nothing). It also takes over
+        // now and then to check its limits.
         bool blinking = false;
         for (int s = 0; s < 6; ++s) blinking |= board_.BlinkSlotIndex(s) != -1;
-        if (step_->every_sleep.load() || blinking || ++step_->quiet_sleeps >= 50) {
+        const bool every = step_->every_sleep.load();
+        if (every || blinking) {
+            step_->quiet_sleeps = 0;
+            if (every || headless::WorkDue()) Handshake({}, false);
+        } else if (++step_->quiet_sleeps >= 50) {
             step_->quiet_sleeps = 0;
             Handshake({}, false);
         }

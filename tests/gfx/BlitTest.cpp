@@ -330,6 +330,37 @@ TEST(WindowContext, BlitsBetweenDepthsAndRops) {
     }
 }
 
+// A palette copy onto direct colour from any first pixel of a source byte,
+// any width: each pixel its entry's colour, the fourth byte zero, and the
+// pixels beside the rectangle untouched (24-bit pixels are written four
+// bytes at a time).
+TEST(WindowContext, PaletteCopiesKeepEveryPixelAndTheirNeighbours) {
+    for (int srcBits : {1, 4, 8})
+        for (int dstBits : {24, 32})
+            for (int sx : {0, 1, 3})
+                for (int w : {1, 2, 5, 9}) {
+                    SCOPED_TRACE(std::to_string(srcBits) + "->" + std::to_string(dstBits) + " sx " +
+                                 std::to_string(sx) + " w " + std::to_string(w));
+                    DibImage src(srcBits, 16, 2, -1);
+                    for (int x = 0; x < 16; ++x)
+                        for (int y = 0; y < 2; ++y) src.SetPixel(x, y, (x + y) % 3 ? kWhite : (x % 2 ? kRed : 0));
+                    DibImage dst(dstBits, w + 2, 2, -1);
+                    dst.FillSolidRect(0, 0, w + 2, 2, kBlue);
+                    if (dstBits == 32)
+                        for (int x = 0; x < w + 2; ++x) dst.GetPixelAddress(x, 0)[3] = 0x5A;
+                    dst.PasteImage(&src, 1, 0, w, 2, sx, 0, SRCCOPY);
+                    for (int y = 0; y < 2; ++y) {
+                        EXPECT_EQ(dst.GetPixel(0, y), kBlue);
+                        EXPECT_EQ(dst.GetPixel(w + 1, y), kBlue);
+                        for (int x = 0; x < w; ++x) ASSERT_EQ(dst.GetPixel(x + 1, y), src.GetPixel(sx + x, y)) << x << "," << y;
+                    }
+                    if (dstBits == 32) {
+                        for (int x = 0; x < w; ++x) ASSERT_EQ(dst.GetPixelAddress(x + 1, 0)[3], 0) << x;
+                        EXPECT_EQ(dst.GetPixelAddress(w + 1, 0)[3], 0x5A);
+                    }
+                }
+}
+
 TEST(WindowContext, OverlappingCopyInsideOneImage) {
     DibImage img(24, 10, 10, -1);
     Gradient(img);

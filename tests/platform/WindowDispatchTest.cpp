@@ -354,6 +354,28 @@ TEST_F(WindowDispatch, DestroyingAModalWindowEndsItsLoop) {
     EXPECT_TRUE(top.IsEnabled());
 }
 
+// What the window thread has to do, as a thread that holds it in lock step
+// sees it: a task, an invalid area, a timer once it falls due.
+TEST_F(WindowDispatch, WorkDueTellsWhatTheWindowThreadWouldHandle) {
+    EXPECT_FALSE(headless::WorkDue());
+    top.PostTask([] {});
+    EXPECT_TRUE(headless::WorkDue());
+    Pump();
+    EXPECT_FALSE(headless::WorkDue());
+    child.Invalidate();
+    EXPECT_TRUE(headless::WorkDue());
+    Pump();
+    top.SetTimer(1, 50);
+    EXPECT_FALSE(headless::WorkDue());
+    clock_.Advance(50);
+    EXPECT_TRUE(headless::WorkDue());
+    Pump();
+    EXPECT_FALSE(headless::WorkDue());
+    // Drawing alone leaves nothing to handle but its presentation.
+    top.GetDC()->FillSolidRect(0, 0, 4, 4, Rgb(1, 2, 3));
+    EXPECT_FALSE(headless::WorkDue());
+}
+
 // --- Without the screen copy ---
 
 class WindowWithoutScreenCopy : public HeadlessPlatform {
