@@ -129,6 +129,7 @@ void Board::CutImages() {
     CutCells(labels, call_labels_, 0, 0, 40, 40, 22, kMagenta);
 
     marker_.LoadResourceBitmap(183, kMagenta);
+    panel_.LoadResourceBitmap(kPanelBitmap, -1);
     for (auto& slot : blink_) slot.background.Create(24, kBlinkSize, kBlinkSize, -1);
 }
 
@@ -430,29 +431,25 @@ void Board::ShowPositionMarker(int position) {
 }
 
 void Board::SlidePanelOut() {
-    DibImage panel;
-    panel.LoadResourceBitmap(kPanelBitmap, -1);
     std::unique_ptr<CDC> dc = WindowDC();
     for (int n = kPanelColumn; n >= 5; n -= 8) {
         Wait(10);
-        if (dc && panel.IsValid()) panel.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, n, 0, SRCCOPY);
+        if (dc && panel_.IsValid()) panel_.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, n, 0, SRCCOPY);
     }
-    if (!panel.IsValid()) return;
-    if (dc) panel.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, 0, 0, SRCCOPY);
-    surface_.PasteImage(&panel, kPanelX, kPanelY, kPanelWidth, kPanelHeight, 0, 0, SRCCOPY);
+    if (!panel_.IsValid()) return;
+    if (dc) panel_.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, 0, 0, SRCCOPY);
+    surface_.PasteImage(&panel_, kPanelX, kPanelY, kPanelWidth, kPanelHeight, 0, 0, SRCCOPY);
 }
 
 void Board::SlidePanelIn() {
-    DibImage panel;
-    panel.LoadResourceBitmap(kPanelBitmap, -1);
     std::unique_ptr<CDC> dc = WindowDC();
     for (int n = 621, a = 8; n >= 477; n -= 8, a += 8) {
         Wait(10);
-        if (dc && panel.IsValid()) panel.PaintTo(dc.get(), n, kPanelY, a, kPanelHeight, kPanelColumn, 0, SRCCOPY);
+        if (dc && panel_.IsValid()) panel_.PaintTo(dc.get(), n, kPanelY, a, kPanelHeight, kPanelColumn, 0, SRCCOPY);
     }
-    if (!panel.IsValid()) return;
-    if (dc) panel.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanelColumn, 0, SRCCOPY);
-    surface_.PasteImage(&panel, kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanelColumn, 0, SRCCOPY);
+    if (!panel_.IsValid()) return;
+    if (dc) panel_.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanelColumn, 0, SRCCOPY);
+    surface_.PasteImage(&panel_, kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanelColumn, 0, SRCCOPY);
 }
 
 void Board::WipeScreen() {

@@ -256,6 +256,7 @@ private:
     std::array<DibImage, 2> chip_bars_;
     std::array<DibImage, 2> arrows_;
     DibImage marker_;
+    DibImage panel_;  // the side panel, slid out and in
     std::array<DibImage, 2> call_labels_;
     std::array<DibImage, 6> blink_images_;
 
