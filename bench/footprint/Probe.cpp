@@ -6,7 +6,7 @@
 //
 // start-up: from the exec to the last change of its 644x426 window's picture
 //   before the picture stays still for two seconds;
-// rss_kb, threads: /proc once it is still;
+// rss_kb, threads: /proc once it is still, with the threads' names;
 // idle: CPU time and wake-ups (voluntary context switches) of every thread
 //   over S seconds, at rest and again after --blink-click;
 // latency: N clicks (pointer moved there first, then pressed and released
@@ -244,6 +244,14 @@ int main(int argc, char** argv) {
     std::printf("startup_ms %.1f\n", changed);
     if (Window again = FindWindow(d, 644, 426)) w = again;
     std::printf("rss_kb %ld\nthreads %ld\n", StatusField(pid, "VmRSS"), StatusField(pid, "Threads"));
+    std::map<std::string, int> names;
+    for (const auto& [tid, task] : SampleTasks(pid)) ++names[task.name];
+    std::printf("thread_names");
+    for (const auto& [name, count] : names) {
+        std::printf(" %s", name.c_str());
+        if (count > 1) std::printf("*%d", count);
+    }
+    std::printf("\n");
     MeasureIdle(pid, idle, "idle");
     if (blink.x >= 0) {
         Click(d, fake, w, blink, true);
