@@ -1,6 +1,9 @@
 #include "sound/SoundSlots.h"
 
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <system_error>
 #include <utility>
 
@@ -39,6 +42,8 @@ void SoundSlots::LoadAll(std::string_view directory) {
         loadedThrough_ = 0;
         cancel_ = false;
     }
+    // One thread: LAME's decoder rewrites tables shared by every decoder
+    // each time one starts, so two never decode at once.
     auto load = [this, base = std::string(directory)] {
         for (int slot = 1; slot <= kSlotCount; ++slot) {
             {
@@ -50,9 +55,16 @@ void SoundSlots::LoadAll(std::string_view directory) {
             loadedThrough_ = slot;
             progress_.notify_all();
         }
-        std::lock_guard lock(mutex_);
-        loadedThrough_ = kSlotCount;
-        progress_.notify_all();
+        {
+            std::lock_guard lock(mutex_);
+            loadedThrough_ = kSlotCount;
+            progress_.notify_all();
+        }
+#if defined(__GLIBC__)
+        // The decoders' freed buffers sit in this thread's own heap, which
+        // would keep their pages.
+        malloc_trim(0);
+#endif
     };
     try {
         loader_ = std::thread(std::move(load));
