@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,21 @@ bool SameFormat(const Bitmap& a, const Bitmap& b) {
 }
 
 bool Direct(const Bitmap& b) { return b.Bits() == 24 || b.Bits() == 32; }
+
+// The rows of a rectangle from its top one, found once: byte stores into
+// pixels may alias a bitmap's own fields, so Bitmap::Row would read them
+// again for every row. Rows lie bottom-up, each a stride below the last.
+template <typename Byte>
+struct Rows {
+    Byte* top;
+    std::ptrdiff_t stride;
+    Byte* operator()(int r) const { return top - r * stride; }
+};
+template <typename B>
+auto RowsOf(B& b, int x, int y, int bytesPerPixel) {
+    using Byte = std::remove_pointer_t<decltype(b.Row(0))>;
+    return Rows<Byte>{b.Row(y) + static_cast<std::ptrdiff_t>(x) * bytesPerPixel, b.Stride()};
+}
 
 // Turns source raw values into destination raw values.
 class Converter {
@@ -309,10 +325,12 @@ void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::ui
     if (simple && SameFormat(src, dst) && src.Bits() >= 8) {
         const int bpp = src.Bits() / 8;
         const std::size_t n = static_cast<std::size_t>(w) * bpp;
+        const auto dstRows = RowsOf(dst, d.left, d.top, bpp);
+        const auto srcRows = RowsOf(src, sx, sy, bpp);
         for (int i = 0; i < h; ++i) {
             int r = rowIndex(i);
-            std::uint8_t* dp = dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * bpp;
-            const std::uint8_t* sp = src.Row(sy + r) + static_cast<std::ptrdiff_t>(sx) * bpp;
+            std::uint8_t* dp = dstRows(r);
+            const std::uint8_t* sp = srcRows(r);
             switch (code) {
                 case 0xCC: std::memmove(dp, sp, n); break;
                 case 0x88: BytewiseRow(dp, sp, n, [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a & b); }); break;
@@ -324,9 +342,9 @@ void Blit(Bitmap& dst, const Rect& d, const Bitmap& src, int sx, int sy, std::ui
     }
     if (simple && Direct(src) && Direct(dst) && !same) {
         const int ds = dst.Bits() / 8, ss = src.Bits() / 8;
-        for (int r = 0; r < h; ++r)
-            DirectRow(dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * ds, ds,
-                      src.Row(sy + r) + static_cast<std::ptrdiff_t>(sx) * ss, ss, w, code);
+        const auto dstRows = RowsOf(dst, d.left, d.top, ds);
+        const auto srcRows = RowsOf(src, sx, sy, ss);
+        for (int r = 0; r < h; ++r) DirectRow(dstRows(r), ds, srcRows(r), ss, w, code);
         return;
     }
 
@@ -467,10 +485,13 @@ void MaskedBlit(Bitmap& dst, const Rect& d, const Bitmap& src, const Bitmap& mas
     const int maskBytes = (mask.Width() + 7) / 8;
     constexpr int kChunk = 256;  // pixels spread at a time, a multiple of eight
     std::uint8_t spread[kChunk * 4];
+    const auto maskRows = RowsOf(mask, 0, sy, 0);
+    const auto srcRows = RowsOf(src, sx, sy, bpp);
+    const auto dstRows = RowsOf(dst, d.left, d.top, bpp);
     for (int r = 0; r < h; ++r) {
-        const std::uint8_t* mp = mask.Row(sy + r);
-        const std::uint8_t* sp = src.Row(sy + r) + static_cast<std::ptrdiff_t>(sx) * bpp;
-        std::uint8_t* dp = dst.Row(d.top + r) + static_cast<std::ptrdiff_t>(d.left) * bpp;
+        const std::uint8_t* mp = maskRows(r);
+        const std::uint8_t* sp = srcRows(r);
+        std::uint8_t* dp = dstRows(r);
         if (NoBitSet(mp, sx, w)) {
             std::memcpy(dp, sp, static_cast<std::size_t>(w) * bpp);  // an opaque row
             continue;
