@@ -1,6 +1,7 @@
 #include "app/AppIcon.h"
 
 #include "gfx/DibImage.h"
+#include "res/ResourceIds.h"
 #include "util/Resources.h"
 
 namespace tsukimado {

@@ -8,6 +8,7 @@
 #include "gfx/GdiObjects.h"
 #include "gfx/Screen.h"
 #include "platform/Platform.h"
+#include "res/ResourceIds.h"
 
 namespace tsukimado {
 

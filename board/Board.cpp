@@ -8,6 +8,7 @@
 #include "gfx/Screen.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "res/ResourceIds.h"
 #include "util/Clock.h"
 #include "util/GameRandom.h"
 #include "util/Language.h"
@@ -26,8 +27,7 @@ constexpr std::array<COLORREF, 16> kDefaultColours = {
 constexpr Point kMarkerPositions[4] = {{472, 85}, {554, 85}, {472, 112}, {554, 112}};
 constexpr int kMarkerSize = 13;
 
-// The grid panel's frame and its source bitmap.
-constexpr int kPanelBitmap = 135;
+// The grid panel's frame in the side panel.
 constexpr int kPanelX = 471, kPanelY = 143, kPanelWidth = 158, kPanelHeight = 194;
 constexpr int kPanelColumn = 165;  // first column of the panel in the bitmap
 
@@ -97,7 +97,7 @@ void Board::Initialise(Window* window, BoardConfig config) {
     CutImages();
     surface_.Create(24, kBoardWidth, kBoardHeight, -1);
     saved_.Clear();
-    texture_.LoadResourceBitmap(200, -1);
+    texture_.LoadResourceBitmap(kFirstClothBitmap, -1);
     colours_ = kDefaultColours;
     for (int i = 0; i < 16; ++i) pens_[i].CreatePen(PS_SOLID, 1, colours_[i]);
     for (auto& slot : blink_) slot.index.store(-1);
@@ -111,25 +111,25 @@ void Board::Initialise(Window* window, BoardConfig config) {
 
 void Board::CutImages() {
     DibImage cards;
-    cards.LoadResourceBitmap(181, -1);
+    cards.LoadResourceBitmap(kCardSheetBitmap, -1);
     CutCells(cards, cards_, 0, 0, kCardWidth, kCardWidth, kCardHeight, -1);
     CutCells(cards, inverted_cards_, 0, kCardHeight, kCardWidth, kCardWidth, kCardHeight, -1);
 
     DibImage strip;
-    strip.LoadResourceBitmap(182, -1);
+    strip.LoadResourceBitmap(kButtonStripBitmap, -1);
     CutCells(strip, blink_images_, 96, 0, 32, 32, 32, kMagenta);
     CutCells(strip, coins_, 288, 0, 32, 32, 32, kMagenta);
 
     DibImage chips, arrows, labels;
-    chips.LoadResourceBitmap(184, -1);
+    chips.LoadResourceBitmap(kChipBarsBitmap, -1);
     CutCells(chips, chip_bars_, 0, 0, 32, 32, 11, kMagenta);
-    arrows.LoadResourceBitmap(185, -1);
+    arrows.LoadResourceBitmap(kArrowButtonsBitmap, -1);
     CutCells(arrows, arrows_, 0, 0, 47, 47, 35, kMagenta);
-    labels.LoadResourceBitmap(186, -1);
+    labels.LoadResourceBitmap(kCallLabelsBitmap, -1);
     CutCells(labels, call_labels_, 0, 0, 40, 40, 22, kMagenta);
 
-    marker_.LoadResourceBitmap(183, kMagenta);
-    panel_.LoadResourceBitmap(kPanelBitmap, -1);
+    marker_.LoadResourceBitmap(kPositionMarkerBitmap, kMagenta);
+    panel_.LoadResourceBitmap(kSidePanelBitmap, -1);
     for (auto& slot : blink_) slot.background.Create(24, kBlinkSize, kBlinkSize, -1);
 }
 
@@ -453,7 +453,7 @@ void Board::SlidePanelIn() {
 }
 
 void Board::WipeScreen() {
-    SetBackground(176);
+    SetBackground(kTitleTextureBitmap);
     std::unique_ptr<CDC> dc = WindowDC();
     Clock& clock = CurrentClock();
     const int th = texture_.GetHeight();

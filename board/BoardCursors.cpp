@@ -2,12 +2,13 @@
 #include "platform/Cursor.h"
 #include "platform/Platform.h"
 #include "platform/Window.h"
+#include "res/ResourceIds.h"
 
 namespace tsukimado {
 
 void Board::LoadCursors() {
     // The first hand that loads, else the system's up-arrow.
-    for (int id : {251, 250, 139}) {
+    for (int id : kHandCursors) {
         own_hand_cursor_ = Cursor::LoadResource(id);
         if (own_hand_cursor_) break;
     }

@@ -5,13 +5,11 @@
 #include "board/Board.h"
 #include "board/KeyboardFocus.h"
 #include "script/ButtonKinds.h"
+#include "script/GameRegistry.h"
 
 namespace tsukimado {
 
 namespace {
-
-constexpr int kTitleMenuKind = 100;
-constexpr int kTitleMode = 10;
 
 const FocusStop* WithValue(const std::vector<FocusStop>& stops, int value) {
     for (const FocusStop& s : stops)
@@ -27,7 +25,7 @@ void DemoPlayer::Tick() {
     const std::vector<FocusStop> stops = FocusStops(board_.Buttons(), mask);
     if (stops.empty()) return;
     const FocusStop* press = nullptr;
-    if (board_.GameMode() == kTitleMode && (mask & kTitleMenuKind) && stops.size() >= 3) {
+    if (board_.GameMode() == kTitleGameMode && (mask & kTitleMenuKind) && stops.size() >= 3) {
         press = &stops[static_cast<std::size_t>(games_chosen_ % 3)];
         ++games_chosen_;
     } else if (const int suggested = board_.Suggestion()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "res/ResourceIds.h"
 #include "rules/ComputerPlayers.h"
 #include "util/Clock.h"
 #include "util/GameRandom.h"
@@ -13,41 +14,11 @@ namespace tsukimado {
 
 namespace {
 
-constexpr int kTableBitmap = 131;
-constexpr int kFirstCloth = 200;
-constexpr int kCloths = 5;
-
-constexpr int kMusicMatch = 3;
-constexpr int kMusicDeal = 1;
 constexpr int kLoop = -1;
 
-// The first-dealer lot: eight face-down cards in a row.
+// The first-dealer lot: its cards and how often they are swapped.
 constexpr int kLotCards = 8;
 constexpr int kLotSwaps = 100;
-constexpr int LotX(int i) { return 24 + 52 * i; }
-constexpr int kLotY = 176;
-constexpr std::string_view kLotPrompt = N_("親(胴前)を決めますので一枚引いてください。");
-
-// The scoreboard: name and unit positions, and the right edge of a number.
-struct ScoreboardPlace {
-    int nameX, nameY, unitX, unitY, boxX, numberRight;
-};
-constexpr std::array<ScoreboardPlace, kPlayerCount> kScoreboard = {{
-    {490, 85, 535, 96, 472, 533},
-    {572, 85, 615, 96, 554, 613},
-    {490, 112, 535, 123, 472, 533},
-    {572, 112, 615, 123, 554, 613},
-}};
-constexpr int kNumberRowY[kPlayerCount] = {96, 96, 123, 123};
-constexpr int kNumberBoxWidth = 58;
-constexpr int kNumberBoxHeight = 12;
-constexpr int kNumberStep = 10;
-
-constexpr int kNextX = 530, kNextY = 284;
-constexpr int kNextButtonX = 528, kNextButtonY = 300;
-
-constexpr int kChipStep = 6;
-
 
 // The characters of a UTF-8 text, one string each.
 std::vector<std::string> SplitCharacters(std::string_view text) {
@@ -62,6 +33,17 @@ std::vector<std::string> SplitCharacters(std::string_view text) {
     return characters;
 }
 
+// A text of the lot in gold over its shadow.
+void DrawShadowedText(BoardCommands& commands, Point at, std::string_view text) {
+    commands.DrawText(at.x + 1, at.y, text, kBlack);
+    commands.DrawText(at.x, at.y + 1, text, kBlack);
+    commands.DrawText(at.x, at.y, text, kGold);
+}
+
+void RestoreBackground(BoardCommands& commands, const Rect& r) {
+    commands.RestoreBackground(r.left, r.top, r.right, r.bottom);
+}
+
 }  // namespace
 
 CardGameScript::CardGameScript(BoardCommands& commands, CardGame game) : GameScript(commands), game_(game) {}
@@ -74,22 +56,22 @@ void CardGameScript::Run() {
 }
 
 void CardGameScript::StartMatch() {
-    Commands().SetBackground(kFirstCloth + Random().Next() % kCloths);
+    Commands().SetBackground(kFirstClothBitmap + Random().Next() % kClothCount);
     Commands().DropSavedAreas();
     Commands().RemoveAllButtons();
     Commands().StopSound(0);
-    Commands().PlaySound(kMusicMatch, kLoop);
+    Commands().PlaySound(kMatchMusic, kLoop);
     state_.StartMatch();
     Commands().DrawBitmap(kTableBitmap, 0, 0, 0, 0, 0, 0, -1);
     Commands().ShowPositionMarker(-1);
-    Commands().DrawText(510, 352, game_.title, kCream);
-    Commands().DrawSmallText(480, 374, kCopyrightLine, kCream);
+    Commands().DrawText(kGameTitleAt.x, kGameTitleAt.y, game_.title, kCream);
+    Commands().DrawSmallText(kCopyrightAt.x, kCopyrightAt.y, kCopyrightLine, kCream);
     DrawScoreboard();
     ChooseFirstDealer();
 }
 
 void CardGameScript::ChooseFirstDealer() {
-    Commands().RestoreBackground(1, 1, 459, 399);
+    RestoreBackground(Commands(), kPlayArea);
     std::array<int, kLotCards> slots{};
     for (int i = 0; i < kLotCards; ++i) slots[i] = i + 1;
     for (int n = 0; n < kLotSwaps; ++n) {
@@ -98,11 +80,9 @@ void CardGameScript::ChooseFirstDealer() {
         std::swap(slots[i], slots[j]);
     }
     for (int i = 0; i < kLotCards; ++i) Commands().AddCardButton(LotX(i), kLotY, slots[i], kCardBack);
-    Commands().RestoreBackground(1, 261, 459, 399);
-    Commands().DrawText(121, 112, kLotPrompt, kBlack);
-    Commands().DrawText(120, 113, kLotPrompt, kBlack);
-    Commands().DrawText(120, 112, kLotPrompt, kGold);
-    Commands().RestoreBackground(1, 261, 459, 300);
+    RestoreBackground(Commands(), kUnderLot);
+    DrawShadowedText(Commands(), kLotPrompt, kLotPromptText);
+    RestoreBackground(Commands(), kLotMarks);
 
     // Only a card of the lot answers; anything else is waited past.
     int chosen = -1;
@@ -115,9 +95,9 @@ void CardGameScript::ChooseFirstDealer() {
     if (chosen < 0) chosen = 0;
     state_.lots[kHuman] = slots[chosen];
     slots[chosen] = 0;
-    Commands().RestoreBackground(1, 261, 459, 300);
+    RestoreBackground(Commands(), kLotMarks);
     Commands().FlipCard(LotX(chosen), kLotY, state_.lots[kHuman], 1);
-    Commands().DrawPlayerMark(LotX(chosen) + 8, 261, kHuman);
+    Commands().DrawPlayerMark(LotX(chosen) + kLotMarkDx, kLotMarkY, kHuman);
     Commands().Wait(300);
 
     for (int p = 1; p < kPlayerCount; ++p) {
@@ -128,16 +108,13 @@ void CardGameScript::ChooseFirstDealer() {
         state_.lots[p] = slots[i];
         slots[i] = 0;
         Commands().FlipCard(LotX(i), kLotY, state_.lots[p], 1);
-        Commands().DrawPlayerMark(LotX(i) + 8, 261, p);
+        Commands().DrawPlayerMark(LotX(i) + kLotMarkDx, kLotMarkY, p);
         Commands().Wait(300);
     }
 
     state_.dealer = FirstDealerOf(state_.lots);
-    Commands().RestoreBackground(1, 112, 459, 170);
-    const std::string text = FormatText(Tr("%1が親(胴前)です。"), {PlayerName(state_.dealer)});
-    Commands().DrawText(181, 112, text, kBlack);
-    Commands().DrawText(180, 113, text, kBlack);
-    Commands().DrawText(180, 112, text, kGold);
+    RestoreBackground(Commands(), kPromptLine);
+    DrawShadowedText(Commands(), kDealerChosen, FormatText(Tr(kDealerChosenText), {PlayerName(state_.dealer)}));
     Commands().ShowPositionMarker(state_.dealer);
     Commands().Wait(3000);
 }
@@ -146,7 +123,7 @@ void CardGameScript::DealLoop() {
     for (;;) {
         Commands().RemoveCardButtons(0);
         Commands().DropSavedAreas();
-        Commands().RestoreBackground(1, 1, 459, 399);
+        RestoreBackground(Commands(), kPlayArea);
         state_.deck.Shuffle(Random());
         if (state_.MatchOver()) {
             FinishMatch();
@@ -154,9 +131,9 @@ void CardGameScript::DealLoop() {
         }
         Commands().DropSavedAreas();
         Commands().StopSound(0);
-        Commands().PlaySound(kMusicDeal, kLoop);
+        Commands().PlaySound(kDealMusic, kLoop);
         Commands().SlidePanelOut();
-        Commands().DrawText(512, 176, DealTitle(state_.deal), kGold);
+        Commands().DrawText(kDealTitle.x, kDealTitle.y, DealTitle(state_.deal), kGold);
         Commands().Wait(1000);
         state_.deck.Shuffle(Random());
 
@@ -170,11 +147,11 @@ void CardGameScript::DealLoop() {
 
 void CardGameScript::ShowDealCards() {
     const int rank = state_.deal % 10 + 1;
-    for (int x : {485, 513, 541, 569}) {
+    for (int x : kDealCardX) {
         Commands().Wait(200);
-        Commands().DrawCard(x, 232, rank);
+        Commands().DrawCard(x, kDealCardY, rank);
         Commands().PlaySound(kDealSound, 0);
-        Commands().DrawShapeWH(x, 232, 46, 78, kFrameColour, kShapeFrame);
+        Commands().DrawShapeWH(x, kDealCardY, kDealCardFrameWidth, kDealCardFrameHeight, kFrameColour, kShapeFrame);
     }
     Commands().Wait(500);
 }
@@ -215,12 +192,12 @@ void CardGameScript::Settle(int player) {
 }
 
 void CardGameScript::WaitForNext(bool humanAnswers) {
-    Commands().DrawText(kNextX, kNextY, "次へ", kGold);
+    Commands().DrawText(kNext.x, kNext.y, kNextText, kGold);
     if (humanAnswers) {
-        Commands().AddBlinkButton(kNextButtonX, kNextButtonY, kButtonA);
+        Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
         Commands().WaitChoice(kBlinkKind, 0);
     } else {
-        Commands().AddBlinkButton(kNextButtonX, kNextButtonY, kButtonNext);
+        Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonNext);
         Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
     }
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
@@ -244,7 +221,7 @@ void CardGameScript::ShowBankruptcy(int player, bool& panelOut) {
     }
     state_.bankrupt[player] = 1;
     DrawScoreboard();
-    Commands().DrawText(472, 165, FormatText(Tr("%1は破産しました"), {PaddedPlayerName(player)}), kGold);
+    Commands().DrawText(kBankruptLine.x, kBankruptLine.y, FormatText(Tr(kBankruptText), {PaddedPlayerName(player)}), kGold);
     WaitForNext(player == kHuman);
     ClearTextArea();
 }
@@ -260,9 +237,10 @@ void CardGameScript::EndOfDeal() {
     const int dealer = state_.PassDeal();
     Commands().SlidePanelOut();
     Commands().ShowPositionMarker(dealer);
-    Commands().DrawText(477, 165, "　 胴前の交代です 　", kGold);
-    Commands().DrawText(477, 200, FormatText(Tr("　　%1は　　"), {PaddedPlayerName(dealer)}), kCream);
-    Commands().DrawText(477, 220, "　胴前になりました　", kCream);
+    Commands().DrawText(kDealerChangeX, kDealerChangeY[0], kDealerChangeText[0], kGold);
+    Commands().DrawText(kDealerChangeX, kDealerChangeY[1], FormatText(Tr(kDealerChangeText[1]), {PaddedPlayerName(dealer)}),
+                        kCream);
+    Commands().DrawText(kDealerChangeX, kDealerChangeY[2], kDealerChangeText[2], kCream);
     WaitForNext(true);
     Commands().SlidePanelIn();
 }

@@ -27,6 +27,7 @@
 #include "games/texts/HandNames.h"
 #include "games/texts/MatchTexts.h"
 #include "games/SidePanelChoices.h"
+#include "games/TableLayout.h"
 #include "util/Version.h"
 
 namespace tsukimado {
@@ -43,13 +44,6 @@ inline constexpr CardGame kOichoKabuGame{1, N_("おいちょかぶ")};
 inline constexpr CardGame kKingoGame{2, N_("　 きんご")};
 inline constexpr CardGame kSashikomiGame{3, N_("　  指込")};
 
-// The human dealer's settlement menu: a line for each computer player.
-struct DealerMenuLine {
-    int player;
-    const char* text;
-    int value;
-};
-
 // Registers Script, built on the Board, as the title's choice game.number.
 template <class Script>
 void RegisterCardGameScript(GameRegistry& games, const CardGame& game) {
@@ -60,29 +54,10 @@ void RegisterCardGameScript(GameRegistry& games, const CardGame& game) {
 // The copyright line under the title.
 inline constexpr std::string_view kCopyrightLine = kCopyrightNotice;
 
-// Colour indices of the Board's colour table that the frame uses.
-inline constexpr int kBlack = 0;
-inline constexpr int kRed = 2;
-inline constexpr int kGold = 3;
-inline constexpr int kCream = 4;
-inline constexpr int kWhite = 8;
-inline constexpr int kFrameColour = 13;
-
 // Shape codes of DrawShape.
 inline constexpr int kShapeLine = 0;
 inline constexpr int kShapeFrame = 1;
 inline constexpr int kShapeFill = 2;
-
-// The side panel's text area that settlements and notices clear.
-inline constexpr int kTextAreaLeft = 471, kTextAreaTop = 147, kTextAreaRight = 626, kTextAreaBottom = 333;
-
-inline constexpr DealerMenuLine kDealerMenuLines[] = {
-    {1, N_("　　銀次と勝負"), kButtonA},
-    {2, N_("　　お京さんと勝負"), kButtonB},
-    {3, N_("　　弥平と勝負"), kButtonC},
-};
-// The menu's line for the dealer's next card.
-inline constexpr const char* kDealerDrawLine = N_("　　三枚目を引く");
 
 // How long a notice between computer players stays without a click.
 inline constexpr int kSelfAdvanceMs = 3000;
@@ -150,7 +125,7 @@ protected:
     enum class RaiseAnswer { Nothing, Raise, Done };
     void OfferRaise(const std::function<RaiseAnswer()>& step, const std::function<void(int units)>& onRaise);
 
-    // "次へ" at (530, 284) with its blinking button: A, waited for without a
+    // "次へ" at kNext with its blinking button: A, waited for without a
     // limit when the human must answer; the self-advancing one (3 s) else.
     void WaitForNext(bool humanAnswers);
     // Clears the side panel's text area to black.

@@ -7,6 +7,7 @@
 // both as callables.
 #include <array>
 
+#include "res/ResourceIds.h"
 #include "rules/Deck.h"
 
 namespace tsukimado {
@@ -41,7 +42,6 @@ inline constexpr int kDeckAreaHeight = 79;
 inline constexpr int kDealShowMs = 300;
 inline constexpr int kDealSoundDelayMs = 100;
 inline constexpr int kDealPlacedMs = 300;
-inline constexpr int kDealSound = 10;
 
 // The three backs of the deck, drawn at the start of each deal.
 template <class Board>

@@ -51,6 +51,5 @@ inline constexpr int kStakeAreaBottom = 399;
 // The human's box buttons cover the whole box.
 inline constexpr int kBoxButtonY = 160, kBoxButtonWidth = 47, kBoxButtonHeight = 119;
 inline constexpr int kBoxButtonValue = 100;  // + box
-inline constexpr int kBoxButtonKind = 0x1000;
 
 }  // namespace tsukimado::oichokabu

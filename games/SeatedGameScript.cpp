@@ -12,7 +12,6 @@ constexpr int kStakeStepMs = 500;
 // The answer lines of the stake and draw prompts.
 constexpr ChoiceLines kAnswerLines{.step = 30, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
 constexpr int kAnswerLinesTop = 260;
-constexpr int kChipStep = 6;
 
 }  // namespace
 

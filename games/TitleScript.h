@@ -7,30 +7,11 @@
 #include <memory>
 #include <utility>
 
+#include "games/TitleLayout.h"
 #include "script/GameRegistry.h"
-#include "util/Language.h"
 #include "script/GameScript.h"
-#include "util/Version.h"
 
 namespace tsukimado {
-
-namespace title_text {
-inline constexpr const char* kInvitation1 = N_("　どうぞ御選び下さい、　");
-inline constexpr const char* kInvitation2 = N_("　お相手致しましょう。　");
-inline constexpr const char* kConfirmOichoKabu = N_("おいちょかぶ を始めますが、");
-inline constexpr const char* kConfirmKingo = N_("きんご を始めますが、");
-inline constexpr const char* kConfirmSashikomi = N_("指込 を始めますが、");
-inline constexpr const char* kConfirm2 = N_("　　良ろしいですか。　　　");
-inline constexpr const char* kAnswerLine = N_("真。　　 　為。");
-inline constexpr const char* kCopyright = N_("［　Copyright (C) 2026 雅楽堂　］");
-// The notice in its brackets (string views: a constant std::string is not
-// available to every compiler we build with).
-static_assert([] {
-    constexpr std::string_view line = kCopyright, open = "［　", close = "　］";
-    return line.starts_with(open) && line.ends_with(close) &&
-           line.substr(open.size(), line.size() - open.size() - close.size()) == kCopyrightNotice;
-}());
-}  // namespace title_text
 
 class TitleScript : public GameScript {
 public:

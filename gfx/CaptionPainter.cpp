@@ -4,6 +4,7 @@
 #include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/Screen.h"
+#include "res/ResourceIds.h"
 
 namespace tsukimado {
 

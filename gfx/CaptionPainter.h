@@ -14,8 +14,6 @@ class CDC;
 
 inline constexpr int kCaptionBarHeight = 24;
 inline constexpr int kCaptionFrameWidth = 2;
-inline constexpr int kCaptionIconBitmap = 315;
-inline constexpr int kCaptionButtonsBitmap = 314;
 inline constexpr Rect kCaptionIconRect{6, 5, 21, 19};
 
 struct CaptionColours {

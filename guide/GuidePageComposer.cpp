@@ -8,6 +8,7 @@
 
 #include "gfx/Screen.h"
 #include "guide/GuidePages.h"
+#include "res/ResourceIds.h"
 
 namespace tsukimado {
 
@@ -100,7 +101,7 @@ GuidePageComposer::Outcome GuidePageComposer::Compose(DibImage& image, int chapt
     out.pageCount = chapter->pageCount;
 
     DibImage cards, background;
-    cards.LoadResourceBitmap(kGuideCardSheetBitmap, kGuideTransparent);
+    cards.LoadResourceBitmap(kCardSheetBitmap, kGuideTransparent);
     background.LoadResourceBitmap(kGuideBackgroundBitmap, kGuideTransparent);
     links.Clear();
     PasteWhole(image, background, 0, 0);

@@ -18,17 +18,6 @@ constexpr Point kGuidePageOrigin{2, 24};
 // Guide bitmaps are drawn with pure blue transparent.
 constexpr int kGuideTransparent = Rgb(0, 0, 255);
 
-constexpr int kGuideBackgroundBitmap = 144;
-constexpr int kGuideNextArrowBitmap = 145;
-constexpr int kGuidePreviousArrowBitmap = 146;
-constexpr int kGuideNextArrowBlankBitmap = 167;
-constexpr int kGuidePreviousArrowBlankBitmap = 168;
-constexpr int kGuideCardSheetBitmap = 181;
-constexpr int kGuideBackBitmap = 151;
-constexpr int kGuideBackGreyBitmap = 152;
-constexpr int kGuideForwardBitmap = 153;
-constexpr int kGuideForwardGreyBitmap = 154;
-
 // Where the arrows are pasted on the page.
 constexpr Point kGuideNextArrowAt{530, 11};
 constexpr Point kGuidePreviousArrowAt{372, 11};

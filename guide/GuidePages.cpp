@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "guide/GuidePageItems.h"
+#include "res/ResourceIds.h"
 #include "util/Language.h"
 
 namespace tsukimado {
@@ -47,7 +48,7 @@ constexpr std::array<GuidePageItem, 7> kChapter10{{
     Text(0, "「ゲームの操作方法」", kCyan, {50, 360, 210, 380}, 11, 0),
     Heading(1, "月窓の構成"),
     Text(1, kDeckBody, kWhite, {50, 70, 630, 400}),
-    Picture(1, 150, 50, 108),
+    Picture(1, kGuideDeckPicture, 50, 108),
     kEnd,
 }};
 
@@ -94,17 +95,17 @@ constexpr const char* kGuideBody =
 constexpr std::array<GuidePageItem, 14> kChapter11{{
     Heading(0, "ゲームの操作方法"),
     Text(0, kControlsBody, kWhite, {50, 100, 630, 400}),
-    Picture(0, 157, 27, 105),
-    Picture(0, 158, 25, 185),
-    Picture(0, 159, 25, 266),
+    Picture(0, kGuideChooseMarkPicture, 27, 105),
+    Picture(0, kGuideBlinkButtonsPicture, 25, 185),
+    Picture(0, kGuideOtherButtonsPicture, 25, 266),
     Heading(1, "虎の巻の操作方法"),
     Text(1, kGuideBody, kWhite, {50, 70, 630, 400}),
-    Picture(1, 155, 55, 75),
-    Picture(1, 156, 10, 158),
-    Picture(1, 145, 57, 226),
-    Picture(1, 146, 57, 276),
-    Picture(1, 151, 48, 323),
-    Picture(1, 153, 50, 370),
+    Picture(1, kGuideCaptionButtonPicture, 55, 75),
+    Picture(1, kGuideTabCardsPicture, 10, 158),
+    Picture(1, kGuideNextArrowBitmap, 57, 226),
+    Picture(1, kGuidePreviousArrowBitmap, 57, 276),
+    Picture(1, kGuideBackBitmap, 48, 323),
+    Picture(1, kGuideForwardBitmap, 50, 370),
     kEnd,
 }};
 

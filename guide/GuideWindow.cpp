@@ -4,6 +4,7 @@
 #include "guide/GuidePages.h"
 #include "platform/Cursor.h"
 #include "platform/Platform.h"
+#include "res/ResourceIds.h"
 #include "util/Language.h"
 
 namespace tsukimado {
@@ -53,7 +54,7 @@ void GuideWindow::Initialise() {
     page_ = 0;
     history_ = GuideHistory{};
     // The first hand that loads, else the system's up-arrow.
-    for (int id : {251, 250, 139}) {
+    for (int id : kHandCursors) {
         own_hand_ = Cursor::LoadResource(id);
         if (own_hand_) break;
     }

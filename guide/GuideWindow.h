@@ -74,7 +74,7 @@ private:
     void InvalidatePage();
     bool OverHotSpot(Point client) const;
     void DropHandCursor();
-    DibImage& ArrowImage(int index);  // 145, 167, 146, 168
+    DibImage& ArrowImage(int index);  // next, next blank, previous, previous blank
 
     DibImage page_image_;
     GuidePageComposer composer_;

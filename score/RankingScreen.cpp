@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "script/BoardCommands.h"
+#include "script/ButtonKinds.h"
 #include "gfx/DibImage.h"
 #include "gfx/GdiTypes.h"
 #include "gfx/Screen.h"
+#include "res/ResourceIds.h"
 #include "util/Clock.h"
 #include "util/Language.h"
 
@@ -16,23 +18,13 @@ namespace tsukimado {
 
 namespace {
 
-constexpr int kWonPicture = 136;
-constexpr int kLostPicture = 137;
-constexpr int kPanelBitmap = 177;
-constexpr int kNearTheTopBanner = 178;
-constexpr int kHighestScoreBanner = 179;
-
-constexpr int kWonSound = 13;
-constexpr int kLostSound = 4;
-
 constexpr int kRevealSteps = 321;
 constexpr int kRevealStepMs = 5;
 constexpr int kFadeSteps = 256;
 constexpr int kFadeStepMs = 10;
 constexpr std::string_view kClosingWord = N_("お わ り");
 
-// The whole play area as one button of its own kind: a click anywhere.
-constexpr int kAnywhereKind = 4096;
+// The whole play area as one button (kAnywhereKind): a click anywhere.
 constexpr int kAnywhereValue = 100;
 constexpr int kPauseMoreWaits = 6;
 constexpr int kFinalWaitSeconds = 30;
@@ -99,10 +91,10 @@ void DrawHeadline(BoardCommands& board, const ScoreTable& table, int newIndex) {
         case RankingHeadline::None:
             break;
         case RankingHeadline::HighestScore:
-            board.DrawBitmap(kHighestScoreBanner, 237, 104, 0, 0, 0, 0, -1);
+            board.DrawBitmap(kHighestScoreBannerBitmap, 237, 104, 0, 0, 0, 0, -1);
             break;
         case RankingHeadline::NearTheTop:
-            board.DrawBitmap(kNearTheTopBanner, 237, 104, 0, 0, 0, 0, -1);
+            board.DrawBitmap(kNearTheTopBannerBitmap, 237, 104, 0, 0, 0, 0, -1);
             break;
         case RankingHeadline::RankNumber:
             DrawRankHeadline(board, RankNumber(table, newIndex));
@@ -176,7 +168,7 @@ void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int 
         RecordMatchScore(scoreFolder, game, won, first, second, [&board](int ms) { board.Wait(ms); });
 
     DibImage picture;
-    picture.LoadResourceBitmap(won ? kWonPicture : kLostPicture, -1);
+    picture.LoadResourceBitmap(won ? kWonPictureBitmap : kLostPictureBitmap, -1);
     RevealPicture(board, picture);
 
     board.StopSound(0);
@@ -191,7 +183,7 @@ void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int 
     int more = kPauseMoreWaits;
     WaitForClickAnywhere(board, [&more] { return more-- > 0; });
 
-    board.DrawBitmap(kPanelBitmap, 110, 90, 0, 0, 0, 0, -1);
+    board.DrawBitmap(kRankingPanelBitmap, 110, 90, 0, 0, 0, 0, -1);
     DrawHeadline(board, outcome.table, outcome.index);
     DrawRows(board, outcome.table, outcome.index, game);
 

@@ -28,5 +28,11 @@ constexpr int BlinkSlotOf(int bit) {
 
 // The kind of the card buttons (AddCardButton).
 inline constexpr int kCardButtonKind = 512;
+// The title's game menu (a button's value is the game's number).
+inline constexpr int kTitleMenuKind = 100;
+// Oicho-Kabu's box buttons, and the ranking's one button over the whole
+// play area: never offered together.
+inline constexpr int kBoxButtonKind = 0x1000;
+inline constexpr int kAnywhereKind = 0x1000;
 
 }  // namespace tsukimado

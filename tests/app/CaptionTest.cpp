@@ -7,6 +7,7 @@
 #include "gfx/DibImage.h"
 #include "platform/Platform.h"
 #include "res/EmbeddedResources.h"
+#include "res/ResourceIds.h"
 
 namespace tsukimado {
 namespace {

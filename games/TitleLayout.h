@@ -1,0 +1,80 @@
+#pragma once
+// Where the title screen draws and what it says: the logo and the game menu
+// at the top, the copyright line at the bottom, and between them the
+// invitation, then the confirmation of the game chosen with its A (yes) and
+// B (no) buttons.
+#include <iterator>
+#include <string_view>
+
+#include "gfx/GdiTypes.h"
+#include "util/Language.h"
+#include "util/Version.h"
+
+namespace tsukimado {
+
+namespace title_text {
+inline constexpr const char* kInvitation1 = N_("　どうぞ御選び下さい、　");
+inline constexpr const char* kInvitation2 = N_("　お相手致しましょう。　");
+inline constexpr const char* kConfirmOichoKabu = N_("おいちょかぶ を始めますが、");
+inline constexpr const char* kConfirmKingo = N_("きんご を始めますが、");
+inline constexpr const char* kConfirmSashikomi = N_("指込 を始めますが、");
+inline constexpr const char* kConfirm2 = N_("　　良ろしいですか。　　　");
+inline constexpr const char* kAnswerLine = N_("真。　　 　為。");
+inline constexpr const char* kCopyright = N_("［　Copyright (C) 2026 雅楽堂　］");
+// The notice in its brackets (string views: a constant std::string is not
+// available to every compiler we build with).
+static_assert([] {
+    constexpr std::string_view line = kCopyright, open = "［　", close = "　］";
+    return line.starts_with(open) && line.ends_with(close) &&
+           line.substr(open.size(), line.size() - open.size() - close.size()) == kCopyrightNotice;
+}());
+}  // namespace title_text
+
+namespace title_layout {
+
+// Colours of the Board's table: the title's texts, and the copyright line
+// with its shadow one pixel down and to the right.
+inline constexpr int kTextColour = 6;
+inline constexpr int kCopyrightColour = 4, kCopyrightShadowColour = 5;
+
+// What the title redraws: the play area but its outermost pixels.
+inline constexpr Rect kScreen{1, 1, 639, 399};
+inline constexpr Point kLogo{220, 40};    // kTitleLogoBitmap
+inline constexpr Point kMenu{182, 149};   // kTitleMenuBitmap, black clear
+inline constexpr Point kCopyright{170, 304};
+
+// The invitation's two lines and the area it is drawn on; once a game is
+// chosen, everything from under the menu's buttons down is cleared for the
+// confirmation.
+inline constexpr Rect kInvitationArea{198, 200, 450, 300};
+inline constexpr Rect kConfirmationArea{198, 178, 450, 300};
+inline constexpr Point kFirstLine{230, 208};
+inline constexpr Point kSecondLine{230, 240};
+
+// A button over each game's name in the menu, in the order they are
+// registered, with the first line of the game's confirmation; anything else
+// the menu answers is confirmed as its last entry.
+struct MenuEntry {
+    int game;
+    int x, y, width, height;  // the button
+    Point confirmAt;
+    const char* confirmText;
+};
+inline constexpr MenuEntry kMenuEntries[] = {
+    {2, 196, 160, 42, 18, {250, 208}, title_text::kConfirmKingo},
+    {1, 273, 160, 90, 18, {230, 208}, title_text::kConfirmOichoKabu},
+    {3, 401, 160, 30, 18, {250, 208}, title_text::kConfirmSashikomi},
+};
+inline constexpr const MenuEntry& MenuEntryFor(int game) {
+    for (const MenuEntry& entry : kMenuEntries)
+        if (entry.game == game) return entry;
+    return kMenuEntries[std::size(kMenuEntries) - 1];
+}
+
+// The answer line under the confirmation and the buttons under its two words.
+inline constexpr Point kAnswerLine{238, 272};
+inline constexpr Point kAnswerA{270, 264}, kAnswerB{350, 264};
+
+}  // namespace title_layout
+
+}  // namespace tsukimado
