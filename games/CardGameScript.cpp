@@ -271,6 +271,12 @@ int CardGameScript::StakeComputerPlayer(int player) {
 
 void CardGameScript::TakeHumanStake() { state_.stakeUnits[kHuman] = 1; }
 
+void CardGameScript::ShowStakePrompt(const char* firstLine, int top) {
+    Commands().DrawText(kStakePromptX, top + kStakePromptDy[0], firstLine, kGold);
+    Commands().DrawText(kStakePromptX, top + kStakePromptDy[1], kStakePromptEnd, kGold);
+    for (int i = 0; i < 2; ++i) Commands().DrawSmallText(kStakeLimitX, top + kStakeLimitDy[i], kStakeLimitText[i], kCream);
+}
+
 void CardGameScript::DrawStakeMarks(int x, int y, int units) {
     if (units <= 0) return;
     Commands().DrawChipBar(x, y, 0);

@@ -5,22 +5,16 @@
 #include "rules/ComputerPlayers.h"
 #include "rules/HandValues.h"
 #include "util/Clock.h"
-#include "util/Language.h"
 
 namespace tsukimado {
+
+using namespace kingo;
 
 namespace {
 
 constexpr int kKingo = 15;
 constexpr int kDrawOfferSeconds = 30;
 constexpr int kDrawStepMs = 500;
-constexpr ChoiceLines kMenuLines{.step = 32, .stripX = 516, .stripDy = 0, .stripWidth = 112, .stripHeight = 16};
-constexpr int kMenuTop = 200;
-
-// The dealer's n-th card (1-based): the human's along the bottom to the
-// right, a computer dealer's along the top to the left.
-constexpr CardPoint HumanDealerCardAt(int n) { return {32 * (n + 5), 300}; }
-constexpr CardPoint ComputerDealerCardAt(int n) { return {240 - 32 * n, 20}; }
 
 }  // namespace
 
@@ -107,10 +101,9 @@ void KingoScript::HumanDraws() {
     const int seat = seats_.seatOf[kHuman];
     if (seat < 0) return;
     Commands().SlidePanelOut();
-    Commands().DrawText(477, 166, "札を追加しますか？", kGold);
-    Commands().DrawSmallText(490, 216, "  １５に近いほど良い", kCream);
-    Commands().DrawSmallText(490, 236, " 　 札になります", kCream);
-    SidePanelChoices answers = AddAnswerLines("　　もう一枚", N_("　　ここまで"));
+    Commands().DrawText(kDrawQuestion.x, kDrawQuestion.y, kDrawQuestionText, kGold);
+    for (int i = 0; i < 2; ++i) Commands().DrawSmallText(kDrawHint.x, kDrawHint.y + 20 * i, kDrawHintText[i], kCream);
+    SidePanelChoices answers = AddAnswerLines(kDrawLine, seated::kEnoughLine);
 
     auto suggest = [&] {
         SuggestForHuman([&] { return WantsCard(Random(), HandTotal(seats_.Hand(seat))) ? kButtonA : kButtonB; });
@@ -164,17 +157,17 @@ int KingoScript::DealerMenu() {
     if (!anyone) return 0;
 
     if (HandTotal(seats_.DealerHand()) > kKingo) {
-        Commands().DrawText(477, 153, "　　　　ブタ　　　　", kGold);
-        Commands().DrawSmallText(477, 180, "　　１５を超えました　", kCream);
-        Commands().DrawText(530, 280, "次へ", kGold);
-        Commands().AddBlinkButton(528, 300, kButtonA);
+        Commands().DrawText(kHeadline.x, kHeadline.y, kBustText, kGold);
+        Commands().DrawSmallText(kBustReason.x, kBustReason.y, kBustReasonText, kCream);
+        Commands().DrawText(kAnswerWord.x, kAnswerWord.y, kNextText, kGold);
+        Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
         Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
         Commands().RemoveBlinkButtons(kAllBlinkButtons);
         ClearTextArea();
         return -1;
     }
 
-    Commands().DrawText(477, 153, "　 勝負しますか？　 ", kGold);
+    Commands().DrawText(kHeadline.x, kHeadline.y, kDealerMenuQuestion, kGold);
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     // Another card at any total up to 15, while the hand has room.
     const bool drawOffered = seats_.dealerCount < kMaxSeatCards;

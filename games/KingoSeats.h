@@ -1,16 +1,14 @@
 #pragma once
-// Where the seats of Kingo and Sashikomi lie: each seat has a fan of cards, a
-// coin and a stack of chips; the dealer's cards lie at the table's edge. The
-// seats are placed by their count and by who deals (the players sit at the
-// top when the human deals, the human at the bottom otherwise).
+// The seats of Kingo and Sashikomi placed on the table (games/SeatedLayout.h):
+// by their count and by who deals, each with its fan of cards, its coin and
+// its stack of chips.
 #include <array>
 
 #include "games/DealFromDeck.h"
+#include "games/SeatedLayout.h"
 #include "rules/SeatedHands.h"
 
 namespace tsukimado {
-
-inline constexpr int kSeatFanRow = 4;  // cards per row of a fan
 
 struct SeatRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -27,7 +25,7 @@ SeatRect SeatRectangle(CardPoint at, bool humanDeals);
 int FanLift(int n);
 CardPoint FanCardAt(CardPoint at, int n, int i, bool humanDeals);
 // Whether the n-th card (1-based) moves the rows already laid.
-inline constexpr bool StartsFanRow(int n) { return n > 1 && (n - 1) % kSeatFanRow == 0; }
+inline constexpr bool StartsFanRow(int n) { return n > 1 && (n - 1) % seated::kSeatFanRow == 0; }
 
 struct KingoSeats : SeatedHands {
     std::array<CardPoint, kMaxSeats> position{};
@@ -44,6 +42,9 @@ struct KingoSeats : SeatedHands {
     CardPoint ChipAt(int seat) const;
     // What a settlement restores: where the chips lie.
     SeatRect MarkRect(int seat) const;
+
+private:
+    int MarksEdge(int seat) const;
 };
 
 }  // namespace tsukimado

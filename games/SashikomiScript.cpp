@@ -11,25 +11,14 @@
 
 namespace tsukimado {
 
+using namespace sashikomi;
+
 namespace {
 
 constexpr int kLiftedShowMs = 300;
-constexpr ChoiceLines kExchangeLines{.step = 30, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
-// The first exchange line: the player's panel, the human dealer's.
-constexpr int kPlayerExchangeTop = 220, kDealerExchangeTop = 210;
-constexpr ChoiceLines kMenuLines{.step = 30, .stripX = 516, .stripDy = 0, .stripWidth = 112, .stripHeight = 16};
-constexpr int kMenuTop = 210;
-
-// The dealer's card k (0-based): the human's along the bottom, a computer
-// dealer's along the top, upside down.
-constexpr CardPoint HumanDealerCardAt(int k) { return {210 + 50 * k, 300}; }
-constexpr CardPoint ComputerDealerCardAt(int k) { return {190 - 50 * k, 20}; }
 
 // The answer of each line of an exchange panel, from the top.
 constexpr std::array<int, 4> kExchangeAnswers = {kButtonA, kButtonB, kButtonC, kButtonE};
-
-constexpr std::array<std::string_view, 10> kNumerals = {N_("一"), N_("二"), N_("三"), N_("四"), N_("五"),
-                                                       N_("六"), N_("七"), N_("八"), N_("九"), N_("十")};
 
 // The card an answer of an exchange panel gives up; -1 for none.
 int ExchangedCardOf(int answer) {
@@ -81,9 +70,9 @@ void SashikomiScript::Discard(int card) {
     const int dy = Random().Next() % 8;
     const int dx = Random().Next() % 8;
     if (State().HumanDeals()) {
-        Commands().DrawCardInverted(40 + dx, 300 + dy, card);
+        Commands().DrawCardInverted(kHumanDealsPile.x + dx, kHumanDealsPile.y + dy, card);
     } else {
-        Commands().DrawCard(360 + dx, 20 + dy, card);
+        Commands().DrawCard(kComputerDealsPile.x + dx, kComputerDealsPile.y + dy, card);
     }
     Commands().Wait(kDealPlacedMs);
 }
@@ -141,14 +130,14 @@ void SashikomiScript::ComputerPlayerExchanges(int player) {
 
 SidePanelChoices SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int top) {
     const int total = cards[0] + cards[1] + cards[2];
-    Commands().DrawText(477, top - 54, "　札を交換しますか？", kGold);
-    Commands().DrawSmallText(490, top - 30,
-                             FormatText(Tr("　　札の合計 %1(%2)"), {std::to_string(total), std::to_string(total % 10)}),
+    Commands().DrawText(kExchangeQuestionX, top + kExchangeQuestionDy, kExchangeQuestionText, kGold);
+    Commands().DrawSmallText(kExchangeTotalX, top + kExchangeTotalDy,
+                             FormatText(Tr(kExchangeTotalText), {std::to_string(total), std::to_string(total % 10)}),
                              kWhite);
     SidePanelChoices lines(Commands(), kExchangeLines, top);
     for (int i = 0; i < kSashikomiCards; ++i)
-        lines.AddLine(FormatText(Tr("　　%1の札を交換"), {Tr(CardNumeral(cards[i]))}), kExchangeAnswers[i]);
-    lines.AddLine("　　交換しない", kExchangeAnswers[kSashikomiCards]);
+        lines.AddLine(FormatText(Tr(kExchangeCardLine), {Tr(CardNumeral(cards[i]))}), kExchangeAnswers[i]);
+    lines.AddLine(kKeepCardsLine, kExchangeAnswers[kSashikomiCards]);
     lines.Show();
     return lines;
 }
@@ -197,9 +186,9 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     for (const DealerMenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
     if (!anyone) return 0;
 
-    Commands().DrawText(477, 156, "　 勝負しますか？　 ", kGold);
+    Commands().DrawText(kMenuQuestion.x, kMenuQuestion.y, kDealerMenuQuestion, kGold);
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
-    if (exchangeAllowed) menu.AddLine("　　札を交換", kButtonE);
+    if (exchangeAllowed) menu.AddLine(kExchangeLine, kButtonE);
     menu.Show();
     // As a computer dealer: its exchange first, then everyone in turn.
     SuggestForHuman([&] {
@@ -227,7 +216,7 @@ bool SashikomiScript::HumanDealerExchanges() {
         cards[i] = kCardBeingExchanged;
         // The card lifted by 8 pixels, then gone to the pile.
         Commands().RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
-        Commands().SaveArea(150, 290, 250, 100);
+        Commands().SaveArea(kHumanDealerArea.x, kHumanDealerArea.y, kHumanDealerArea.width, kHumanDealerArea.height);
         Commands().DrawCard(at.x + 8, at.y - 8, old);
         Commands().Wait(kLiftedShowMs);
         Discard(old);
@@ -259,7 +248,8 @@ void SashikomiScript::ComputerDealerPlays() {
         cards[*i] = kCardBeingExchanged;
         // The card lifted by 8 pixels towards the table, then gone to the pile.
         Commands().RestoreBackgroundWH(at.x, at.y, kCardWidth, kCardHeight);
-        Commands().SaveArea(0, 10, 250, 100);
+        Commands().SaveArea(kComputerDealerArea.x, kComputerDealerArea.y, kComputerDealerArea.width,
+                            kComputerDealerArea.height);
         Commands().DrawCard(at.x - 8, at.y + 8, old);
         Commands().Wait(kLiftedShowMs);
         Discard(old);

@@ -1,17 +1,14 @@
 #include "games/SeatedGameScript.h"
 
-#include "util/Language.h"
-
 namespace tsukimado {
+
+using namespace seated;
 
 namespace {
 
 constexpr int kDealtCardsPauseMs = 3000;
 constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kStakeStepMs = 500;
-// The answer lines of the stake and draw prompts.
-constexpr ChoiceLines kAnswerLines{.step = 30, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
-constexpr int kAnswerLinesTop = 260;
 
 }  // namespace
 
@@ -65,10 +62,7 @@ void SeatedGameScript::DrawSeatStake(int player) {
 
 void SeatedGameScript::PlayStakes() {
     if (State().HumanDeals()) {
-        Commands().DrawText(510, 176, " 各自の札に", kGold);
-        Commands().DrawText(510, 196, "張って下さい", kGold);
-        Commands().DrawSmallText(490, 226, "  最高３０点まで賭け", kCream);
-        Commands().DrawSmallText(490, 246, " 　　 られます", kCream);
+        ShowStakePrompt(kEveryoneStakesText, kEveryoneStakesTop);
         for (int p = 1; p < kPlayerCount; ++p) {
             if (!State().Plays(p)) continue;
             StakeComputerPlayer(p);
@@ -89,11 +83,8 @@ void SeatedGameScript::PlayStakes() {
 void SeatedGameScript::StakeHumanOnSeat() {
     TakeHumanStake();
     DrawSeatStake(kHuman);
-    Commands().DrawText(510, 166, " 貴方の札に", kGold);
-    Commands().DrawText(510, 186, "張って下さい", kGold);
-    Commands().DrawSmallText(490, 216, "  最高３０点まで賭け", kCream);
-    Commands().DrawSmallText(490, 236, " 　　 られます", kCream);
-    SidePanelChoices answers = AddAnswerLines("　　張る(＋１０点)", N_("　　ここまで"));
+    ShowStakePrompt(kHumanStakesText, kHumanStakesTop);
+    SidePanelChoices answers = AddAnswerLines(kRaiseLine, kEnoughLine);
     if (State().points[kHuman] > kPointsPerUnit) {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(

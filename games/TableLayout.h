@@ -14,6 +14,11 @@
 
 namespace tsukimado {
 
+// A rectangle by its corner and size, as the commands ending in WH take it.
+struct Box {
+    int x, y, width, height;
+};
+
 // Colour indices of the Board's colour table that the frame uses.
 inline constexpr int kBlack = 0;
 inline constexpr int kRed = 2;
@@ -87,6 +92,16 @@ inline constexpr int kDealerChangeX = 477;
 inline constexpr int kDealerChangeY[3] = {165, 200, 220};
 inline constexpr const char* kDealerChangeText[3] = {N_("　 胴前の交代です 　"), N_("　　%1は　　"),
                                                      N_("　胴前になりました　")};
+
+// The stake prompt from its top: the game's first line and the second in
+// gold, then the limit in two small lines.
+inline constexpr int kStakePromptX = 510, kStakeLimitX = 490;
+inline constexpr int kStakePromptDy[2] = {0, 20}, kStakeLimitDy[2] = {50, 70};
+inline constexpr const char* kStakePromptEnd = N_("張って下さい");
+inline constexpr const char* kStakeLimitText[2] = {N_("  最高３０点まで賭け"), N_(" 　　 られます")};
+
+// The human dealer's question over its settlement menu.
+inline constexpr const char* kDealerMenuQuestion = N_("　 勝負しますか？　 ");
 
 // Each further chip of a stake lies this much higher.
 inline constexpr int kChipStep = 6;
