@@ -593,11 +593,23 @@ void Stretch(Bitmap& dst, const Rect& d, const Rect& visible, const Bitmap& src,
     span(yt, v.top - d.top, v.bottom - d.top, &r0, &r1);
     if (c1 <= c0 || r1 <= r0) return;
     const std::size_t cols = static_cast<std::size_t>(c1 - c0);
-    std::vector<std::uint32_t> lut;
-    if (src.Bits() <= 8) {
-        lut.resize(256);
-        for (int i = 0; i < 256; ++i) lut[i] = src.ColourFromRaw(static_cast<std::uint32_t>(i));
+    // A palette source's colours as the three channels summed below.
+    std::vector<float> lut;
+    const int sbits = src.Bits();
+    const bool palette = sbits == 1 || sbits == 4 || sbits == 8;
+    if (palette) {
+        lut.resize(256 * 3);
+        for (int i = 0; i < 256; ++i) {
+            const COLORREF c = src.ColourFromRaw(static_cast<std::uint32_t>(i));
+            lut[3 * i] = static_cast<float>(GetRValue(c));
+            lut[3 * i + 1] = static_cast<float>(GetGValue(c));
+            lut[3 * i + 2] = static_cast<float>(GetBValue(c));
+        }
     }
+    auto paletteRow = [&](auto bits, const std::uint8_t* p, float* out) {
+        for (int k = c0; k < c1; ++k, out += 3)
+            std::memcpy(out, &lut[3 * IndexAt<decltype(bits)::value>(p, k)], 3 * sizeof(float));
+    };
     // Converted source rows, kept for the rows that more than one
     // destination row reads; the whole block when it is small.
     const bool whole = cols * static_cast<std::size_t>(r1 - r0) <= (1u << 20);
@@ -614,9 +626,15 @@ void Stretch(Bitmap& dst, const Rect& d, const Rect& visible, const Bitmap& src,
             }
             return;
         }
+        if (palette) {
+            const std::uint8_t* p = src.Row(row);
+            if (sbits == 1) paletteRow(std::integral_constant<int, 1>{}, p, out);
+            else if (sbits == 4) paletteRow(std::integral_constant<int, 4>{}, p, out);
+            else paletteRow(std::integral_constant<int, 8>{}, p, out);
+            return;
+        }
         for (int k = c0; k < c1; ++k, out += 3) {
-            std::uint32_t raw = src.ReadRaw(k, row);
-            COLORREF c = lut.empty() ? src.ColourFromRaw(raw) : lut[raw & 0xFF];
+            const COLORREF c = src.ColourFromRaw(src.ReadRaw(k, row));
             out[0] = static_cast<float>(GetRValue(c));
             out[1] = static_cast<float>(GetGValue(c));
             out[2] = static_cast<float>(GetBValue(c));

@@ -193,6 +193,27 @@ TEST(Stretch, HalftoneAveragesAreas) {
     EXPECT_EQ(GetGValue(dst.GetPixel(1, 0)), 128);
 }
 
+// A palette image's halftone stretch gives the bytes of its direct-colour
+// copy's, for each depth, from a source corner inside a mask or nibble byte,
+// narrowed and widened.
+TEST(Stretch, PaletteSourceGivesTheBytesOfItsDirectCopy) {
+    for (int bits : {1, 4, 8}) {
+        DibImage src(bits, 37, 6, -1);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 37; ++x) src.SetPixel(x, y, Rgb(x * 41, y * 90, (x * y * 13) & 0xFF));
+        DibImage direct(24, 37, 6, -1);
+        direct.PasteImage(&src, 0, 0, 37, 6, 0, 0, SRCCOPY);
+        for (const Size size : {Size{23, 6}, Size{50, 9}}) {
+            DibImage fromPalette(24, 50, 9, -1), fromDirect(24, 50, 9, -1);
+            fromPalette.PasteImageStretched(&src, 0, 0, size.cx, size.cy, 3, 1, 33, 5, SRCCOPY);
+            fromDirect.PasteImageStretched(&direct, 0, 0, size.cx, size.cy, 3, 1, 33, 5, SRCCOPY);
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 50; ++x)
+                    ASSERT_EQ(fromPalette.GetPixel(x, y), fromDirect.GetPixel(x, y)) << bits << " " << x << "," << y;
+        }
+    }
+}
+
 TEST(PasteImageFitted, WideImageIntoASquareBox) {
     DibImage src(24, 200, 100, -1);
     src.FillSolidRect(0, 0, 200, 100, kRed);
