@@ -19,21 +19,11 @@ constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kAnnouncementMs = 2000;
 constexpr int kArrowBlinkMs = 500;
 
-// The third-card prompts' answers: こい above シモ, or the one answer the
-// hand allows where シモ stands.
-constexpr ChoiceLines kThirdCardLines{.step = 28, .stripX = 516, .stripDy = -2, .stripWidth = 112, .stripHeight = 16};
-constexpr int kThirdCardChoiceTop = 178, kThirdCardAnswerTop = 206;
-// The human dealer's menus: the card the dealer takes, and the settlements.
-constexpr ChoiceLines kFirstCardLines{.step = 36, .stripX = 515, .stripDy = 0, .stripWidth = 90, .stripHeight = 16};
-constexpr int kFirstCardLinesTop = 226;
-constexpr ChoiceLines kMenuLines{.step = 32, .stripX = 516, .stripDy = 0, .stripWidth = 112, .stripHeight = 16};
-constexpr int kMenuTop = 200;
-
 // The sum line under a third-card prompt.
 std::string SumLine(int first, int second) {
     const int sum = first + second;
-    return FormatText(Tr("　札の合計 %1＋%2=%3(%4)"), {std::to_string(first), std::to_string(second),
-                                                   std::to_string(sum), std::to_string(sum % 10)});
+    return FormatText(Tr(kSumLineText), {std::to_string(first), std::to_string(second), std::to_string(sum),
+                                         std::to_string(sum % 10)});
 }
 
 }  // namespace
@@ -50,10 +40,7 @@ void OichoKabuScript::PlayDeal() {
     Commands().Wait(kDealtCardsPauseMs);
     Commands().SlidePanelIn();
     Commands().SlidePanelOut();
-    Commands().DrawText(510, 176, "お好みの札に", kGold);
-    Commands().DrawText(510, 196, "張って下さい", kGold);
-    Commands().DrawSmallText(490, 226, "  最高３０点まで賭け", kCream);
-    Commands().DrawSmallText(490, 246, " 　　 られます", kCream);
+    ShowStakePrompt(kStakeText, kStakeTop);
 
     if (humanDeals) {
         StakeComputerPlayers();
@@ -116,12 +103,12 @@ void OichoKabuScript::TakeDealerFirstCard() {
         // Top card, third from the top or the bottom one: only the words
         // differ, the card is the same.
         Commands().SlidePanelOut();
-        Commands().DrawText(490, 166, "胴前が引く札を選ん", kGold);
-        Commands().DrawText(490, 186, "　　 で下さい 　　", kGold);
+        for (int i = 0; i < 2; ++i)
+            Commands().DrawText(kFirstCardQuestionX, kFirstCardQuestionY[i], kFirstCardQuestionText[i], kGold);
         SidePanelChoices cards(Commands(), kFirstCardLines, kFirstCardLinesTop);
-        cards.AddLine("　　一番上の札", kButtonA);
-        cards.AddLine("　　三丁ぎらい", kButtonB);
-        cards.AddLine("　　なめ(一番下)", kButtonC);
+        cards.AddLine(kFirstCardLine[0], kButtonA);
+        cards.AddLine(kFirstCardLine[1], kButtonB);
+        cards.AddLine(kFirstCardLine[2], kButtonC);
         cards.Show();
         SuggestForHuman([&] { return std::array{kButtonA, kButtonB, kButtonC}[Random().Next() % 3]; });
         Commands().WaitChoice(kBlinkKind, 0);
@@ -129,19 +116,13 @@ void OichoKabuScript::TakeDealerFirstCard() {
         Commands().SlidePanelIn();
     } else {
         const int r = Random().Next() % 3;
-        if (r == 1) {
-            Commands().SlidePanelOut();
-            Commands().DrawText(490, 176, "　　三丁ぎらい　", kGold);
-            Commands().DrawSmallText(490, 196, " 胴前は上から３枚目", kCream);
-            Commands().DrawSmallText(490, 216, " 　の札を引きます　", kCream);
-        } else if (r == 2) {
-            Commands().SlidePanelOut();
-            Commands().DrawText(490, 176, "　　　なめ 　", kGold);
-            Commands().DrawSmallText(490, 196, "　胴前は一番下の札", kCream);
-            Commands().DrawSmallText(490, 216, "　　を引きます　", kCream);
-        }
         if (r != 0) {
-            Commands().AddBlinkButton(528, 300, kButtonNext);
+            const Announcement& said = r == 1 ? kThirdFromTop : kFromBottom;
+            const Point at = kAnnouncementAt;
+            Commands().SlidePanelOut();
+            Commands().DrawText(at.x, at.y, said.title, kGold);
+            for (int i = 0; i < 2; ++i) Commands().DrawSmallText(at.x, at.y + 20 * (i + 1), said.lines[i], kCream);
+            Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonNext);
             Commands().WaitChoice(kBlinkKind, kAnnouncementMs);
             Commands().RemoveBlinkButtons(kAllBlinkButtons);
             Commands().SlidePanelIn();
@@ -240,8 +221,8 @@ void OichoKabuScript::StakeHuman() {
     Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
     Commands().RemoveButtonsByKind(kBoxButtonKind);
     Commands().AddButton(BoxX(box), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + box, kBoxButtonKind);
-    Commands().DrawText(530, 280, "終了", kGold);
-    Commands().AddBlinkButton(528, 300, kButtonA);
+    Commands().DrawText(kAnswerWord.x, kAnswerWord.y, kStakeDoneText, kGold);
+    Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
     deal_.StakeOn(kHuman, box);
     TakeHumanStake();
     DrawStake(kHuman);
@@ -280,25 +261,20 @@ SidePanelChoices OichoKabuScript::ShowThirdCardPrompt(int first, int second, int
     const ThirdCardRule rule = OichoKabuThirdCardRule(first, second);
     SidePanelChoices answers(Commands(), kThirdCardLines,
                              rule == ThirdCardRule::Choice ? kThirdCardChoiceTop : kThirdCardAnswerTop);
-    if (rule == ThirdCardRule::MustDraw) {
-        Commands().DrawText(477, 153, " 　「三太は引き」　 ", kGold);
-        Commands().DrawSmallText(477, 169, "　合計が３以下なので ", kWhite);
-        Commands().DrawSmallText(477, 185, "　一枚引いてください ", kWhite);
-        answers.AddLine("　　こい(もう一枚)", bit);
-    } else if (rule == ThirdCardRule::MustStand) {
-        Commands().DrawText(470, 153, "　「七ケン引きなし」　", kGold);
-        Commands().DrawSmallText(477, 169, "　合計が７以上なので ", kWhite);
-        Commands().DrawSmallText(477, 185, "　三枚目は引けません ", kWhite);
-        answers.AddLine("　　シモ(いらない)", bit);
+    if (rule == ThirdCardRule::Choice) {
+        Commands().DrawText(kChoiceHeadline.x, kChoiceHeadline.y, kChoiceHeadlineText, kGold);
+        answers.AddLine(kDrawLine, kButtonA);
+        answers.AddLine(kStandLine, kButtonB);
     } else {
-        Commands().DrawText(490, 153, "もう一枚いりますか", kGold);
-        answers.AddLine("　　こい(もう一枚)", kButtonA);
-        answers.AddLine("　　シモ(いらない)", kButtonB);
+        const ForcedThirdCard& forced = rule == ThirdCardRule::MustDraw ? kMustDraw : kMustStand;
+        Commands().DrawText(forced.headline.x, forced.headline.y, forced.headlineText, kGold);
+        for (int i = 0; i < 2; ++i) Commands().DrawSmallText(kReasonX, kReasonY[i], forced.reason[i], kWhite);
+        answers.AddLine(forced.answer, bit);
     }
     answers.Show();
-    Commands().DrawSmallText(482, 234, SumLine(first, second), kWhite);
-    Commands().DrawCard(498, 254, hidden ? kCardBack : first);
-    Commands().DrawCard(558, 254, hidden ? kCardBack : second);
+    Commands().DrawSmallText(kSumLine.x, kSumLine.y, SumLine(first, second), kWhite);
+    Commands().DrawCard(kPromptCards[0].x, kPromptCards[0].y, hidden ? kCardBack : first);
+    Commands().DrawCard(kPromptCards[1].x, kPromptCards[1].y, hidden ? kCardBack : second);
     return answers;
 }
 
@@ -370,7 +346,7 @@ void OichoKabuScript::HumanDealerSettles() {
 }
 
 int OichoKabuScript::DealerMenu() {
-    Commands().DrawText(477, 153, "　 勝負しますか？　 ", kGold);
+    Commands().DrawText(kMenuQuestion.x, kMenuQuestion.y, kDealerMenuQuestion, kGold);
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     if (menu.Count() == 0) return 0;
     const bool drawOffered = deal_.dealerCount == 2 && DealerThirdCardRule() != ThirdCardRule::MustStand;
@@ -397,15 +373,16 @@ void OichoKabuScript::SettleGroup(int o) {
         if (p != o && State().AwaitsSettlement(p) && deal_.OnSameBox(p, o)) others.push_back(p);
     }
     if (!others.empty()) {
-        Commands().DrawText(473, 165, FormatText(Tr("%1との勝負により"), {PaddedPlayerName(o)}), kGold);
-        Commands().DrawText(473, 182, "次の人と勝負になります", kGold);
-        int y = 220;
+        Commands().DrawText(kGroupNoticeX, kGroupNoticeY[0], FormatText(Tr(kGroupNoticeText[0]), {PaddedPlayerName(o)}),
+                            kGold);
+        Commands().DrawText(kGroupNoticeX, kGroupNoticeY[1], kGroupNoticeText[1], kGold);
+        int y = kGroupFirstMember.y;
         for (int p : others) {
-            Commands().DrawText(500, y, FormatText(Tr("%1と勝負"), {PaddedPlayerName(p)}), kCream);
-            y += 28;
+            Commands().DrawText(kGroupFirstMember.x, y, FormatText(Tr(kGroupMemberText), {PaddedPlayerName(p)}), kCream);
+            y += kGroupMemberStep;
         }
-        Commands().DrawText(530, 280, "了解", kGold);
-        Commands().AddBlinkButton(528, 300, kButtonA);
+        Commands().DrawText(kAnswerWord.x, kAnswerWord.y, kGroupAgreedText, kGold);
+        Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
         Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
         Commands().RemoveBlinkButtons(kAllBlinkButtons);
         ClearTextArea();
