@@ -6,7 +6,8 @@
 //
 // start-up: from the exec to the last change of its 644x426 window's picture
 //   before the picture stays still for two seconds;
-// rss_kb, threads: /proc once it is still, with the threads' names;
+// rss_kb, threads: /proc once it is still, with the threads' names (the
+//   first thread's marked [main]);
 // idle: CPU time and wake-ups (voluntary context switches) of every thread
 //   over S seconds, at rest and again after --blink-click;
 // latency: N clicks (pointer moved there first, then pressed and released
@@ -112,6 +113,7 @@ std::map<int, TaskSample> SampleTasks(pid_t pid) {
         const std::string task = dir + "/" + e->d_name;
         TaskSample s;
         std::ifstream(task + "/comm") >> s.name;
+        if (std::atoi(e->d_name) == pid) s.name += "[main]";  // the process's first thread
         std::ifstream(task + "/schedstat") >> s.cpuNs;
         std::ifstream status(task + "/status");
         for (std::string line; std::getline(status, line);)
