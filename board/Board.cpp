@@ -90,6 +90,7 @@ void Board::Initialise(Window* window, BoardConfig config) {
     demo_ = config.demo;
     suggestion_.store(0);
     ranking_ = std::move(config.ranking);
+    cards_ = config.cards ? std::move(config.cards) : std::make_shared<CardSet>();
     sounds_->LoadAll();
     // Point sizes scaled so that the fonts keep 14 and 12 pixels at any dpi.
     large_font_.CreatePointFont(MulDiv(105, 96, kScreenDpi), "ＭＳ 明朝");
@@ -110,10 +111,7 @@ void Board::Initialise(Window* window, BoardConfig config) {
 }
 
 void Board::CutImages() {
-    DibImage cards;
-    cards.LoadResourceBitmap(kCardSheetBitmap, -1);
-    CutCells(cards, cards_, 0, 0, kCardWidth, kCardWidth, kCardHeight, -1);
-    CutCells(cards, inverted_cards_, 0, kCardHeight, kCardWidth, kCardWidth, kCardHeight, -1);
+    cards_->Load();
 
     DibImage strip;
     strip.LoadResourceBitmap(kButtonStripBitmap, -1);
@@ -362,11 +360,12 @@ void Board::DrawCardFrom(DibImage* set, int x, int y, int index, bool inverted) 
     if (!IsHeld()) ShowRect(x, y, kCardWidth, kCardHeight);
 }
 
-void Board::DrawCard(int x, int y, int index) { DrawCardFrom(cards_.data(), x, y, index, false); }
+void Board::DrawCard(int x, int y, int index) { DrawCardFrom(cards_->Cards(false), x, y, index, false); }
 
-void Board::DrawCardInverted(int x, int y, int index) { DrawCardFrom(inverted_cards_.data(), x, y, index, true); }
+void Board::DrawCardInverted(int x, int y, int index) { DrawCardFrom(cards_->Cards(true), x, y, index, true); }
 
-void Board::Flip(DibImage* set, StretchedCopies* turns, int x, int y, int index, int clear, bool inverted) {
+void Board::Flip(int x, int y, int index, int clear, bool inverted) {
+    DibImage* set = cards_->Cards(inverted);
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnDrawCard(x, y, index, inverted, true);
     DibImage backdrop, frame;
@@ -379,7 +378,7 @@ void Board::Flip(DibImage* set, StretchedCopies* turns, int x, int y, int index,
     std::unique_ptr<CDC> dc = WindowDC();
     auto frameOf = [&](int card, int d) {
         frame.PasteImage(&backdrop, 0, 0, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
-        if (card >= 0) turns[card].Paste(set[card], frame, (kCardWidth - d) / 2, 0, d, kCardHeight);
+        if (card >= 0) cards_->PasteTurn(inverted, card, frame, (kCardWidth - d) / 2, 0, d, kCardHeight);
         if (dc) frame.PaintTo(dc.get(), x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
         Wait(20);
     };
@@ -391,11 +390,11 @@ void Board::Flip(DibImage* set, StretchedCopies* turns, int x, int y, int index,
 }
 
 void Board::FlipCard(int x, int y, int index, int clear) {
-    Flip(cards_.data(), card_turns_.data(), x, y, index, clear, false);
+    Flip(x, y, index, clear, false);
 }
 
 void Board::FlipCardInverted(int x, int y, int index, int clear) {
-    Flip(inverted_cards_.data(), inverted_card_turns_.data(), x, y, index, clear, true);
+    Flip(x, y, index, clear, true);
 }
 
 void Board::PasteAndShow(DibImage& image, int x, int y, int w, int h) {

@@ -24,6 +24,7 @@
 
 #include "board/BoardSounds.h"
 #include "board/ButtonTable.h"
+#include "board/CardSet.h"
 #include "board/GameThread.h"
 #include "board/DemoPlayer.h"
 #include "board/KeyboardFocus.h"
@@ -31,7 +32,6 @@
 #include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/GdiTypes.h"
-#include "gfx/StretchedCopies.h"
 #include "script/BoardCommands.h"
 #include "script/ButtonKinds.h"
 #include "script/GameScript.h"
@@ -77,6 +77,9 @@ struct BoardConfig {
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> script;
     // What ShowRanking shows; null: nothing.
     RankingScreen ranking;
+    // The cards to draw, shared with other Boards of the process; null: the
+    // Board cuts its own.
+    std::shared_ptr<CardSet> cards;
 };
 
 class Board : public BoardCommands {
@@ -224,7 +227,7 @@ private:
     void CutImages();
     bool TileBackground(int x1, int y1, int x2, int y2);  // Surface only
     void DrawCardFrom(DibImage* set, int x, int y, int index, bool inverted);
-    void Flip(DibImage* set, StretchedCopies* turns, int x, int y, int index, int clear, bool inverted);
+    void Flip(int x, int y, int index, int clear, bool inverted);
     void PasteAndShow(DibImage& image, int x, int y, int w, int h);
     void Text(CFont& font, int x, int y, std::string_view text, int colour, bool small);
     // Draws the text into the Surface and shows where it lies.
@@ -247,11 +250,7 @@ private:
     const Cursor* hand_cursor_ = nullptr;
     std::unique_ptr<Cursor> own_hand_cursor_;
 
-    std::array<DibImage, 12> cards_;
-    std::array<DibImage, 12> inverted_cards_;
-    // The narrowed cards of the turns, by image index (GameThread only).
-    std::array<StretchedCopies, 12> card_turns_;
-    std::array<StretchedCopies, 12> inverted_card_turns_;
+    std::shared_ptr<CardSet> cards_;
     std::array<DibImage, 4> coins_;
     std::array<DibImage, 2> chip_bars_;
     std::array<DibImage, 2> arrows_;

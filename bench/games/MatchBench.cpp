@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 
 #include "board/testing/BoardHarness.h"
 #include "games/CardGames.h"
@@ -13,10 +14,11 @@ namespace tsukimado::bench {
 namespace {
 
 // One whole match of game (1 to 3) on the headless Board, the human clicking
-// the first button each wait accepts.
-bool PlayHeadlessMatch(int game, std::uint32_t seed) {
+// the first button each wait accepts. The cards are kept from match to match,
+// as one Board keeps them from deal to deal.
+bool PlayHeadlessMatch(int game, std::uint32_t seed, const std::shared_ptr<CardSet>& cards) {
     using namespace testing;
-    BoardHarness h({.seed = seed});
+    BoardHarness h({.seed = seed, .cards = cards});
     h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
     h.Start([game](BoardCommands& commands) { return CardGames().Find(game)(commands); });
     return h.RunToEnd();
@@ -25,8 +27,9 @@ bool PlayHeadlessMatch(int game, std::uint32_t seed) {
 void BM_WholeMatch(benchmark::State& state) {
     const int game = static_cast<int>(state.range(0));
     std::uint32_t seed = 1;
+    auto cards = std::make_shared<CardSet>();
     for (auto _ : state) {
-        if (!PlayHeadlessMatch(game, seed++)) state.SkipWithError("the match did not end");
+        if (!PlayHeadlessMatch(game, seed++, cards)) state.SkipWithError("the match did not end");
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -165,6 +165,7 @@ BoardHarness::BoardHarness(HarnessOptions options)
     config.demo = options.demo;
     config.seed = options.seed;
     config.ranking = std::move(options.ranking);
+    config.cards = std::move(options.cards);
     board_.Initialise(&window_, std::move(config));
     board_.SetListener(this);
     clock_.SetSleepObserver(&BoardHarness::SleepObserver, this);

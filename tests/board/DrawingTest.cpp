@@ -48,6 +48,21 @@ protected:
         EXPECT_EQ(h().WindowPicture(r), expected);
     }
 
+    // On white: card 6 turns at (100, 100), then inverted card 2 at (200, 100) over the background.
+    void StartTwoTurns() {
+        h().Start([](BoardCommands& board) {
+            struct S : GameScript {
+                using GameScript::GameScript;
+                void Run() override {
+                    Commands().DrawShape(0, 0, 640, 400, 8, 2);
+                    Commands().FlipCard(100, 100, 6, 0);
+                    Commands().FlipCardInverted(200, 100, 2, 1);
+                }
+            };
+            return std::make_unique<S>(board);
+        });
+    }
+
     BoardHarness& h() { return *harness_; }
     // A new harness in place of the current one (one exists at a time).
     void Fresh() {
@@ -316,17 +331,7 @@ TEST_F(DrawingTest, TextGoesIntoTheSurfaceAndOntoTheWindowAlike) {
 }
 
 TEST_F(DrawingTest, FlipFramesGoToTheWindowOnlyThenTheFaceIsDrawn) {
-    h().Start([](BoardCommands& board) {
-        struct S : GameScript {
-            using GameScript::GameScript;
-            void Run() override {
-                Commands().DrawShape(0, 0, 640, 400, 8, 2);
-                Commands().FlipCard(100, 100, 6, 0);
-                Commands().FlipCardInverted(200, 100, 2, 1);
-            }
-        };
-        return std::make_unique<S>(board);
-    });
+    StartTwoTurns();
     // After the first frame (width 46 from column 0): the last column is the backdrop.
     ASSERT_TRUE(h().RunUntil([&] { return h().GameSleeps().size() >= 1; }));
     EXPECT_EQ(h().SurfacePicture({100, 100, 147, 179}), Solid({0, 0, 47, 79}, kWhite));
@@ -343,6 +348,28 @@ TEST_F(DrawingTest, FlipFramesGoToTheWindowOnlyThenTheFaceIsDrawn) {
     EXPECT_EQ(h().Cards(), (std::vector<BoardHarness::CardCall>{{100, 100, 6, false, true}, {200, 100, 2, true, true}}));
     ExpectBoth({100, 100, 147, 179}, Art({0, 0, 47, 79}, 181, 6 * 47, 0));
     ExpectBoth({200, 100, 247, 179}, Art({0, 0, 47, 79}, 181, 2 * 47, 79));
+}
+
+TEST_F(DrawingTest, BoardsSharingOneCardSetShowTheTurnsOfCardsOfTheirOwn) {
+    // Every step's window picture of an upright and an inverted turn.
+    auto turns = [&](std::shared_ptr<CardSet> cards) {
+        harness_.reset();
+        HarnessOptions options;
+        options.cards = std::move(cards);
+        harness_ = std::make_unique<BoardHarness>(options);
+        StartTwoTurns();
+        std::vector<std::vector<COLORREF>> frames;
+        EXPECT_TRUE(h().RunUntil([&] {
+            frames.push_back(h().WindowPicture({100, 100, 247, 179}));
+            return h().ThreadEnded();
+        }));
+        return frames;
+    };
+    const auto own = turns(nullptr);
+    ASSERT_GE(own.size(), 36u);
+    auto shared = std::make_shared<CardSet>();
+    EXPECT_EQ(turns(shared), own);  // the turns' copies made
+    EXPECT_EQ(turns(shared), own);  // and kept
 }
 
 TEST_F(DrawingTest, PanelSlidesOutAndIn) {

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -111,9 +112,11 @@ void DumpMatch(int game, unsigned seed, const std::string& scoreDir) {
 void DumpFirstButtonMatches(const std::vector<std::uint32_t>& seeds) {
     const Rect all{0, 0, kBoardWidth, kBoardHeight};
     const GameRegistry games = CardGames();
+    // One set of cards for every match, as a run of matches keeps it.
+    auto cards = std::make_shared<CardSet>();
     for (int game = 1; game <= 3; ++game) {
         for (std::uint32_t seed : seeds) {
-            BoardHarness h({.seed = seed});
+            BoardHarness h({.seed = seed, .cards = cards});
             h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
             h.Start([&games, game](BoardCommands& commands) { return games.Find(game)(commands); });
             std::uint64_t last = 0;
