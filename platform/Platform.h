@@ -36,6 +36,10 @@ struct PlatformOptions {
     // Off, presenting only takes the damage: for runs that read the front
     // buffers alone and would pay a copy of every frame for nothing.
     bool headless_screen = true;
+    // Headless: windows keep their pictures. Off, a window keeps no pixels
+    // (nor a screen copy): drawing into it and presenting it do nothing and
+    // it has no front buffer to read; for runs that never look at a window.
+    bool headless_pixels = true;
 };
 
 // Starts the window system on the calling thread. False when SDL video

@@ -21,7 +21,7 @@ bool Window::CreateTopLevel(const Rect& rect, WindowKind kind, Window* owner, co
     WindowSystem& sys = Sys();
     if (!sys.OnWindowThread() || IsCreated() || rect.IsEmpty()) return false;
     auto front = std::make_shared<PictureBuffer>();
-    if (!front->Create(rect.Width(), rect.Height(), sys.KeepsScreenCopy(), sys.Scale())) return false;
+    if (!front->Create(rect.Width(), rect.Height(), sys.KeepsPixels(), sys.KeepsScreenCopy(), sys.Scale())) return false;
     const int scale = sys.Scale();
     if (!sys.Headless()) {
         Rect desktop{rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
@@ -180,7 +180,7 @@ void Window::SetSize(int width, int height) {
         return;
     }
     auto front = std::make_shared<PictureBuffer>();
-    if (!front->Create(width, height, Sys().KeepsScreenCopy(), Sys().Scale())) return;
+    if (!front->Create(width, height, Sys().KeepsPixels(), Sys().KeepsScreenCopy(), Sys().Scale())) return;
     {
         std::lock_guard<std::mutex> lock(geometry_mutex_);
         rect_.right = rect_.left + width;
@@ -306,6 +306,13 @@ std::unique_ptr<CDC> Window::GetDC() {
         front = front_;
     }
     if (!front || !IsCreated()) return nullptr;
+    auto dc = std::make_unique<CDC>();
+    if (!front->Pixels()) {
+        // A window without pixels: a context with no bitmap, on which every
+        // drawing does nothing (and changes nothing to present).
+        dc->CreateCompatibleDC(nullptr);
+        return dc;
+    }
     // Offset and clip: this window's area, cut by every ancestor's.
     Rect clip = ClientRect();
     int ox = 0, oy = 0;
@@ -316,7 +323,6 @@ std::unique_ptr<CDC> Window::GetDC() {
         clip = clip.Offset(r.left, r.top).Intersect(w->parent_->ClientRect());
     }
     // clip is now in the top-level window's coordinates.
-    auto dc = std::make_unique<CDC>();
     std::weak_ptr<PictureBuffer> weak = front;
     auto damage = [weak](const Rect& r) {
         if (auto f = weak.lock()) f->AddDamage(r);
@@ -327,7 +333,7 @@ std::unique_ptr<CDC> Window::GetDC() {
 
 DibImage* Window::FrontBuffer() const {
     std::lock_guard<std::mutex> lock(geometry_mutex_);
-    return front_ ? &front_->image : nullptr;
+    return front_ && front_->Pixels() ? &front_->image : nullptr;
 }
 
 COLORREF Window::FrontBufferPixel(int x, int y) const {

@@ -108,7 +108,7 @@ public:
     std::unique_ptr<CDC> GetDC();
     // The top-level window's picture (for reading it back, or saving it with
     // SaveBmpFile); it changes when the window's size does. Null when the
-    // window does not exist.
+    // window does not exist or keeps no pixels (PlatformOptions::headless_pixels).
     DibImage* FrontBuffer() const;
     // A pixel of the front buffer in this window's client coordinates
     // (CLR_INVALID outside); takes the lock.

@@ -32,8 +32,9 @@ constexpr std::size_t kMaxDamageRects = 8;
 
 // --- FrontBuffer -------------------------------------------------------------
 
-bool PictureBuffer::Create(int width, int height, bool keepScreen, int scale) {
+bool PictureBuffer::Create(int width, int height, bool keepPixels, bool keepScreen, int scale) {
     if (width <= 0 || height <= 0) return false;
+    if (!keepPixels) return true;
     if (!image.Create(32, width, height, -1)) return false;
     // The window thread presents from this buffer while the game thread
     // draws animation frames into it: a waiter must not sleep a whole poll.
@@ -109,6 +110,7 @@ bool WindowSystem::Init(const PlatformOptions& options) {
     if (Running()) return false;
     headless_ = options.backend == PlatformBackend::Headless;
     headless_screen_ = options.headless_screen;
+    headless_pixels_ = options.headless_pixels;
     scale_ = std::clamp(options.scale, 1, 8);
     window_thread_ = std::this_thread::get_id();
     error_.clear();

@@ -24,7 +24,8 @@ namespace tsukimado {
 
 // The picture of a top-level window: a 32-bit image (drawn under its own
 // lock), the rectangles changed since the last presentation and, headless,
-// the copy the "screen" shows (scaled) when the platform keeps one.
+// the copy the "screen" shows (scaled) when the platform keeps one. Without
+// pixels (PlatformOptions::headless_pixels) only the damage is kept.
 struct PictureBuffer {
     DibImage image;
     ImageLock& lock = image.GetLock();
@@ -33,7 +34,7 @@ struct PictureBuffer {
     std::vector<std::uint32_t> screen;  // kept copy: width*scale x height*scale
     int screen_width = 0;
 
-    bool Create(int width, int height, bool keepScreen, int scale);
+    bool Create(int width, int height, bool keepPixels, bool keepScreen, int scale);
     Bitmap* Pixels() const { return image.GetSafeHandle(); }
     int Width() const { return Pixels() ? Pixels()->Width() : 0; }
     int Height() const { return Pixels() ? Pixels()->Height() : 0; }
@@ -63,7 +64,8 @@ public:
     // Why the last Init failed ("" after a success).
     const std::string& Error() const { return error_; }
     bool Headless() const { return headless_; }
-    bool KeepsScreenCopy() const { return headless_ && headless_screen_; }
+    bool KeepsPixels() const { return !headless_ || headless_pixels_; }
+    bool KeepsScreenCopy() const { return headless_ && headless_screen_ && headless_pixels_; }
     int Scale() const { return scale_; }
     bool SetScale(int scale);  // before the first window only
     bool OnWindowThread() const;
@@ -146,6 +148,7 @@ private:
     std::atomic<bool> running_{false};
     bool headless_ = true;
     bool headless_screen_ = true;
+    bool headless_pixels_ = true;
     int scale_ = 1;
     std::thread::id window_thread_;
     std::uint32_t wake_event_ = 0;

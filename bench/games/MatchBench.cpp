@@ -15,10 +15,11 @@ namespace {
 
 // One whole match of game (1 to 3) on the headless Board, the human clicking
 // the first button each wait accepts. The cards are kept from match to match,
-// as one Board keeps them from deal to deal.
+// as one Board keeps them from deal to deal. The window keeps no pixels: this
+// measures the match, not the copy of each frame into a window nobody reads.
 bool PlayHeadlessMatch(int game, std::uint32_t seed, const std::shared_ptr<CardSet>& cards) {
     using namespace testing;
-    BoardHarness h({.seed = seed, .cards = cards});
+    BoardHarness h({.seed = seed, .cards = cards, .windowPixels = false});
     h.player().SetPolicy(&ScriptedPlayer::FirstAccepted);
     h.Start([game](BoardCommands& commands) { return CardGames().Find(game)(commands); });
     return h.RunToEnd();

@@ -153,6 +153,7 @@ BoardHarness::BoardHarness(HarnessOptions options)
     platform.backend = PlatformBackend::Headless;
     platform.scale = options.scale;
     platform.headless_screen = false;  // the pictures are read from the front buffer
+    platform.headless_pixels = options.windowPixels;
     InitPlatform(platform);
     host_->CreateTopLevel({kHostOrigin.x, kHostOrigin.y, kHostOrigin.x + 644, kHostOrigin.y + 426});
     host_->Show();

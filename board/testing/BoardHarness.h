@@ -136,6 +136,10 @@ struct HarnessOptions {
     // The Board's cards, kept by a caller that runs many harnesses one after
     // another (the turns' narrowed copies are made once); null: its own.
     std::shared_ptr<CardSet> cards;
+    // False for runs that never look at the window: it keeps no pixels, so
+    // showing the Surface there costs nothing; WindowPicture is then empty
+    // and SaveWindowBmp fails. Everything else runs as ever.
+    bool windowPixels = true;
 };
 
 class BoardHarness : private BoardListener {
@@ -214,7 +218,7 @@ public:
 
     // Pictures, 0x00BBGGRR per pixel, row by row.
     std::vector<COLORREF> SurfacePicture(const Rect& r);
-    std::vector<COLORREF> WindowPicture(const Rect& r);  // the BoardWindow's part of the front buffer
+    std::vector<COLORREF> WindowPicture(const Rect& r);  // the BoardWindow's part of the front buffer; empty without one
     // The BoardWindow's picture as a .bmp file, and as PNG through convert.
     bool SaveWindowBmp(const std::string& path);
     bool SaveWindowPng(const std::string& path);

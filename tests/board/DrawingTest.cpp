@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 #include "TestArt.h"
 #include "board/testing/BoardHarness.h"
@@ -370,6 +371,22 @@ TEST_F(DrawingTest, BoardsSharingOneCardSetShowTheTurnsOfCardsOfTheirOwn) {
     auto shared = std::make_shared<CardSet>();
     EXPECT_EQ(turns(shared), own);  // the turns' copies made
     EXPECT_EQ(turns(shared), own);  // and kept
+}
+
+// A window that keeps no pixels changes nothing but the window: the same
+// Surface, sleeps and draws, and no picture to read.
+TEST_F(DrawingTest, WithoutWindowPixelsOnlyTheWindowsPictureIsMissing) {
+    auto run = [&](bool windowPixels) {
+        harness_.reset();
+        harness_ = std::make_unique<BoardHarness>(HarnessOptions{.windowPixels = windowPixels});
+        StartTwoTurns();
+        EXPECT_TRUE(h().RunToEnd());
+        return std::make_tuple(h().SurfacePicture(kWhole), h().GameSleeps(), h().Cards());
+    };
+    const auto kept = run(true);
+    EXPECT_EQ(run(false), kept);
+    EXPECT_TRUE(h().WindowPicture(kWhole).empty());
+    EXPECT_FALSE(h().SaveWindowBmp(::testing::TempDir() + "windowless.bmp"));
 }
 
 TEST_F(DrawingTest, PanelSlidesOutAndIn) {

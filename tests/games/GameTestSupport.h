@@ -338,7 +338,7 @@ protected:
         g_ranking = {};
         std::filesystem::remove(ScoreFilePath(g_scoreDir));
         {
-            Table h({.seed = seed});
+            Table h({.seed = seed, .windowPixels = false});  // looks at no window
             h.player().SetPolicy(std::move(human));
             Start(h);
             ASSERT_TRUE(h.RunToEnd());
@@ -433,7 +433,7 @@ private:
         g_ranking = {};
         std::filesystem::remove(ScoreFilePath(g_scoreDir));
         {
-            Table h({.seed = seed});
+            Table h({.seed = seed, .windowPixels = false});  // looks at no window
             *harness = &h;
             h.player().SetPolicy(noting);
             Start(h);
@@ -482,7 +482,7 @@ protected:
     // title as `name`, its mode `mode`): a whole match from the title, the
     // record in its table, and the title again.
     void PlayFromTheTitle(int game, const std::string& name, int mode, ScriptedPlayer::Policy human) {
-        Table h({.seed = 3});
+        Table h({.seed = 3, .windowPixels = false});  // looks at no window
         h.player().Click(100, game).Click(0xff000, 0x8000);  // the game, then A
         h.player().SetPolicy(std::move(human));
         h.Start(Title());

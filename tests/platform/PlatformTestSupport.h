@@ -17,9 +17,10 @@ namespace tsukimado::test {
 
 class HeadlessPlatform : public ::testing::Test {
 protected:
-    void StartPlatform(int scale) {
+    void StartPlatform(int scale) { StartPlatform(PlatformOptions{PlatformBackend::Headless, scale}); }
+    void StartPlatform(const PlatformOptions& options) {
         SetCurrentClock(&clock_);
-        ASSERT_TRUE(InitPlatform({PlatformBackend::Headless, scale}));
+        ASSERT_TRUE(InitPlatform(options));
     }
     void SetUp() override { StartPlatform(1); }
     void TearDown() override {

@@ -376,31 +376,60 @@ TEST_F(WindowDispatch, WorkDueTellsWhatTheWindowThreadWouldHandle) {
     EXPECT_FALSE(headless::WorkDue());
 }
 
-// --- Without the screen copy ---
+// --- Keeping less ---
 
-class WindowWithoutScreenCopy : public HeadlessPlatform {
+// A headless platform that keeps no screen copy, and maybe no pixels either;
+// a shown window with a child.
+class WindowKeepingLess : public HeadlessPlatform {
 protected:
-    void SetUp() override {
-        SetCurrentClock(&clock_);
+    void SetUp() override {}
+    void Start(bool pixels) {
         PlatformOptions options{PlatformBackend::Headless, 1};
         options.headless_screen = false;
-        ASSERT_TRUE(InitPlatform(options));
+        options.headless_pixels = pixels;
+        StartPlatform(options);
+        ASSERT_TRUE(top.CreateTopLevel({0, 0, 40, 30}));
+        ASSERT_TRUE(child.CreateChild(top, {2, 4, 22, 14}));
+        top.SetBackgroundColor(Rgb(1, 2, 3));
+        top.Show();
+        Pump();
     }
+    std::vector<std::string> log;
+    RecordingWindow top{"top", &log};
+    RecordingWindow child{"child", &log};
 };
 
 // The picture is drawn and presented as ever (its damage taken), only no
 // copy is kept for ScreenPixel.
-TEST_F(WindowWithoutScreenCopy, DrawsIntoTheFrontBufferAndKeepsNoScreen) {
-    std::vector<std::string> log;
-    RecordingWindow top("top", &log);
-    ASSERT_TRUE(top.CreateTopLevel({0, 0, 40, 30}));
-    top.Show();
-    Pump();
+TEST_F(WindowKeepingLess, WithoutTheScreenCopyDrawsIntoTheFrontBuffer) {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     top.GetDC()->FillSolidRect(2, 3, 4, 5, Rgb(9, 8, 7));
     EXPECT_TRUE(PumpEvents(0));
     EXPECT_FALSE(PumpEvents(0));
     EXPECT_EQ(top.FrontBufferPixel(2, 3), Rgb(9, 8, 7));
     EXPECT_EQ(headless::ScreenPixel(top, 2, 3), CLR_INVALID);
+}
+
+// Painted, clicked and resized as ever; drawing into it does nothing and
+// leaves nothing to present, and there is no picture to read.
+TEST_F(WindowKeepingLess, WithoutPixelsPaintsAndTakesInputButKeepsNoPicture) {
+    ASSERT_NO_FATAL_FAILURE(Start(false));
+    EXPECT_THAT(Filter(log, "child:Paint"), ElementsAre("child:Paint"));
+    headless::Click(child, {3, 4});
+    Pump();
+    EXPECT_THAT(Filter(log, "child:L"), ElementsAre("child:LDown 3,4", "child:LUp 3,4"));
+    std::unique_ptr<CDC> dc = child.GetDC();
+    ASSERT_TRUE(dc);
+    dc->FillSolidRect(0, 0, 5, 5, Rgb(9, 8, 7));
+    EXPECT_FALSE(PumpEvents(0));
+    EXPECT_EQ(top.FrontBuffer(), nullptr);
+    EXPECT_EQ(child.FrontBufferPixel(0, 0), CLR_INVALID);
+    EXPECT_EQ(headless::ScreenPixel(top, 2, 4), CLR_INVALID);
+    top.SetSize(50, 40);
+    log.clear();
+    Pump();
+    EXPECT_THAT(Filter(log, "top:Paint"), ElementsAre("top:Paint"));
+    EXPECT_EQ(top.FrontBuffer(), nullptr);
 }
 
 // --- Scale ---
