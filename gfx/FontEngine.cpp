@@ -276,8 +276,8 @@ public:
             int gy = baseline - g.top;
             Rect box = Rect{gx, gy, gx + g.width, gy + g.rows}.Intersect(area);
             for (int row = box.top; row < box.bottom; ++row) {
-                const std::uint8_t* cov = g.coverage.data() + static_cast<std::size_t>(row - gy) * g.width;
-                for (int col = box.left; col < box.right; ++col) blend.Put(col, row, cov[col - gx]);
+                const std::uint8_t* cov = g.coverage.data() + static_cast<std::size_t>(row - gy) * g.width + (box.left - gx);
+                blend.PutRow(row, box.left, box.right, cov);
             }
             touched = touched.Union(box);
             pen += g.advance;
@@ -294,6 +294,31 @@ private:
     class Blender {
     public:
         Blender(Bitmap& t, COLORREF c) : t_(t), c_(c & 0xFFFFFF), raw_(t.RawFromColour(c)) {}
+        // cov[i] covers pixel left + i of row y, for pixels [left, right). Direct-colour rows
+        // take the same arithmetic as Put without its per-pixel lookups.
+        void PutRow(int y, int left, int right, const std::uint8_t* cov) {
+            const int bytes = t_.Bits() / 8;
+            if (t_.Bits() != 24 && t_.Bits() != 32) {
+                for (int x = left; x < right; ++x) Put(x, y, cov[x - left]);
+                return;
+            }
+            std::uint8_t* p = t_.Row(y) + left * bytes;
+            for (int i = 0; i < right - left; ++i, p += bytes) {
+                const int a = cov[i];
+                if (a == 0) continue;
+                if (a == 255) {
+                    p[0] = static_cast<std::uint8_t>(raw_);
+                    p[1] = static_cast<std::uint8_t>(raw_ >> 8);
+                    p[2] = static_cast<std::uint8_t>(raw_ >> 16);
+                    if (bytes == 4) p[3] = 0;
+                    continue;
+                }
+                p[0] = Mix(p[0], GetBValue(c_), a);
+                p[1] = Mix(p[1], GetGValue(c_), a);
+                p[2] = Mix(p[2], GetRValue(c_), a);
+            }
+        }
+
         void Put(int x, int y, int a) {
             if (a == 0) return;
             if (a == 255 || t_.Bits() == 1) {

@@ -285,6 +285,45 @@ TEST(DrawPalette, TextOnAPaletteImageUsesTableColours) {
     EXPECT_TRUE(white);
 }
 
+// Anti-aliased text on a direct-colour image: no ink keeps the background, full
+// ink is the text colour, partial ink blends each channel by its coverage. White
+// on black gives the coverage itself; the text starts left of the image so that
+// its glyphs are clipped.
+TEST(DrawDirectColour, TextBlendsEachPixelByItsCoverage) {
+    constexpr int kW = 60, kH = 24;
+    const char* const text = "字あAg";
+    auto background = [](int x, int y) { return Rgb(4 * x, 255 - 9 * y, (x * y) & 0xFF); };
+    struct Case {
+        int bits;
+        int x;
+        COLORREF colour;
+    } cases[] = {{24, 2, kRed}, {24, -5, Rgb(30, 200, 90)}, {32, 2, Rgb(30, 200, 90)}, {32, -5, kWhite}};
+    for (const Case& c : cases) {
+        DibImage coverage(c.bits, kW, kH, -1);  // black
+        coverage.TextOutWithFont(c.x, 1, text, static_cast<int>(kWhite), 120, kMincho);
+        DibImage img(c.bits, kW, kH, -1);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) img.SetPixel(x, y, background(x, y));
+        img.TextOutWithFont(c.x, 1, text, static_cast<int>(c.colour), 120, kMincho);
+        auto mix = [](int d, int s, int a) { return d + (s - d) * a / 255; };
+        int partial = 0, wrong = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const int a = GetRValue(coverage.GetPixel(x, y));
+                const COLORREF d = background(x, y);
+                partial += a != 0 && a != 255;
+                const COLORREF want = a == 0     ? d
+                                      : a == 255 ? c.colour
+                                                 : Rgb(mix(GetRValue(d), GetRValue(c.colour), a),
+                                                       mix(GetGValue(d), GetGValue(c.colour), a),
+                                                       mix(GetBValue(d), GetBValue(c.colour), a));
+                wrong += img.GetPixel(x, y) != want;
+            }
+        EXPECT_GT(partial, 20) << c.bits << " " << c.x;
+        EXPECT_EQ(wrong, 0) << c.bits << " " << c.x;
+    }
+}
+
 TEST(DrawPixels, SetPixelReturnsTheColourSet) {
     DibImage rgb(24, 3, 3, -1);
     EXPECT_EQ(rgb.SetPixel(1, 1, 0x123456), 0x123456u);
