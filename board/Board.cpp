@@ -368,18 +368,25 @@ void Board::Flip(int x, int y, int index, int clear, bool inverted) {
     DibImage* set = cards_->Cards(inverted);
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnDrawCard(x, y, index, inverted, true);
-    DibImage backdrop, frame;
-    backdrop.Create(24, kCardWidth, kCardHeight, -1);
-    frame.Create(24, kCardWidth, kCardHeight, -1);
     if (clear) TileBackground(x, y, x + kCardWidth, y + kCardHeight);
-    CopyToPrivateImage(surface_, x, y, kCardWidth, kCardHeight, backdrop);
     const int faceIndex = index >= 1 && index <= 11 && set[index].IsValid() ? index : -1;
     const int backIndex = set[11].IsValid() ? 11 : -1;
+    // A window that keeps no pixels gets a context that draws nothing: its
+    // frames are not made, only their waits kept.
     std::unique_ptr<CDC> dc = WindowDC();
+    if (dc && !dc->GetCurrentBitmap()) dc.reset();
+    DibImage backdrop, frame;
+    if (dc) {
+        backdrop.Create(24, kCardWidth, kCardHeight, -1);
+        frame.Create(24, kCardWidth, kCardHeight, -1);
+        CopyToPrivateImage(surface_, x, y, kCardWidth, kCardHeight, backdrop);
+    }
     auto frameOf = [&](int card, int d) {
-        frame.PasteImage(&backdrop, 0, 0, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
-        if (card >= 0) cards_->PasteTurn(inverted, card, frame, (kCardWidth - d) / 2, 0, d, kCardHeight);
-        if (dc) frame.PaintTo(dc.get(), x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+        if (dc) {
+            frame.PasteImage(&backdrop, 0, 0, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+            if (card >= 0) cards_->PasteTurn(inverted, card, frame, (kCardWidth - d) / 2, 0, d, kCardHeight);
+            frame.PaintTo(dc.get(), x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
+        }
         Wait(20);
     };
     for (int d : kFlipWidths) frameOf(backIndex, d);
