@@ -132,10 +132,10 @@ struct HarnessOptions {
     std::uint32_t seed = 20260615;
     int scale = 1;
     bool demo = false;  // the computer plays the human's seat
-    RankingScreen ranking;  // what ShowRanking shows; null: nothing
+    RankingScreen ranking{};  // what ShowRanking shows; null: nothing
     // The Board's cards, kept by a caller that runs many harnesses one after
     // another (the turns' narrowed copies are made once); null: its own.
-    std::shared_ptr<CardSet> cards;
+    std::shared_ptr<CardSet> cards{};
     // False for runs that never look at the window: it keeps no pixels, so
     // showing the Surface there costs nothing; WindowPicture is then empty
     // and SaveWindowBmp fails. Everything else runs as ever.
