@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace tsukimado {
@@ -24,6 +26,25 @@ int Clock::SleepSlices(int total_ms, int slice_ms, Wakeup&, const std::function<
         if (woken && woken()) break;
     }
     return slept;
+}
+
+std::optional<LocalDate> ParseLocalDate(const char* text) {
+    if (!text || std::strlen(text) != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    auto number = [&](int from, int length) {
+        int value = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (text[i] < '0' || text[i] > '9') return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const LocalDate date{number(0, 4), number(5, 2), number(8, 2)};
+    if (date.year < 1 || date.month < 1 || date.month > 12 || date.day < 1) return std::nullopt;
+    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int days = kDays[date.month - 1] + (date.month == 2 && leap ? 1 : 0);
+    if (date.day > days) return std::nullopt;
+    return date;
 }
 
 class RealClock : public Clock {
@@ -59,6 +80,7 @@ public:
     }
     std::time_t WallTime() override { return std::time(nullptr); }
     LocalDate Today() override {
+        if (const std::optional<LocalDate> chosen = ParseLocalDate(std::getenv(kTodayVariable))) return *chosen;
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);

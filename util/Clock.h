@@ -7,6 +7,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace tsukimado {
 
@@ -14,7 +15,16 @@ struct LocalDate {
     int year = 0;
     int month = 0;  // 1 to 12
     int day = 0;    // 1 to 31
+    bool operator==(const LocalDate&) const = default;
 };
+
+// "YYYY-MM-DD" as a date of the calendar; nothing for any other text.
+std::optional<LocalDate> ParseLocalDate(const char* text);
+
+// The real clock's date comes from this variable when it holds a valid
+// date, so that tests and players can start the program on a day of their
+// choosing; otherwise from the machine's calendar.
+inline constexpr const char* kTodayVariable = "TSUKIMADO_TODAY";
 
 // Cuts a sleep of Clock::SleepSlices short from another thread.
 class Wakeup {

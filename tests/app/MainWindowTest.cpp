@@ -233,23 +233,36 @@ TEST_F(MainWindow, TheStartsWelcomeOpensWhenTheAboutBoxOpenAtThatMomentCloses) {
     EXPECT_TRUE(automatic);
 }
 
+// The title clears the flag at once on an ordinary day and when the New
+// Year picture has gone (5 s) in the first week of January: the welcome
+// dialog opens at the start timer's first tick after that.
 TEST_F(MainWindow, WelcomeWaitsForTheNewYearPicture) {
-    NewYearPicturePending().store(true);
-    bool shown = false;
-    Run([&] {
-        Advance(1000);
-        Advance(1000);
-        EXPECT_EQ(dlg->OpenDialog(), nullptr);
-        NewYearPicturePending().store(false);
-        clock.Advance(1000);
-        PumpEvents(0);
-        Then([&] {
-            shown = dlg->OpenDialog() != nullptr;
-            if (shown) dlg->OpenDialog()->EndDialog(IDOK);
+    struct Case {
+        int pictureGoneMs;  // -1: no picture
+        int opensMs;
+    };
+    for (const Case c : {Case{-1, 1000}, Case{5000, 6000}, Case{2500, 3000}}) {
+        SCOPED_TRACE(c.pictureGoneMs);
+        const std::int64_t start = clock.NowMs();
+        dlg.reset();
+        MakeDialog();
+        NewYearPicturePending().store(c.pictureGoneMs >= 0);
+        std::int64_t openedAt = -1;
+        Run([&] {
+            for (int ms = 100; ms <= 8000 && openedAt < 0; ms += 100) {
+                if (ms - 100 == c.pictureGoneMs) NewYearPicturePending().store(false);
+                clock.Advance(100);
+                PumpEvents(0);
+                Then([&] {
+                    if (!dlg->OpenDialog()) return;
+                    openedAt = clock.NowMs() - start;
+                    dlg->OpenDialog()->EndDialog(IDOK);
+                });
+                Pump();
+            }
         });
-        Pump();
-    });
-    EXPECT_TRUE(shown);
+        EXPECT_EQ(openedAt, c.opensMs);
+    }
 }
 
 TEST_F(MainWindow, NoWelcomeKeepsItClosedAtStartButThePlayerCanOpenItTicked) {

@@ -230,14 +230,42 @@ TEST_F(TitleTest, TheNewYearPictureShowsOnceOnTheFirstSevenDaysOfJanuary) {
     EXPECT_EQ(h().board().SavedDepth(), 0);
 }
 
-TEST_F(TitleTest, NoPictureOnTheEighthOfJanuary) {
-    Fresh({.today = {2027, 1, 8}});
-    NewYearPicturePending().store(true);
-    h().Start(Title());
-    ASSERT_TRUE(h().RunUntilWaits(1));
-    EXPECT_FALSE(NewYearPicturePending().load());
-    EXPECT_TRUE(h().GameSleeps().empty());
-    EXPECT_EQ(SurfaceAt(108, 54), ArtPixel(176, 108 % 32, 54 % 32));
+// Both sides of the New Year week: the picture shows for 5 s from 1 to 7
+// January only, a click meanwhile chooses nothing, and the flag the welcome
+// dialog waits for clears when the picture has gone (at once on other days).
+TEST_F(TitleTest, TheNewYearPictureShowsOnlyFromTheFirstToTheSeventhOfJanuary) {
+    struct Case {
+        LocalDate today;
+        bool picture;
+    };
+    const Case cases[] = {
+        {{2026, 12, 31}, false}, {{2027, 1, 1}, true},  {{2027, 1, 7}, true},
+        {{2027, 1, 8}, false},   {{2028, 2, 29}, false}, {{2028, 1, 3}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.today.year << "-" << c.today.month << "-" << c.today.day);
+        Fresh({.today = c.today});
+        NewYearPicturePending().store(true);
+        std::int64_t clearedAt = -1;
+        h().Start(Title());
+        if (c.picture) {
+            ASSERT_TRUE(h().RunUntil([&] { return h().GameSleeps().size() >= 1; }));
+            EXPECT_TRUE(NewYearPicturePending().load());
+            EXPECT_EQ(SurfaceAt(108, 54), ArtPixel(180, 0, 0));
+            h().Click({300, 165});  // Oicho-Kabu's name under the picture
+        }
+        ASSERT_TRUE(h().RunUntil([&] {
+            if (clearedAt < 0 && !NewYearPicturePending().load()) clearedAt = h().clock().NowMs();
+            return h().player().Waits().size() >= 1;
+        }));
+        EXPECT_EQ(clearedAt, c.picture ? 5000 : 0);
+        EXPECT_EQ(h().GameSleeps(), std::vector<int>(c.picture ? 50 : 0, 100));
+        EXPECT_EQ(SurfaceAt(108, 54), ArtPixel(176, 108 % 32, 54 % 32));
+        // The menu waits for a choice: the click under the picture made none.
+        ASSERT_TRUE(h().RunUntil([&] { return h().GameSleeps().size() >= (c.picture ? 70u : 20u); }));
+        EXPECT_EQ(h().player().Waits().size(), 1u);
+        EXPECT_TRUE(h().board().IsChoosing());
+    }
 }
 
 TEST_F(TitleTest, ClosingWhileTheTitleWaitsEndsTheThreadAtItsNextSlice) {

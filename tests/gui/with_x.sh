@@ -20,6 +20,9 @@ done
 [ -s "$numfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' < "$numfile")"
 export SDL_AUDIODRIVER=dummy
+# A day outside the New Year week, whatever the machine's calendar says,
+# unless the test chose one.
+export TSUKIMADO_TODAY="${TSUKIMADO_TODAY:-2026-06-15}"
 # The Japanese edition unless a test asks for another with --lang.
 unset LC_ALL
 export LC_MESSAGES=ja_JP.UTF-8

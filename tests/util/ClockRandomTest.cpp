@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -111,4 +115,56 @@ TEST(Resources, LaterTablesHideEarlierOnes) {
     RegisterResources(second, 1);
     EXPECT_EQ(FindResource(ResourceKind::Bitmap, 9001).data, b);
     EXPECT_FALSE(FindResource(ResourceKind::Cursor, 9001));
+}
+
+namespace {
+
+std::string FormatDate(const LocalDate& d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return text;
+}
+
+}  // namespace
+
+TEST(LocalDateText, OnlyADateOfTheCalendarParses) {
+    struct Case {
+        const char* text;
+        std::optional<LocalDate> date;
+    };
+    const Case cases[] = {
+        {"2027-01-02", LocalDate{2027, 1, 2}},
+        {"2026-12-31", LocalDate{2026, 12, 31}},
+        {"2028-02-29", LocalDate{2028, 2, 29}},  // a leap year
+        {"2000-02-29", LocalDate{2000, 2, 29}},  // divisible by 400
+        {"2027-02-29", std::nullopt},
+        {"1900-02-29", std::nullopt},  // divisible by 100
+        {"2027-04-31", std::nullopt},
+        {"2027-13-01", std::nullopt},
+        {"2027-00-10", std::nullopt},
+        {"2027-01-00", std::nullopt},
+        {"0000-01-01", std::nullopt},
+        {"2027-1-2", std::nullopt},
+        {"2027-01-02x", std::nullopt},
+        {"2027/01/02", std::nullopt},
+        {"+027-01-02", std::nullopt},
+        {"", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseLocalDate(c.text), c.date) << (c.text ? c.text : "(null)");
+}
+
+TEST(SystemClock, TakesTheDateFromItsVariableWhenItHoldsOne) {
+    const char* saved = std::getenv(kTodayVariable);
+    const std::string before = saved ? saved : "";
+    ::setenv(kTodayVariable, "2028-02-29", 1);
+    EXPECT_EQ(SystemClock().Today(), (LocalDate{2028, 2, 29}));
+    ::setenv(kTodayVariable, "2027-02-29", 1);  // no such day: the calendar's date
+    const LocalDate calendar = SystemClock().Today();
+    EXPECT_NE(calendar, (LocalDate{2027, 2, 29}));
+    EXPECT_TRUE(ParseLocalDate(FormatDate(calendar).c_str())) << FormatDate(calendar);
+    if (saved)
+        ::setenv(kTodayVariable, before.c_str(), 1);
+    else
+        ::unsetenv(kTodayVariable);
 }

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -35,6 +36,9 @@ using Clock = std::chrono::steady_clock;
 const char* const kMainTitle = "月窓（雅楽堂選集）version 10.0";
 const char* const kWelcomeTitle = "ようこそ月窓（雅楽堂選集）へ";
 const char* const kAboutTitle = "月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報";
+// The program's date comes from here (with_x.sh sets a day outside the
+// New Year week).
+const char* const kTodayVariable = "TSUKIMADO_TODAY";
 
 void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -338,15 +342,42 @@ TEST_F(Game, WindowTitleScreenCaptionAndCloseButton) {
     ExpectEndsWithin1To6s();
 }
 
-TEST_F(Game, WelcomeOpensAfterASecondAndItsBoxWritesAndDeletesTheFile) {
+// The day the program starts on: inside the New Year week the picture
+// shows for 5 s first and the welcome dialog follows it.
+struct StartDay {
+    const char* date;
+    bool newYear;
+};
+
+class Welcome : public Game, public ::testing::WithParamInterface<StartDay> {
+protected:
+    void SetUp() override {
+        Game::SetUp();
+        const char* saved = std::getenv(kTodayVariable);
+        saved_today = saved ? std::optional<std::string>(saved) : std::nullopt;
+        ::setenv(kTodayVariable, GetParam().date, 1);
+    }
+    void TearDown() override {
+        Game::TearDown();
+        if (saved_today)
+            ::setenv(kTodayVariable, saved_today->c_str(), 1);
+        else
+            ::unsetenv(kTodayVariable);
+    }
+    std::optional<std::string> saved_today;
+};
+
+TEST_P(Welcome, OpensAfterASecondOrAfterTheNewYearPictureAndItsBoxWritesAndDeletesTheFile) {
     Start({}, false);
     const auto shown = Clock::now();
-    const std::string welcome = WaitForWindow(pid, kWelcomeTitle, 15000);
+    const std::string welcome = WaitForWindow(pid, kWelcomeTitle, 20000);
     ASSERT_FALSE(welcome.empty());
     const double after = std::chrono::duration<double>(Clock::now() - started).count();
     const double afterMain = std::chrono::duration<double>(Clock::now() - shown).count();
-    EXPECT_GE(after, 0.9);
-    EXPECT_LE(afterMain, 4.0);
+    // The lower bounds are the specified waits; the upper ones leave a
+    // loaded machine time to draw.
+    EXPECT_GE(after, GetParam().newYear ? 5.0 : 0.9);
+    EXPECT_LE(afterMain, GetParam().newYear ? 9.0 : 4.0);
     // The check box: content (58, 358) inside the 1-pixel border and 22-pixel title.
     Geometry g;
     auto box = [&] { return Pixel(g.x + 1 + 58 + 6, g.y + 22 + 358 + 10); };
@@ -372,6 +403,13 @@ TEST_F(Game, WelcomeOpensAfterASecondAndItsBoxWritesAndDeletesTheFile) {
     Xdo({"key", "alt+F4"});
     ExpectEndsWithin1To6s();
 }
+
+INSTANTIATE_TEST_SUITE_P(Days, Welcome,
+                         ::testing::Values(StartDay{"2027-01-02", true}, StartDay{"2027-01-08", false}),
+                         [](const ::testing::TestParamInfo<StartDay>& day) {
+                             return day.param.newYear ? std::string("InTheNewYearWeek")
+                                                      : std::string("AfterIt");
+                         });
 
 TEST_F(Game, NoWelcomeAmongOtherWordsAndTheSystemMenuItems) {
     WriteIni("[Start]\nflags=quiet NoWelcome fast\n");
