@@ -61,7 +61,7 @@ endfunction()
 # A GoogleTest executable registered with ctest, run from its build folder.
 function(tsukimado_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/HarnessFailure.cpp)
   target_compile_options(${name} PRIVATE ${TSUKIMADO_WARNINGS})
   # Its own folder's helpers and the headers of what it links, nothing else.
   tsukimado_export_folder(${name} tests PRIVATE WHOLE)

@@ -71,5 +71,6 @@ COLORREF ScreenPixel(const Window& top, int x, int y) {
 int DragCount() { return WindowSystem::Get().HeadlessDragCount(); }
 
 bool WorkDue() { return WindowSystem::Get().WorkDue(); }
+bool TimerDue() { return WindowSystem::Get().TimerDue(); }
 
 }  // namespace tsukimado::headless

@@ -40,6 +40,8 @@ int DragCount();
 // messages or tasks, a window to paint, a timer due (presenting aside).
 // Any thread; meant for one that holds the window thread in lock step.
 bool WorkDue();
+// Whether a timer of the window thread is due now (any thread).
+bool TimerDue();
 
 }  // namespace headless
 }  // namespace tsukimado

@@ -509,7 +509,7 @@ bool WindowSystem::WorkDue() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!queue_.empty() || !invalid_.empty()) return true;
     }
-    return MsUntilDue() == 0;
+    return TimerDue();
 }
 
 bool WindowSystem::SomethingPending() {

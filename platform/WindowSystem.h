@@ -114,6 +114,8 @@ public:
     COLORREF HeadlessScreenPixel(const Window& top, int x, int y) const;
     // Queued items, invalid windows or a timer due (any thread).
     bool WorkDue();
+    // A timer due (any thread).
+    bool TimerDue() { return MsUntilDue() == 0; }
 
 private:
     struct Item {

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <condition_variable>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -74,6 +75,13 @@ struct BoardHarness::Step {
     std::vector<PlayerClick> clicks;
     std::atomic<bool> ended{false};    // the script has ended
     bool shutting = false;
+    // Once the close has asked the thread to stop, it runs freely to its
+    // next abort point; once the harness gives it up, it is parked at its
+    // next step for the rest of the process, so that it never touches the
+    // harness again.
+    bool released = false;
+    bool orphaned = false;
+    bool parked = false;
     std::atomic<std::thread::id> game_thread{};
     std::atomic<bool> every_sleep{true};  // else only where the window thread has work
     int quiet_sleeps = 0;                 // GameThread only
@@ -175,12 +183,30 @@ BoardHarness::BoardHarness(HarnessOptions options)
 
 BoardHarness::~BoardHarness() {
     if (!shut_down_) ShutDown();
+    if (started_) GiveUpAnUnendedThread();
     clock_.SetSleepObserver(nullptr, nullptr);
     board_.SetListener(nullptr);
     window_.Destroy();
     host_->Destroy();
     ShutdownPlatform();
     SetCurrentClock(nullptr);
+}
+
+void BoardHarness::GiveUpAnUnendedThread() {
+    std::unique_lock<std::mutex> lock(step_->mutex);
+    if (step_->ended) return;
+    step_->orphaned = true;
+    step_->cv.notify_all();
+    // A thread still running reaches its next step (or its end) in a moment.
+    const bool parked = step_->cv.wait_for(lock, std::chrono::seconds(10), [&] { return step_->parked || step_->ended; });
+    if (step_->ended) return;
+    lock.unlock();
+    const std::string what = parked ? "the game thread did not end at the close; it stays parked"
+                                    : "the game thread did not end at the close and runs on without a step";
+    if (ReportHarnessFailure)
+        ReportHarnessFailure(what);
+    else
+        std::fprintf(stderr, "BoardHarness: %s\n", what.c_str());
 }
 
 Window& BoardHarness::host() { return *host_; }
@@ -198,6 +224,7 @@ void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(BoardCommands
         std::unique_ptr<GameScript> inner = factory ? factory(board) : nullptr;
         return std::make_unique<WatchedScript>(board, std::move(inner), step, id, ended);
     });
+    started_ = true;
     board_.StartGameThread();
 }
 
@@ -313,16 +340,18 @@ void BoardHarness::OnDrawCard(int x, int y, int index, bool inverted, bool flip)
 void BoardHarness::OnSleep(int ms) {
     if (std::this_thread::get_id() == step_->game_thread.load()) {
         sleeps_.push_back(ms);
-        // Blink ticks fall due only while a blinking button shows: then the
-        // window thread takes over whenever it has something to do (a
-        // takeover with nothing due changes nothing). It also takes over
-        // now and then to check its limits.
+        // While a blinking button shows, the window thread takes over
+        // whenever it has something to do (a takeover with nothing due
+        // changes nothing); otherwise whenever a timer is due (the demo's
+        // presses, which a takeover at the start of a wait, before its
+        // buttons are live, would never see). It also takes over now and
+        // then to check its limits.
         bool blinking = false;
         for (int s = 0; s < 6; ++s) blinking |= board_.BlinkSlotIndex(s) != -1;
         const bool every = step_->every_sleep.load();
-        if (every || blinking) {
+        if (every || blinking || headless::TimerDue()) {
             step_->quiet_sleeps = 0;
-            if (every || headless::WorkDue()) Handshake({}, false);
+            if (every || !blinking || headless::WorkDue()) Handshake({}, false);
         } else if (++step_->quiet_sleeps >= 50) {
             step_->quiet_sleeps = 0;
             Handshake({}, false);
@@ -332,7 +361,8 @@ void BoardHarness::OnSleep(int ms) {
     // The window thread sleeps only while shutting down; once the abort is
     // requested each of its polls lets GameThread take one step.
     std::lock_guard<std::mutex> lock(step_->mutex);
-    if (step_->shutting && board_.AbortRequested() && step_->pending) {
+    if (step_->shutting && board_.AbortRequested()) {
+        step_->released = true;
         step_->pending = false;
         step_->served = false;
         step_->cv.notify_all();
@@ -340,17 +370,29 @@ void BoardHarness::OnSleep(int ms) {
 }
 
 void BoardHarness::Handshake(std::vector<PlayerClick> clicks, bool wait) {
+    // The step outlives the harness: once the thread is orphaned, nothing
+    // here may reach the harness itself.
+    const std::shared_ptr<Step> step = step_;
+    std::unique_lock<std::mutex> lock(step->mutex);
+    auto parkIfOrphaned = [&] {
+        if (!step->orphaned) return;
+        step->parked = true;
+        step->cv.notify_all();
+        step->cv.wait(lock, [] { return false; });
+    };
+    parkIfOrphaned();
     // While shutting down, GameThread stays here (as if asleep) until the
-    // window thread's polls after the abort request let it go.
-    std::unique_lock<std::mutex> lock(step_->mutex);
-    step_->pending = true;
-    step_->served = false;
-    step_->wait = wait;
-    step_->clicks = std::move(clicks);
+    // window thread's poll after the abort request lets it go.
+    if (step->released) return;
+    step->pending = true;
+    step->served = false;
+    step->wait = wait;
+    step->clicks = std::move(clicks);
     lock.unlock();
-    step_->cv.notify_all();
+    step->cv.notify_all();
     lock.lock();
-    step_->cv.wait(lock, [&] { return !step_->pending; });
+    step->cv.wait(lock, [&] { return !step->pending || step->orphaned; });
+    parkIfOrphaned();
 }
 
 // --- window thread helpers -------------------------------------------------------

@@ -236,6 +236,9 @@ private:
     void OnSleep(int ms);
     // GameThread: hands a step to the window thread and waits for its end.
     void Handshake(std::vector<PlayerClick> clicks, bool wait);
+    // At destruction: a thread that did not end is parked for good and the
+    // test fails (see ReportHarnessFailure).
+    void GiveUpAnUnendedThread();
 
     VirtualClock clock_;
     std::unique_ptr<Host> host_;
@@ -250,6 +253,11 @@ private:
     std::vector<TextCall> texts_;
     std::vector<CardCall> cards_;
     bool shut_down_ = false;
+    bool started_ = false;
 };
+
+// Defined by a test program (tests/HarnessFailure.cpp) to fail the running
+// test; weak, so that tools and benchmarks link without it.
+void ReportHarnessFailure(const std::string& what) __attribute__((weak));
 
 }  // namespace tsukimado::testing

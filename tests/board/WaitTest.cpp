@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -153,6 +154,35 @@ TEST_F(WaitTest, ShutDownAbandonsAThreadThatDoesNotEnd) {
         release = true;
     }
     cv.notify_all();
+}
+
+// A script that sleeps without ever reaching an abort point: its thread
+// cannot end at the close.
+static void CloseOverAThreadThatNeverEnds() {
+    BoardHarness h;
+    h.Start([](BoardCommands& board) {
+        struct S : GameScript {
+            using GameScript::GameScript;
+            void Run() override {
+                for (;;) CurrentClock().SleepMs(100);
+            }
+        };
+        return std::make_unique<S>(board);
+    });
+    EXPECT_TRUE(h.RunUntil([&] { return h.GameSleeps().size() >= 3; }));
+}
+
+TEST_F(WaitTest, AHarnessWhoseThreadDidNotEndFailsItsTestAndHarmsNoOther) {
+    EXPECT_NONFATAL_FAILURE(CloseOverAThreadThatNeverEnds(), "did not end at the close; it stays parked");
+    // The parked thread touches nothing of the next harness.
+    for (int run = 0; run < 3; ++run) {
+        BoardHarness next;
+        EXPECT_TRUE(next.RunScript([](Board& s) {
+            s.DrawShape(10, 10, 60, 60, 8, 2);
+            s.Wait(500);
+        }));
+        EXPECT_EQ(next.GameSleeps(), (std::vector<int>{100, 100, 100, 100, 100}));
+    }
 }
 
 TEST_F(WaitTest, ShutDownStopsTheScriptAndUnloadsTheSoundsFirst) {

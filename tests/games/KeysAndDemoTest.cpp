@@ -159,6 +159,30 @@ TEST_F(WholeMatches, TheDemoPlaysTheGamesInTurnAndRanksNone) {
     EXPECT_GT(h.sounds().PlayCount(6), 30);  // every answer through the click path
 }
 
+// A game's match run on its own with the demo in the human's seat ends
+// whether the harness takes over at every sleep or only where the window
+// thread has work, and both ways play it card for card alike (Oicho-Kabu's
+// box choice under a computer dealer once stalled the second way).
+TEST_F(WholeMatches, TheDemoPlaysEachGameToItsEndWhereverTheHarnessTakesOver) {
+    for (int game = 1; game <= 3; ++game) {
+        for (std::uint32_t seed : {1u, 11u}) {
+            SCOPED_TRACE(::testing::Message() << "game " << game << ", seed " << seed);
+            auto play = [&](bool everySleep) {
+                BoardHarness h({.seed = seed, .demo = true, .ranking = &NoteRanking});
+                h.Start(games_.Find(game));
+                const bool ended = everySleep ? h.RunUntil([&] { return h.ThreadEnded(); }, 12 * 3'600'000)
+                                              : h.RunToEnd(12 * 3'600'000);
+                EXPECT_TRUE(ended);
+                return h.Cards();
+            };
+            const auto lockStep = play(true);
+            EXPECT_GT(lockStep.size(), 40u);
+            EXPECT_EQ(play(false), lockStep);
+        }
+    }
+    EXPECT_TRUE(g_rankedGames.empty());
+}
+
 TEST_F(WholeMatches, TheSameSeedAndKeysGiveTheSameMatchToTheCard) {
     auto play = [this](std::uint32_t seed) {
         BoardHarness h({.seed = seed, .ranking = &NoteRanking});
