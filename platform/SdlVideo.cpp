@@ -61,6 +61,30 @@ std::uint32_t OurId(std::uint32_t sdl_id) {
     return w ? WindowSystem::IdOf(w) : 0;
 }
 
+// Window thread: a quit request (a signal) that no main window has taken yet.
+bool quit_pending = false;
+
+// Closes the main window (the oldest visible one nobody owns) the way the
+// user would; false when there is none yet.
+bool DeliverQuit() {
+    WindowSystem& sys = WindowSystem::Get();
+    Window* main = nullptr;
+    for (Window* top : sys.TopsFrontToBack()) {
+        if (top->Kind() != WindowKind::Normal || top->Owner() || !top->IsVisible()) continue;
+        if (!main || WindowSystem::IdOf(top) < WindowSystem::IdOf(main)) main = top;
+    }
+    if (!main) return false;
+    // While a modal dialog has disabled the main window the close would be
+    // ignored: post it, so that it runs in the dialog's loop and the main
+    // window ends the dialog itself.
+    if (!main->IsEnabled()) main->Post(WM_CLOSE);
+    RawInput in;
+    in.type = RawInput::Close;
+    in.window = WindowSystem::IdOf(main);
+    sys.HandleInput(in);
+    return true;
+}
+
 void Handle(const SDL_Event& e, std::uint32_t wake_event) {
     WindowSystem& sys = WindowSystem::Get();
     RawInput in;
@@ -114,23 +138,11 @@ void Handle(const SDL_Event& e, std::uint32_t wake_event) {
         in.key = e.key.keysym.sym;
         in.modifiers = Modifiers(e.key.keysym.mod);
         break;
-    case SDL_QUIT: {
-        // A signal asked us to stop: close the main window (the oldest one
-        // nobody owns) the way the user would.
-        Window* main = nullptr;
-        for (Window* top : sys.TopsFrontToBack()) {
-            if (top->Kind() != WindowKind::Normal || top->Owner() || !top->IsVisible()) continue;
-            if (!main || WindowSystem::IdOf(top) < WindowSystem::IdOf(main)) main = top;
-        }
-        if (!main) return;
-        in.type = RawInput::Close;
-        in.window = WindowSystem::IdOf(main);
-        // SDL asks only once. While a modal dialog has disabled the main
-        // window the close would be ignored: post it, so that it runs in the
-        // dialog's loop and the main window ends the dialog itself.
-        if (!main->IsEnabled()) main->Post(WM_CLOSE);
-        break;
-    }
+    case SDL_QUIT:
+        // SDL asks only once: a request that comes while the program is
+        // still starting waits for the main window.
+        quit_pending = !DeliverQuit();
+        return;
     default:
         return;  // the wake event and everything we do not use
     }
@@ -190,6 +202,10 @@ void PushWake(std::uint32_t wake_event) {
 
 bool PumpEvents(int wait_ms, std::uint32_t wake_event) {
     bool any = false;
+    if (quit_pending) {
+        quit_pending = !DeliverQuit();
+        any = !quit_pending;
+    }
     SDL_Event e;
     if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) {
         any = true;

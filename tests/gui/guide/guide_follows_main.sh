@@ -13,8 +13,8 @@ guide() {
     [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == *虎の巻* ]] && { echo "$w"; return; }
   done
 }
-# Waits up to about 15 s for a command to succeed.
-await() { for i in $(seq 1 150); do "$@" && return 0; sleep 0.1; done; return 1; }
+# Waits up to about 30 s (a hang guard) for a command to succeed.
+await() { for i in $(seq 1 300); do "$@" && return 0; sleep 0.1; done; return 1; }
 guide_shown() { [ -n "$(guide)" ]; }
 guide_gone() { [ -z "$(guide)" ]; }
 click() { xdotool mousemove $((X + $1)) $((Y + $2)) click 1; }

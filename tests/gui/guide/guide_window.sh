@@ -17,11 +17,11 @@ shot() {
 }
 differ() { [ "$(compare -metric AE "$out/$1-body.png" "$out/$2-body.png" null: 2>&1)" != "0" ]; }
 # Shot $1 again until its body is the same as (or differs from) shot $3,
-# for at most about 15 s: a loaded machine may draw a page late. A body
+# for at most about 30 s: a loaded machine may draw a page late. A body
 # that differs counts once the next look shows it unchanged, so that a
 # page caught while it is being drawn is not taken for the page.
 await() {
-  for i in $(seq 1 75); do
+  for i in $(seq 1 150); do
     shot "$1"
     if [ "$2" = same ]; then
       differ "$1" "$3" || return 0

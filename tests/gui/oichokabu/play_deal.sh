@@ -96,7 +96,7 @@ click 286 280
 # The lot: eight backs in a row; the first one is the human's.
 for try in $(seq 1 10); do
   click 47 215
-  await_look 3 whitish 30,182 60,182 && break
+  await_look 10 whitish 30,182 60,182 && break
 done
 keep 04-lot-drawn
 whitish 30,182 60,182 || fail "the human's lot card is not turned"

@@ -74,7 +74,7 @@ std::string Xdo(std::vector<std::string> args) {
 // Pumps until done() holds, for at most max_ms (a generous deadline: a
 // loaded machine may take its time). done() looks at most every 50 ms, as a
 // look may run xdotool or ImageMagick.
-bool PumpUntilSeen(const std::function<bool()>& done, int max_ms = 10000) {
+bool PumpUntilSeen(const std::function<bool()>& done, int max_ms = 20000) {
     auto next = std::chrono::steady_clock::now();
     return PumpUntil(
         [&] {
@@ -172,7 +172,7 @@ protected:
         ASSERT_EQ(Xdo({"click", button}), "ok");
     }
     bool Logged(const std::string& entry) {
-        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 10000);
+        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 20000);
     }
 
     int scale = 1;
@@ -284,7 +284,7 @@ protected:
         ShutdownPlatform();
     }
     bool Logged(const std::string& entry) {
-        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 10000);
+        return PumpUntil([&] { return std::find(log.begin(), log.end(), entry) != log.end(); }, 20000);
     }
     static std::string At(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
     void MovePointer(Point screen, bool sync = false) {

@@ -114,6 +114,9 @@ public:
     int display() const { return display_; }
     int dropped() const { return dropped_; }
     int passed() const { return passed_; }
+    // While held, the passed connections carry nothing: the program waits
+    // for the server's answer in the middle of opening the display.
+    void Hold(bool on) { held_ = on; }
 
 private:
     void Accept() {
@@ -141,6 +144,10 @@ private:
             pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
             char buffer[65536];
             while (!stop_ && ::poll(fds, 2, 100) >= 0) {
+                if (held_) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    continue;
+                }
                 bool closed = false;
                 for (int i = 0; i < 2 && !closed; ++i) {
                     if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -157,7 +164,7 @@ private:
     std::string real_;
     int listener_ = -1;
     int display_ = -1;
-    std::atomic<bool> stop_{false};
+    std::atomic<bool> stop_{false}, held_{false};
     std::atomic<int> dropped_{0}, passed_{0};
     std::thread accepter_;
     std::vector<std::thread> relays_;
@@ -196,6 +203,44 @@ TEST(DisplayStart, AConnectionDroppedByAResettingServerIsTriedAgain) {
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
+    ::unlink((dataDir + "/startup.ini").c_str());
+    ::rmdir(dataDir.c_str());
+}
+
+// A quit request that comes while the program is still opening the display,
+// before there is any window to close, ends it once its window is up.
+TEST(DisplayStart, AQuitRequestDuringTheStartEndsTheProgram) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && display[0] == ':');
+    ResettingServer server(std::atoi(display + 1));
+    ASSERT_GE(server.display(), 0);
+    server.Hold(true);
+    char data[] = "/tmp/tsukimado-display-XXXXXX";
+    ASSERT_NE(::mkdtemp(data), nullptr);
+    const std::string dataDir = data;
+    ::close(::open((dataDir + "/startup.ini").c_str(), O_WRONLY | O_CREAT, 0644));
+    const pid_t pid = Spawn({TSUKIMADO_EXE, "--data-dir", dataDir},
+                            {"DISPLAY=:" + std::to_string(server.display()), "-WAYLAND_DISPLAY"}, -1);
+    ASSERT_GT(pid, 0);
+    // Its second try is waiting for the server: the signal handlers are in place.
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < deadline && server.passed() < 1)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(server.passed(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well inside the wait for the server
+    ::kill(pid, SIGTERM);
+    server.Hold(false);
+    int status = 0;
+    bool ended = false;
+    const auto limit = Clock::now() + std::chrono::seconds(30);
+    while (Clock::now() < limit && !(ended = ::waitpid(pid, &status, WNOHANG) == pid))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(ended) << "the quit request was lost";
+    EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ::unlink((dataDir + "/startup.ini").c_str());
     ::rmdir(dataDir.c_str());
 }
