@@ -121,13 +121,15 @@ Track NewLoop(double bpm, int beats, double* secondsPerBeat) {
 }
 
 // The loops are cycles: each last bar leads into the first, and whatever
-// rings past the end sounds over the start.
+// rings past the end sounds over the start. Their first beat falls a moment
+// after the seam, so that no attack sits where the codec's two ends meet.
+constexpr double kSeamLead = 0.025;
 
 // Slot 2: the title, a calm koto piece of eight bars in four.
 Track TitleTune() {
     double spb = 0;
     Track t = NewLoop(64, 32, &spb);
-    Arranger a(t, spb, 202);
+    Arranger a(t, spb, kSeamLead, 202);
     const char* melody[] = {
         "5/1 6/1 7/2",           "6/1 5/0.5 6/0.5 3/2~",   "5/1 6/1 7/1 8/1",         "9/1.5 8/0.5 7/2~",
         "8/1 10/1! 9/1 8/1",     "7/1 8/0.5 7/0.5 6/2^",   "5/1 6/1 7/1 6/0.5 5/0.5", "4/1 3/1.5 2/0.5 3/0.5 4/0.5",
@@ -164,7 +166,7 @@ Track TitleTune() {
 Track DealTune() {
     double spb = 0;
     Track t = NewLoop(104, 48, &spb);
-    Arranger a(t, spb, 101);
+    Arranger a(t, spb, kSeamLead, 101);
     const char* melody[] = {
         "8/0.5! 8/0.25 8/0.25 10/0.5 8/0.5",  "7/0.5 8/0.25 7/0.25 6/0.5 7/0.5",
         "8/0.5! 10/0.5 9/0.5 8/0.5",          "7/1 6/0.5 7/0.5",
@@ -206,7 +208,7 @@ Track DealTune() {
 Track MatchOpening() {
     double spb = 0;
     Track t = NewLoop(116, 16, &spb);
-    Arranger a(t, spb, 303);
+    Arranger a(t, spb, kSeamLead, 303);
     const char* riff[] = {
         "5/0.5 7/0.5 8/1 7/0.5 8/0.5 10/1", "9/0.5 8/0.5 7/1 5/2",
         "5/0.5 7/0.5 8/1 10/0.5 11/0.5 12/1", "10/0.5 9/0.5 8/0.5 7/0.5 5/1 3/0.5 4/0.5",
@@ -234,7 +236,7 @@ void Finish(Track& t, float peak) {
 Track Fanfare() {
     Track t = OneShot(6.0);
     const double spb = 0.5;
-    Arranger a(t, spb, 1313);
+    Arranger a(t, spb, 0.0, 1313);
     a.Drum("x.x.X.X.XxXxX", 0, 0.25, Taiko(), 1.0f);
     a.Play(Phrase("5/0.25 6/0.25 7/0.25 8/0.25 9/0.25 10/0.25 11/0.25 12/0.25 13/0.25 14/0.25", 0.7), 0.5,
            kYoD, Koto(), 0.8f, 0.1);
@@ -250,7 +252,7 @@ Track Fanfare() {
 // Slot 4: a lost match. A slow falling koto phrase ending low.
 Track LosingPhrase() {
     Track t = OneShot(6.0);
-    Arranger a(t, 0.55, 404);
+    Arranger a(t, 0.55, 0.0, 404);
     a.Play(Phrase("10/1 9/1 8/1 7/1.5~ 6/0.5 5/3~", 0.6), 0, kInA, Koto(), 0.9f, 0.6);
     a.Play(Phrase("r/4.5 -5+0/3", 0.5), 0, kInA, LowKoto(), 0.8f, 0.8);
     t.Reverb(0.4, 0.82);
@@ -284,7 +286,7 @@ Track CardSnap() {
 // Slot 7: a short bright call, two koto strings and a touch of bell.
 Track Chime() {
     Track t = OneShot(2.0);
-    Arranger a(t, 0.25, 707);
+    Arranger a(t, 0.25, 0.0, 707);
     a.Play(Phrase("8/1 10/2", 0.7), 0, kYoD, Koto(), 1.0f, 0.6);
     a.Place(Rin(1760, 0.25, a.Random()), 1, 0.4f);
     t.Reverb(0.25, 0.75);

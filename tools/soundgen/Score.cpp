@@ -43,11 +43,11 @@ std::vector<Note> Phrase(const std::string& text, double velocity) {
     return notes;
 }
 
-Arranger::Arranger(Track& track, double secondsPerBeat, std::uint64_t seed)
-    : track_(track), secondsPerBeat_(secondsPerBeat), rng_(seed) {}
+Arranger::Arranger(Track& track, double secondsPerBeat, double lead, std::uint64_t seed)
+    : track_(track), secondsPerBeat_(secondsPerBeat), lead_(lead), rng_(seed) {}
 
 std::int64_t Arranger::At(double beat) const {
-    return static_cast<std::int64_t>(std::llround(beat * secondsPerBeat_ * kRate));
+    return static_cast<std::int64_t>(std::llround((lead_ + beat * secondsPerBeat_) * kRate));
 }
 
 void Arranger::Play(const std::vector<Note>& notes, double beat, const Scale& scale, const StringVoice& voice,

@@ -34,7 +34,8 @@ std::vector<Note> Phrase(const std::string& text, double velocity);
 
 class Arranger {
 public:
-    Arranger(Track& track, double secondsPerBeat, std::uint64_t seed);
+    // `lead` puts everything that much later (a loop's notes ring on round the seam all the same).
+    Arranger(Track& track, double secondsPerBeat, double lead, std::uint64_t seed);
 
     // Plucks the phrase's notes starting at `beat`; undamped notes ring for `ring` seconds past their length.
     void Play(const std::vector<Note>& notes, double beat, const Scale& scale, const StringVoice& voice,
@@ -53,6 +54,7 @@ public:
 private:
     Track& track_;
     double secondsPerBeat_;
+    double lead_;
     Rng rng_;
 };
 
