@@ -162,7 +162,8 @@ Track TitleTune() {
 
 // Slot 1: under every deal, a festival piece in two: shamisen over a low
 // koto, the big and the small taiko and the chanchiki's "chan chiki".
-// Three phrases of eight bars, each ending on a pillar of the scale (G, A, D).
+// Three phrases of eight bars that come to rest on the pillars of the
+// scale's fourths: D, then G, then D leading back into the first.
 Track DealTune() {
     double spb = 0;
     Track t = NewLoop(104, 48, &spb);
@@ -181,7 +182,7 @@ Track DealTune() {
         "7/0.5! 8/0.25 7/0.25 6/0.5 5/0.5",   "3/0.5 5/0.5 6/1",
         "7/0.5! 6/0.5 5/0.5 3/0.5",           "5/1 3/0.5 5/0.25 7/0.25",
     };
-    // Open strings struck under the tune, low note then its octave or fifth.
+    // The low koto under the tune: each low note, then its octave or the note a fourth or fifth away.
     const char* low[] = {
         "-5/0.5 0/0.5 -2/0.5 0/0.5", "-3/0.5 2/0.5 0/0.5 2/0.5",  "-2/0.5 3/0.5 0/0.5 3/0.5", "-3/0.5 2/0.5 -3+0/1",
         "-5/0.5 0/0.5 -2/0.5 0/0.5", "-4/0.5 1/0.5 -1/0.5 1/0.5", "-5/0.5 0/0.5 -3/0.5 -2/0.5", "-5+0/1 -5/0.5 -2/0.5",
@@ -190,7 +191,8 @@ Track DealTune() {
         "-5/0.5 0/0.5 -2/0.5 0/0.5", "-3/0.5 2/0.5 -4+-1/1",      "-5/0.5 0/0.5 -3/0.5 -2/0.5", "-5+0/1 -1/0.5 -2/0.5",
         "-3/0.5 2/0.5 -4/0.5 1/0.5", "-2/0.5 3/0.5 -4+-1/1",      "-3/0.5 2/0.5 -5/0.5 0/0.5", "-5+0/1 -2/0.5 -3/0.5",
     };
-    // Sixteenths: the big drum on the beats, a roll into each phrase.
+    // In sixteenths: the big drum on the beats and a roll into each phrase, the
+    // small drum's "teke teke" and the gong over them.
     for (int bar = 0; bar < 24; ++bar) {
         const bool phraseEnd = bar % 8 == 7;
         a.Play(Phrase(melody[bar], 0.6), 2.0 * bar, kMinyoD, Shamisen(), 0.9f, 0.1);
