@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -82,10 +83,12 @@ std::vector<float> Decode(const fs::path& path) {
     return pcm;
 }
 
-double Rms(const std::vector<float>& pcm, std::size_t from, std::size_t to) {
-    double sum = 0;
-    for (std::size_t i = from; i < to; ++i) sum += double(pcm[i]) * pcm[i];
-    return std::sqrt(sum / double(to - from));
+// The largest step from one sample to the next over [from, to), round the loop.
+double LargestStep(const std::vector<float>& pcm, std::size_t from, std::size_t to) {
+    const std::size_t n = pcm.size();
+    double step = 0;
+    for (std::size_t i = from; i < to; ++i) step = std::max(step, double(std::fabs(pcm[(i + 1) % n] - pcm[i % n])));
+    return step;
 }
 
 }  // namespace
@@ -158,7 +161,7 @@ TEST(ShippedSounds, EachDecodesWithTheGamesLoader) {
     }
 }
 
-TEST(ShippedSounds, LoopsJoinQuietlyAtTheirSeam) {
+TEST(ShippedSounds, LoopsRunOnThroughTheirSeamAtTheLevelOfTheMusic) {
     for (const Slot& slot : kSlots) {
         if (slot.kind == Kind::Effect) continue;
         SCOPED_TRACE(Name(slot.number));
@@ -166,15 +169,18 @@ TEST(ShippedSounds, LoopsJoinQuietlyAtTheirSeam) {
         ASSERT_GT(pcm.size(), 44100u);
         // The loop is whole frames long, as the generator laid the music out.
         EXPECT_EQ(pcm.size() % 1152, 0u);
-        const std::size_t n = pcm.size(), window = 1323;  // 30 ms
-        double whole = Rms(pcm, 0, n);
-        EXPECT_LT(Rms(pcm, n - window, n), whole / 30);  // more than 30 dB down
-        EXPECT_LT(Rms(pcm, 0, window), whole / 30);
-        // No step at the wrap, and none anywhere near it.
-        double jump = 0;
-        for (std::size_t i = n - window; i < n + window; ++i)
-            jump = std::max(jump, double(std::fabs(pcm[(i + 1) % n] - pcm[i % n])));
-        EXPECT_LT(jump, 0.01);
+        // No fade out or in: every 400 ms within a second of the seam is
+        // within 6 LU of the loop's median.
+        const soundgen::SeamLevels seam = soundgen::AcrossTheSeam(pcm, 44100);
+        EXPECT_GT(seam.median, -30.0);
+        EXPECT_GE(seam.lowest, -6.0);
+        EXPECT_LE(seam.highest, 6.0);
+        // The step from the last sample to the first is no larger than the
+        // music's own steps in the 30 ms either side: no click.
+        const std::size_t n = pcm.size(), window = 1323;
+        const double around = std::max(LargestStep(pcm, n - window, n - 1), LargestStep(pcm, n, n + window));
+        EXPECT_LE(LargestStep(pcm, n - 1, n), around);
+        EXPECT_GT(around, 0.01);  // the music is playing there
     }
 }
 
@@ -194,7 +200,9 @@ TEST(ShippedSounds, LoudnessAndTruePeakAreWithinTheirBounds) {
             EXPECT_TRUE(target.integrated);
             EXPECT_EQ(target.lufs, -18);
         }
-        const soundgen::Loudness m = soundgen::Measure(Decode(kSource / Name(slot.number)), 44100);
+        // A loop is measured round its seam, as it plays.
+        const soundgen::Loudness m =
+            soundgen::Measure(Decode(kSource / Name(slot.number)), 44100, slot.kind != Kind::Effect);
         EXPECT_LE(m.truePeak, -1.0);
         EXPECT_NEAR(target.integrated ? m.integrated : m.momentaryMax, target.lufs, 1.0);
     }

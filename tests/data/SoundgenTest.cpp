@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
+#include "tools/soundgen/LameTag.h"
 #include "tools/soundgen/Loop.h"
 #include "tools/soundgen/Loudness.h"
 #include "tools/soundgen/Pieces.h"
@@ -166,4 +171,108 @@ TEST(Soundgen, EveryEffectIsMadeTheSameWayEachTime) {
             EXPECT_EQ(a.Data().size() % kFrameSamples, 0u) << effect.slot;
         }
     }
+}
+
+TEST(Soundgen, AWrappedLoopHasItsEndInFrontAndItsStartBehind) {
+    const Samples loop{1, 2, 3, 4, 5};
+    EXPECT_EQ(Wrapped(loop, 2, 3), (Samples{4, 5, 1, 2, 3, 4, 5, 1, 2, 3}));
+    EXPECT_EQ(Wrapped(loop, 7, 0), (Samples{4, 5, 1, 2, 3, 4, 5, 1, 2, 3, 4, 5}));  // longer than the loop
+    EXPECT_TRUE(Wrapped(Samples{}, 2, 2).empty());
+}
+
+TEST(Soundgen, ALoopIsMeteredRoundItsSeam) {
+    // 5.05 s of a steady tone: an open sound has the blocks that fit in it,
+    // a loop one starting every 100 ms of it, each as loud as the rest.
+    const Samples tone = Sine(997, 0.1, 5.05);
+    EXPECT_EQ(BlockLevels(tone, kRate).size(), 47u);
+    const std::vector<double> round = BlockLevels(tone, kRate, true);
+    ASSERT_EQ(round.size(), 51u);
+    for (double level : round) EXPECT_NEAR(level, -23.01, 0.2);
+    // Between a last and a first sample of 0.7 the wave rises higher than
+    // either; only a loop has those two side by side.
+    Samples pair(4410, 0.0f);
+    pair.front() = pair.back() = 0.7f;
+    EXPECT_NEAR(Measure(pair, kRate).truePeak, 20 * std::log10(0.7), 0.1);
+    EXPECT_GT(Measure(pair, kRate, true).truePeak, 20 * std::log10(0.7) + 1.5);
+}
+
+TEST(Soundgen, TheSeamLevelIsTakenAgainstTheLoopsMedian) {
+    struct Case {
+        const char* what;
+        double fadeFrom, fadeTo;  // seconds of silence in the 6-s loop
+        bool heldAtTheSeam;
+    };
+    const Case cases[] = {
+        {"steady", 0, 0, true},
+        {"a rest in the middle", 2.5, 3.5, true},
+        {"a gap before the seam", 5.5, 6.0, false},
+        {"a gap after the seam", 0.0, 0.3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Samples loop = Sine(997, 0.1, 6.0);
+        for (std::size_t i = 0; i < loop.size(); ++i)
+            if (i >= c.fadeFrom * kRate && i < c.fadeTo * kRate) loop[i] = 0;
+        const SeamLevels seam = AcrossTheSeam(loop, kRate);
+        EXPECT_NEAR(seam.median, -23.01, 0.2);
+        EXPECT_EQ(seam.Farthest() <= kSeamTolerance, c.heldAtTheSeam) << seam.lowest << " " << seam.highest;
+    }
+}
+
+TEST(Soundgen, ALoopsLimiterSeesAcrossTheSeam) {
+    // A loud burst just after the seam: the gain falls ahead of it at the
+    // end of the loop as it does before any other peak, so there is no step
+    // in gain where the loop comes round.
+    Samples loop = Sine(1000, 0.3, 2.0);
+    for (std::size_t i = 0; i < 441; ++i) loop[i] *= 3;
+    auto gainAt = [&](const Samples& out, std::size_t i) {
+        std::size_t j = i;  // the nearest sample where the tone is well above zero
+        while (std::fabs(loop[j]) < 0.1f) j = j ? j - 1 : loop.size() - 1;
+        return out[j] / loop[j];
+    };
+    const Samples open = Limited(loop, kRate, 1.0, -6.0), round = Limited(loop, kRate, 1.0, -6.0, true);
+    EXPECT_NEAR(gainAt(open, loop.size() - 1), 1.0, 0.01);
+    EXPECT_LT(gainAt(round, loop.size() - 1), 0.75);
+    EXPECT_NEAR(gainAt(round, loop.size() - 1), gainAt(round, 0), 0.15);
+    EXPECT_LE(Measure(round, kRate, true).truePeak, -5.9);
+    EXPECT_NEAR(gainAt(round, loop.size() / 2), 1.0, 0.01);  // and it recovers in between
+}
+
+namespace {
+
+std::vector<std::uint8_t> ShippedFile(const char* name) {
+    std::ifstream in(std::filesystem::path(TSUKIMADO_SOURCE_DIR) / "data" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST(Soundgen, ALameTagTakesASeamsFramesAsDelayAndPadding) {
+    // The click as lame wrote it: its checksum is lame's own.
+    std::vector<std::uint8_t> file = ShippedFile("Sound06.mp3");
+    ASSERT_FALSE(file.empty());
+    const std::optional<LameTag> before = ReadLameTag(file);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->delay, 576);
+
+    std::vector<std::uint8_t> extended = file;
+    ASSERT_TRUE(ExtendLameTag(extended, 1152, 1152));
+    const std::optional<LameTag> after = ReadLameTag(extended);  // its checksum holds
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->delay, before->delay + 1152);
+    EXPECT_EQ(after->padding, before->padding + 1152);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < file.size(); ++i) changed += file[i] != extended[i];
+    EXPECT_LE(changed, 5u);  // the two fields and the checksum, nothing of the music
+
+    // Twelve bits each: a sum that does not fit leaves the file as it was.
+    std::vector<std::uint8_t> untouched = file;
+    EXPECT_FALSE(ExtendLameTag(untouched, 4096 - before->delay, 0));
+    EXPECT_EQ(untouched, file);
+    // A damaged tag, or none, is not read.
+    std::vector<std::uint8_t> damaged = file;
+    damaged[40] ^= 0x01;
+    EXPECT_FALSE(ReadLameTag(damaged));
+    EXPECT_FALSE(ReadLameTag(std::vector<std::uint8_t>(file.begin() + 4, file.end())));
+    EXPECT_FALSE(ReadLameTag({}));
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 
+#include "tools/soundgen/Loop.h"
+
 namespace tsukimado::soundgen {
 namespace {
 
@@ -77,19 +79,31 @@ std::vector<double> PeakEnvelope(const std::vector<float>& pcm) {
     return peak;
 }
 
-}  // namespace
-
-Loudness Measure(const std::vector<float>& pcm, int rate) {
-    Loudness out;
+// The mean square of each K-weighted 400-ms block, one every 100 ms. A
+// loop's filter is first run over its last second so that it is settled at
+// the start.
+std::vector<double> BlockPowers(const std::vector<float>& pcm, int rate, bool loop) {
+    loop = loop && !pcm.empty();
     const std::size_t block = static_cast<std::size_t>(rate) * 4 / 10, hop = block / 4;
-    std::vector<double> k = KWeighted(pcm, rate);
+    const std::size_t settle = loop ? static_cast<std::size_t>(rate) : 0;
+    std::vector<double> k = KWeighted(loop ? Wrapped(pcm, settle, block) : pcm, rate);
     if (k.size() < block) k.resize(block, 0.0);
+    // An open sound's blocks lie within it; a loop has one starting at each hop of its length.
+    const std::size_t end = loop ? settle + pcm.size() : k.size() - block + 1;
     std::vector<double> power;
-    for (std::size_t at = 0; at + block <= k.size(); at += hop) {
+    for (std::size_t at = settle; at < end; at += hop) {
         double sum = 0;
         for (std::size_t i = at; i < at + block; ++i) sum += k[i] * k[i];
         power.push_back(sum / static_cast<double>(block));
     }
+    return power;
+}
+
+}  // namespace
+
+Loudness Measure(const std::vector<float>& pcm, int rate, bool loop) {
+    Loudness out;
+    const std::vector<double> power = BlockPowers(pcm, rate, loop);
     auto gatedMean = [&](double gate) {
         double sum = 0;
         std::size_t n = 0;
@@ -100,13 +114,29 @@ Loudness Measure(const std::vector<float>& pcm, int rate) {
     for (double p : power) out.momentaryMax = std::max(out.momentaryMax, Lufs(p));
     const double ungated = gatedMean(-70);
     out.integrated = ungated > 0 ? std::max(-70.0, Lufs(gatedMean(Lufs(ungated) - 10))) : -70;
+    // A loop's peaks between its last and first samples count too.
+    const std::size_t margin = loop && !pcm.empty() ? kTaps : 0;
+    const std::vector<double> envelope = PeakEnvelope(loop ? Wrapped(pcm, margin, margin) : pcm);
     double peak = 0;
-    for (double p : PeakEnvelope(pcm)) peak = std::max(peak, p);
+    for (std::size_t i = margin; i + margin < envelope.size(); ++i) peak = std::max(peak, envelope[i]);
     out.truePeak = peak > 0 ? 20 * std::log10(peak) : -120;
     return out;
 }
 
-std::vector<float> Limited(const std::vector<float>& pcm, int rate, double gain, double ceilingDb) {
+std::vector<double> BlockLevels(const std::vector<float>& pcm, int rate, bool loop) {
+    std::vector<double> levels;
+    for (double p : BlockPowers(pcm, rate, loop)) levels.push_back(Lufs(p));
+    return levels;
+}
+
+std::vector<float> Limited(const std::vector<float>& pcm, int rate, double gain, double ceilingDb, bool loop) {
+    if (loop && !pcm.empty()) {
+        // A second either side is longer than the limiter looks ahead and recovers.
+        const std::size_t margin = static_cast<std::size_t>(rate);
+        const std::vector<float> round = Limited(Wrapped(pcm, margin, margin), rate, gain, ceilingDb);
+        return {round.begin() + static_cast<std::ptrdiff_t>(margin),
+                round.begin() + static_cast<std::ptrdiff_t>(margin + pcm.size())};
+    }
     std::vector<float> scaled(pcm.size());
     for (std::size_t i = 0; i < pcm.size(); ++i) scaled[i] = static_cast<float>(pcm[i] * gain);
     const double ceiling = std::pow(10.0, ceilingDb / 20);
@@ -146,21 +176,42 @@ std::vector<float> Limited(const std::vector<float>& pcm, int rate, double gain,
     return scaled;
 }
 
+SeamLevels AcrossTheSeam(const std::vector<float>& pcm, int rate) {
+    SeamLevels out;
+    const std::vector<double> levels = BlockLevels(pcm, rate, true);
+    if (levels.empty() || pcm.empty()) return out;
+    std::vector<double> sorted = levels;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
+    out.median = sorted[sorted.size() / 2];
+    // Block i starts i hops into the loop and ends a block later.
+    const double n = static_cast<double>(pcm.size()), second = rate, block = 0.4 * rate, hop = 0.1 * rate;
+    bool first = true;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const double start = static_cast<double>(i) * hop, end = start + block;
+        if (!(start < second || end > n - second)) continue;
+        const double d = levels[i] - out.median;
+        out.lowest = first ? d : std::min(out.lowest, d);
+        out.highest = first ? d : std::max(out.highest, d);
+        first = false;
+    }
+    return out;
+}
+
 bool Meets(const Loudness& m, const LoudnessTarget& t) {
     const double level = t.integrated ? m.integrated : m.momentaryMax;
     return std::fabs(level - t.lufs) <= kLoudnessTolerance && m.truePeak <= kPeakCeiling;
 }
 
-std::vector<float> Mastered(const std::vector<float>& pcm, int rate, const LoudnessTarget& target) {
+std::vector<float> Mastered(const std::vector<float>& pcm, int rate, const LoudnessTarget& target, bool loop) {
     constexpr double kHeadroom = 1.0;  // dB under the ceiling before encoding
     double gain = 1;
     std::vector<float> out = pcm;
     for (int round = 0; round < 4; ++round) {
-        const Loudness m = Measure(out, rate);
+        const Loudness m = Measure(out, rate, loop);
         const double level = target.integrated ? m.integrated : m.momentaryMax;
         if (level <= -70) break;
         gain *= std::pow(10.0, (target.lufs - level) / 20);
-        out = Limited(pcm, rate, gain, kPeakCeiling - kHeadroom);
+        out = Limited(pcm, rate, gain, kPeakCeiling - kHeadroom, loop);
     }
     return out;
 }

@@ -8,11 +8,16 @@ namespace tsukimado::soundgen {
 namespace {
 
 // Scales. The title sits in a koto tuning with half steps (A B C E F), the
-// deal music and the festive pieces in the bright yo scale (D E G A B), the
-// losing phrase in the in scale (A Bb D E F).
+// deal music in the folk-song scale (D F G A C), the festive pieces in the
+// bright yo scale (D E G A B), the losing phrase in the in scale (A Bb D E F).
 const Scale kKotoA{220.0, {0, 2, 3, 7, 8}};
+const Scale kMinyoD{146.83, {0, 3, 5, 7, 10}};
 const Scale kYoD{146.83, {0, 2, 5, 7, 9}};
 const Scale kInA{220.0, {0, 1, 5, 7, 8}};
+
+// Pitches that every scale on D shares, for the drums and metal.
+constexpr double kD2 = 73.42, kD4 = 293.66, kG3 = 196.0, kD6 = 1174.66;
+constexpr double kB5 = 987.77;  // in the yo scale only
 
 // Instruments.
 StringVoice Koto() {
@@ -45,7 +50,7 @@ StringVoice Shamisen() {
     v.attackCutoff = 9000;
     v.pickNoise = 0.16;
     v.release = 0.07;
-    v.bodyHz = 190;
+    v.bodyHz = kG3;
     v.buzz = 0.6;
     return v;
 }
@@ -53,7 +58,7 @@ StringVoice Shamisen() {
 DrumVoice Taiko() {
     DrumVoice v;
     // Low, but with enough skin slap to be heard on small speakers.
-    v.hz = 76;
+    v.hz = kD2;
     v.drop = 1.3;
     v.dropTime = 0.05;
     v.decay = 0.8;
@@ -76,9 +81,23 @@ DrumVoice HandDrum() {
     return v;
 }
 
+// The festival's small rope-tensioned drum, the shime-daiko: high, tight and dry.
+DrumVoice Shime() {
+    DrumVoice v;
+    v.hz = kD4;
+    v.drop = 1.08;
+    v.dropTime = 0.02;
+    v.decay = 0.16;
+    v.noise = 0.5;
+    v.noiseCutoff = 4500;
+    v.noiseTime = 0.004;
+    v.modes = 3;
+    return v;
+}
+
 // A small struck gong (the festival's chanchiki): bright and short.
 Samples Kane(double velocity, Rng& rng) {
-    return Ring(1480, {{1.0, 1.0, 0.22}, {1.52, 0.6, 0.16}, {2.41, 0.45, 0.11}, {3.33, 0.3, 0.07}}, velocity, 6.0,
+    return Ring(kD6, {{1.0, 1.0, 0.22}, {1.52, 0.6, 0.16}, {2.41, 0.45, 0.11}, {3.33, 0.3, 0.07}}, velocity, 6.0,
                 rng);
 }
 
@@ -90,7 +109,7 @@ Samples Rin(double hz, double velocity, Rng& rng) {
 // The taiko's rim: a dry wooden tick.
 Samples Rim(double velocity, Rng& rng) {
     Samples s = Burst(1500, 5000, 0.0005, 0.025, velocity * 0.5, rng);
-    Samples k = Knock(980, 0.035, velocity * 0.4);
+    Samples k = Knock(kB5, 0.035, velocity * 0.4);
     for (std::size_t i = 0; i < k.size() && i < s.size(); ++i) s[i] += k[i];
     return s;
 }
@@ -101,31 +120,33 @@ Track NewLoop(double bpm, int beats, double* secondsPerBeat) {
     return Track(length, true);
 }
 
-// Everything in a loop starts this long after the seam, clear of the codec's gap.
-constexpr double kLead = 0.09;
+// The loops are cycles: each last bar leads into the first, and whatever
+// rings past the end sounds over the start. Their first beat falls a moment
+// after the seam, so that no attack sits where the codec's two ends meet.
+constexpr double kSeamLead = 0.025;
 
-// Slot 2: the title, a calm koto piece of eight bars.
+// Slot 2: the title, a calm koto piece of eight bars in four.
 Track TitleTune() {
     double spb = 0;
     Track t = NewLoop(64, 32, &spb);
-    Arranger a(t, spb, kLead, 202);
+    Arranger a(t, spb, kSeamLead, 202);
     const char* melody[] = {
         "5/1 6/1 7/2",           "6/1 5/0.5 6/0.5 3/2~",   "5/1 6/1 7/1 8/1",         "9/1.5 8/0.5 7/2~",
-        "8/1 10/1! 9/1 8/1",     "7/1 8/0.5 7/0.5 6/2^",   "5/1 6/1 7/1 6/0.5 5/0.5", "4/1 3/1.25_ 2/0.5 3/0.5_ r/0.75",
+        "8/1 10/1! 9/1 8/1",     "7/1 8/0.5 7/0.5 6/2^",   "5/1 6/1 7/1 6/0.5 5/0.5", "4/1 3/1.5 2/0.5 3/0.5 4/0.5",
     };
     const char* answer[] = {
         "r/2.5 10/0.5 12/1_", "r/3 8/1_", "r/4", "r/2 12/0.5 10/0.5 9/1_",
-        "r/4",                "r/2.5 11/0.5 10/1_", "r/3 10/0.5 8/0.5_", "r/1 8/2_ r/1",
+        "r/4",                "r/2.5 11/0.5 10/1_", "r/3 10/0.5 8/0.5_", "r/1 8/2 r/1",
     };
     const char* low[] = {
-        "-5/1 -2/1 0/1 -2/1",
+        "-5/0.5 0/0.5 -2/1 0/1 -2/1",
         "-2/1 1/1 3/1 1/1",
         "-5/1 -2/1 0/1 2/1",
         "-1/1 2/1 4/1 2/1",
         "-3/0.5 0/0.5 2/0.5 3/0.5 2/0.5 0/0.5 -3/1",
         "-2/0.5 1/0.5 3/0.5 1/0.5 -2/0.5 1/0.5 3/1",
         "-1/1 2/1 -5/1 0/1",
-        "-2/2 1/1_ r/1",
+        "-2/2 1/1 -3/1",
     };
     for (int bar = 0; bar < 8; ++bar) {
         a.Play(Phrase(melody[bar], 0.75), 4.0 * bar, kKotoA, Koto(), 1.0f, 0.8);
@@ -139,46 +160,62 @@ Track TitleTune() {
     return t;
 }
 
-// Slot 1: under every deal, shamisen over koto in three-four time, lighter than the title.
+// Slot 1: under every deal, a festival piece in two: shamisen over a low
+// koto, the big and the small taiko and the chanchiki's "chan chiki".
+// Three phrases of eight bars that come to rest on the pillars of the
+// scale's fourths: D, then G, then D leading back into the first.
 Track DealTune() {
     double spb = 0;
-    Track t = NewLoop(76, 36, &spb);
-    Arranger a(t, spb, kLead, 101);
+    Track t = NewLoop(104, 48, &spb);
+    Arranger a(t, spb, kSeamLead, 101);
     const char* melody[] = {
-        "8/1 7/1 8/1",   "10/2 9/1",         "8/1 7/0.5 6/0.5 5/1",     "6/3",
-        "7/1 8/1 9/1",   "10/1.5 11/0.5 10/1", "9/1 8/1 7/1",           "8/3",
-        "10/1 9/0.5 8/0.5 7/1", "6/1 7/1 8/1", "7/1 6/0.5 5/0.5 6/1",   "5/1.5 6/0.5 7/0.5_ r/0.5",
+        "8/0.5! 8/0.25 8/0.25 10/0.5 8/0.5",  "7/0.5 8/0.25 7/0.25 6/0.5 7/0.5",
+        "8/0.5! 10/0.5 9/0.5 8/0.5",          "7/1 6/0.5 7/0.5",
+        "8/0.5! 7/0.5 6/0.5 5/0.5",           "6/0.5 7/0.25 6/0.25 5/0.5 3/0.5",
+        "5/0.5! 6/0.5 7/0.5 8/0.5",           "5/1.5 5/0.5",
+        "10/0.5! 10/0.25 10/0.25 11/0.5 10/0.5", "9/0.5 10/0.25 9/0.25 8/1",
+        "10/0.5! 12/0.5 11/0.5 10/0.5",       "9/1 8/0.5 9/0.5",
+        "10/0.5! 9/0.5 8/0.5 7/0.5",          "8/0.5 9/0.25 8/0.25 7/0.5 6/0.5",
+        "7/0.5! 8/0.5 7/0.5 6/0.5",           "7/1.5 8/0.5",
+        "10/0.5! 8/0.5 10/0.5 8/0.5",         "7/0.5 8/0.5 6/1",
+        "5/0.5! 6/0.5 7/0.5 8/0.5",           "10/1 9/0.5 8/0.5",
+        "7/0.5! 8/0.25 7/0.25 6/0.5 5/0.5",   "3/0.5 5/0.5 6/1",
+        "7/0.5! 6/0.5 5/0.5 3/0.5",           "5/1 3/0.5 5/0.25 7/0.25",
     };
-    // Chord roots per bar: D G D A G D G A G A E D; the phrase ends rest on a held chord.
+    // The low koto under the tune: each low note, then its octave or the note a fourth or fifth away.
     const char* low[] = {
-        "-5/1 -2/1 0/1",       "-3/1 0/1 2/1",       "-5/1 -2/0.5 0/0.5 -2/1", "-2+1/3",
-        "-3/1 0/0.5 2/0.5 0/1", "-5/1 -2/1 0/0.5 3/0.5", "-3/0.5 0/0.5 2/1 0/1", "-2+3/3",
-        "-3/1 0/1 2/1",        "-2/1 1/1 3/1",       "-4/1 -1/0.5 1/0.5 -1/1", "-5/2.75_ r/0.25",
+        "-5/0.5 0/0.5 -2/0.5 0/0.5", "-3/0.5 2/0.5 0/0.5 2/0.5",  "-2/0.5 3/0.5 0/0.5 3/0.5", "-3/0.5 2/0.5 -3+0/1",
+        "-5/0.5 0/0.5 -2/0.5 0/0.5", "-4/0.5 1/0.5 -1/0.5 1/0.5", "-5/0.5 0/0.5 -3/0.5 -2/0.5", "-5+0/1 -5/0.5 -2/0.5",
+        "-5/0.5 0/0.5 -2/0.5 0/0.5", "-1/0.5 4/0.5 -2/0.5 3/0.5", "-5/0.5 0/0.5 -3/0.5 2/0.5", "-1/0.5 4/0.5 -1+2/1",
+        "-5/0.5 0/0.5 -2/0.5 0/0.5", "-2/0.5 3/0.5 -4/0.5 1/0.5", "-3/0.5 2/0.5 -4/0.5 1/0.5", "-3+0/1 -3/0.5 -2/0.5",
+        "-5/0.5 0/0.5 -2/0.5 0/0.5", "-3/0.5 2/0.5 -4+-1/1",      "-5/0.5 0/0.5 -3/0.5 -2/0.5", "-5+0/1 -1/0.5 -2/0.5",
+        "-3/0.5 2/0.5 -4/0.5 1/0.5", "-2/0.5 3/0.5 -4+-1/1",      "-3/0.5 2/0.5 -5/0.5 0/0.5", "-5+0/1 -2/0.5 -3/0.5",
     };
-    const char* drum[] = {"X..", "x..", "X..", "x.x", "X..", "x..", "X..", "x.x", "X..", "x..", "X.x", "X.x"};
-    for (int bar = 0; bar < 12; ++bar) {
-        a.Play(Phrase(melody[bar], 0.6), 3.0 * bar, kYoD, Shamisen(), 0.9f, 0.15);
-        a.Play(Phrase(low[bar], 0.45), 3.0 * bar, kYoD, LowKoto(), 0.75f, 0.2);
-        a.Drum(drum[bar], 3.0 * bar, 1.0, HandDrum(), 0.45f);
+    // In sixteenths: the big drum on the beats and a roll into each phrase, the
+    // small drum's "teke teke" and the gong over them.
+    for (int bar = 0; bar < 24; ++bar) {
+        const bool phraseEnd = bar % 8 == 7;
+        a.Play(Phrase(melody[bar], 0.6), 2.0 * bar, kMinyoD, Shamisen(), 0.9f, 0.1);
+        a.Play(Phrase(low[bar], 0.4), 2.0 * bar, kMinyoD, LowKoto(), 1.0f, 0.15);
+        a.Drum(phraseEnd ? "X.x.XxXx" : bar % 2 ? "X...X.x." : "X...x...", 2.0 * bar, 0.25, Taiko(), 0.6f);
+        a.Drum(phraseEnd ? "xxxxXxxx" : "X.xxX.xx", 2.0 * bar, 0.25, Shime(), 0.35f);
+        a.Beat("X.xxX.xx", 2.0 * bar, 0.25, Kane, 0.25f);
     }
-    // A second koto doubles the melody an octave up in the answering half.
-    const char* high = "r/24 15/1 14/0.5 13/0.5 12/1 11/1 12/1 13/1 12/1 11/0.5 10/0.5 11/1 10/2.75_ r/0.25";
-    a.Play(Phrase(high, 0.3), 0, kYoD, Koto(), 0.6f, 0.3);
-    t.Reverb(0.3, 0.78);
+    t.Reverb(0.25, 0.78);
     t.Normalise(0.5f);
     return t;
 }
 
-// Slot 3: a short festive loop while the first dealer is drawn.
+// Slot 3: a short festive loop in four while the first dealer is drawn.
 Track MatchOpening() {
     double spb = 0;
     Track t = NewLoop(116, 16, &spb);
-    Arranger a(t, spb, kLead, 303);
+    Arranger a(t, spb, kSeamLead, 303);
     const char* riff[] = {
         "5/0.5 7/0.5 8/1 7/0.5 8/0.5 10/1", "9/0.5 8/0.5 7/1 5/2",
-        "5/0.5 7/0.5 8/1 10/0.5 11/0.5 12/1", "10/0.5 9/0.5 8/0.5 7/0.5 5/1.75_ r/0.25",
+        "5/0.5 7/0.5 8/1 10/0.5 11/0.5 12/1", "10/0.5 9/0.5 8/0.5 7/0.5 5/1 3/0.5 4/0.5",
     };
-    const char* taiko[] = {"X..xX...", "X..xX.x.", "X..xX...", "X.x.X..."};
+    const char* taiko[] = {"X..xX...", "X..xX.x.", "X..xX...", "X.x.X.xx"};
     for (int bar = 0; bar < 4; ++bar) {
         a.Play(Phrase(riff[bar], 0.7), 4.0 * bar, kYoD, Shamisen(), 0.8f, 0.1);
         a.Drum(taiko[bar], 4.0 * bar, 0.5, Taiko(), 1.0f);

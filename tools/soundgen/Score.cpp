@@ -72,12 +72,17 @@ void Arranger::Play(const std::vector<Note>& notes, double beat, const Scale& sc
 
 void Arranger::Drum(const std::string& pattern, double beat, double stepBeats, const DrumVoice& voice,
                     float gain) {
+    Beat(pattern, beat, stepBeats, [&voice](double velocity, Rng& rng) { return Strike(voice, velocity, rng); },
+         gain);
+}
+
+void Arranger::Beat(const std::string& pattern, double beat, double stepBeats, const Stroke& stroke, float gain) {
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         if (c != 'X' && c != 'x') continue;
         double velocity = (c == 'X' ? 1.0 : 0.55) * (1.0 + rng_.Jitter(0.05));
         double when = beat + i * stepBeats + rng_.Jitter(0.003) / secondsPerBeat_;
-        track_.Add(Strike(voice, velocity, rng_), At(when), gain);
+        track_.Add(stroke(velocity, rng_), At(when), gain);
     }
 }
 

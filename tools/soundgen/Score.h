@@ -2,6 +2,7 @@
 // their notes and drum patterns on a track.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ std::vector<Note> Phrase(const std::string& text, double velocity);
 
 class Arranger {
 public:
-    // `lead` delays everything so a loop's first note starts after its seam.
+    // `lead` puts everything that much later (a loop's notes ring on round the seam all the same).
     Arranger(Track& track, double secondsPerBeat, double lead, std::uint64_t seed);
 
     // Plucks the phrase's notes starting at `beat`; undamped notes ring for `ring` seconds past their length.
@@ -41,6 +42,9 @@ public:
               float gain, double ring);
     // One character per step of `stepBeats`: 'X' loud, 'x' soft, anything else a rest.
     void Drum(const std::string& pattern, double beat, double stepBeats, const DrumVoice& voice, float gain);
+    // The same for any struck sound, made afresh for each stroke at its velocity.
+    using Stroke = std::function<Samples(double velocity, Rng& rng)>;
+    void Beat(const std::string& pattern, double beat, double stepBeats, const Stroke& stroke, float gain);
     // Places a ready sound at `beat`.
     void Place(const Samples& sound, double beat, float gain);
 

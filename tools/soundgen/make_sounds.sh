@@ -5,7 +5,10 @@
 # 16-bit 44100 Hz mono WAVE into WORKDIR, each mastered to its loudness, and
 # encodes each with lame at a fixed 80 kbit/s with lame's tag frame, whose
 # delay and padding the game's decoder cuts off (that makes the loops
-# gapless). The same code gives the same files on every run. Then soundcheck
+# gapless). A loop is encoded with a frame of its end before it and one of
+# its start after it, which soundgen --seams then adds to the tag's delay and
+# padding, so that the codec sees the music run on through the seam. The
+# same code gives the same files on every run. Then soundcheck
 # (built with CMake in WORKDIR/build, as it uses the game's own loader)
 # reports every file as the game decodes it: length, level, loudness, true
 # peak and the loop seam, and the script fails when a file is off its
@@ -24,11 +27,13 @@ else
   keep=0
 fi
 ${CXX:-c++} -std=c++20 -O2 -I"$root" -o "$work/soundgen" "$here/main.cpp" "$here/Synth.cpp" \
-  "$here/Score.cpp" "$here/Loop.cpp" "$here/Pieces.cpp" "$here/WavFile.cpp" "$here/Loudness.cpp"
+  "$here/Score.cpp" "$here/Loop.cpp" "$here/Pieces.cpp" "$here/WavFile.cpp" "$here/Loudness.cpp" \
+  "$here/LameTag.cpp"
 "$work/soundgen" "$work"
 for wav in "$work"/Sound??.wav; do
   lame --quiet -b 80 -m m "$wav" "$root/data/$(basename "$wav" .wav).mp3"
 done
+"$work/soundgen" --seams "$root/data"
 
 check=""
 failed=0

@@ -1,10 +1,12 @@
 // soundcheck FILE.mp3 [DECODED.wav]: loads a file with the game's own loader
 // and prints its length, level, loudness (EBU R128) and true peak and,
 // taking it as a loop, the seam: the level of the last and the first 50 ms
-// against the whole, and the step from the last sample to the first. A file
-// named after a slot (SoundNN) fails the check when its loudness is off its
-// target or its true peak over the ceiling. The decoded samples can be
-// written out for a look with sox's spectrogram.
+// against the whole, and the step from the last sample to the first. For a
+// looping slot, also the 400-ms levels within a second of the seam against
+// their median over the loop. A file named after a slot (SoundNN) fails the
+// check when its loudness is off its target, its true peak over the ceiling
+// or, for a loop, its level at the seam more than 6 LU off the median. The
+// decoded samples can be written out for a look with sox's spectrogram.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -73,11 +75,20 @@ int main(int argc, char** argv) {
         std::printf("  seam: last 50 ms %.1f dB, first 50 ms %.1f dB (against the whole), step %.5f\n",
                     Db(Rms(pcm, pcm.size() - win, pcm.size()) / all), Db(Rms(pcm, 0, win) / all),
                     std::fabs(pcm.back() - pcm.front()));
-    const soundgen::Loudness loud = soundgen::Measure(pcm, static_cast<int>(rate));
+    const soundgen::Effect* effect = EffectOf(argv[1]);
+    const bool loop = effect && effect->loops;
+    const soundgen::Loudness loud = soundgen::Measure(pcm, static_cast<int>(rate), loop);
     std::printf("  loudness: integrated %.1f LUFS, loudest 400 ms %.1f LUFS, true peak %.1f dBTP\n",
                 loud.integrated, loud.momentaryMax, loud.truePeak);
     int result = 0;
-    if (const soundgen::Effect* effect = EffectOf(argv[1])) {
+    if (loop) {
+        const soundgen::SeamLevels seam = soundgen::AcrossTheSeam(pcm, static_cast<int>(rate));
+        const bool ok = seam.Farthest() <= soundgen::kSeamTolerance;
+        std::printf("  seam, 400 ms: %+.1f to %+.1f LU against the median %.1f LUFS (within %.0f): %s\n",
+                    seam.lowest, seam.highest, seam.median, soundgen::kSeamTolerance, ok ? "ok" : "OFF");
+        if (!ok) result = 1;
+    }
+    if (effect) {
         const soundgen::LoudnessTarget& t = effect->loudness;
         const bool ok = soundgen::Meets(loud, t);
         std::printf("  target: %s %.0f LUFS +-%.0f, true peak <= %.0f dBTP: %s\n",
