@@ -36,6 +36,8 @@ Xvfb ":${DISPLAY_NUMBER:-61}" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 export DISPLAY=":${DISPLAY_NUMBER:-61}" SDL_AUDIODRIVER=dummy
+# The same title on every date: no New Year picture in the way.
+export TSUKIMADO_TODAY="${TSUKIMADO_TODAY:-2026-06-15}"
 for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 echo NoWelcome >"$work/startup.ini"
 
