@@ -2,6 +2,7 @@
 // depth; transparent colours are exactly where the program keys them; and
 // the layouts the Board, the title, the table and the guide cut from are in
 // place.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,11 +144,22 @@ TEST_F(ResourcesTest, CardSheetHoldsBlackBackAndTurnedRow) {
     for (int row = 0; row < 2; ++row)
         for (int y = 0; y < 79; ++y)
             for (int x = 0; x < 47; ++x) ASSERT_EQ(px(0, row, x, y), 0u) << "cell 0 is black";
-    // Row 1 is each cell of row 0 turned by 180 degrees, in the same order.
+    // Row 1 is each cell of row 0 turned by 180 degrees, in the same order,
+    // but for the back's crest round the middle, which stays upright: its
+    // 月 turned would read as 目.
+    auto inCrest = [](int x, int y) { return std::hypot(x + 0.5 - 23.5, y + 0.5 - 39.5) < 13.5; };
+    int crestTurned = 0;
     for (int cell = 1; cell < 12; ++cell)
         for (int y = 0; y < 79; ++y)
-            for (int x = 0; x < 47; ++x)
-                ASSERT_EQ(px(cell, 1, x, y), px(cell, 0, 46 - x, 78 - y)) << "cell " << cell;
+            for (int x = 0; x < 47; ++x) {
+                if (cell == 11 && inCrest(x, y)) {
+                    ASSERT_EQ(px(cell, 1, x, y), px(cell, 0, x, y)) << x << "," << y;
+                    crestTurned += px(cell, 0, x, y) != px(cell, 0, 46 - x, 78 - y);
+                } else {
+                    ASSERT_EQ(px(cell, 1, x, y), px(cell, 0, 46 - x, 78 - y)) << "cell " << cell;
+                }
+            }
+    EXPECT_GT(crestTurned, 40) << "the crest's character is not symmetric: a turned copy would differ";
     // Twelve different pictures: faces and back are told apart.
     for (int a = 1; a < 12; ++a)
         for (int b = a + 1; b < 12; ++b) {

@@ -1,7 +1,8 @@
 // The 40-card deck: ten faces in the black, white and red geometric style of
 // the old counting cards, with the kanji numeral at both ends (the lower one
 // turned, so that a card reads from either side) and the rank as red
-// lozenges in a framed field between them, and a lattice-patterned back.
+// lozenges in a framed field between them, and a lattice-patterned back
+// whose crest keeps its 月 upright when the card is turned.
 #include <cmath>
 #include <string>
 
@@ -108,6 +109,11 @@ Canvas Face(int rank) {
     return c;
 }
 
+// The back's round crest, centred on the card: the point a turn keeps in
+// place. Inside kCrestKept the turned back shows the upright crest.
+constexpr float kCrestX = 23.5f, kCrestY = 39.5f, kCrestRadius = 14.0f;
+constexpr float kCrestKept = kCrestRadius - 0.5f;
+
 Canvas Back() {
     Canvas c(kW, kH, ink::kBlack);
     const Color field = Rgb(150, 22, 30), deep = Rgb(92, 10, 18);
@@ -124,9 +130,9 @@ Canvas Back() {
     rule.Subtract(BoxMask(kW, kH, 5, 5, kW - 5, kH - 5));
     c.Paint(rule, ink::kGold);
     // Central round crest with the moon character.
-    c.Paint(CircleMask(kW, kH, 23.5f, 39.5f, 14.0f), ink::kBlack);
-    c.Paint(RingMask(kW, kH, 23.5f, 39.5f, 12.2f, 0.8f), ink::kGold);
-    Mask moon = CentredText(kW, kH, 23.5f, 39.5f, "月", {16, kMincho});
+    c.Paint(CircleMask(kW, kH, kCrestX, kCrestY, kCrestRadius), ink::kBlack);
+    c.Paint(RingMask(kW, kH, kCrestX, kCrestY, 12.2f, 0.8f), ink::kGold);
+    Mask moon = CentredText(kW, kH, kCrestX, kCrestY, "月", {16, kMincho});
     c.Paint(Emboldened(moon, 1.0f), ink::kLightGold);
     return c;
 }
@@ -144,6 +150,18 @@ QuantOptions SheetColours() {
     return o;
 }
 
+// A cell of the sheet's lower row: the upper one turned, but for the back's
+// crest, which stays upright (a turned 月 reads as 目). The crest's
+// anti-aliased rim turns with the lattice around it.
+Canvas TurnedCell(const Canvas& upright, int index) {
+    Canvas turned = upright.Rotated180();
+    if (index != 11) return turned;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            if (std::hypot(x + 0.5f - kCrestX, y + 0.5f - kCrestY) < kCrestKept) turned.Set(x, y, upright.At(x, y));
+    return turned;
+}
+
 }  // namespace
 
 Canvas CardFace(int rank) {
@@ -159,7 +177,7 @@ void PaintCards(AssetSink& out) {
     }
     QuantOptions o = SheetColours();
     // Reduce the top row once and turn the reduced cells, so that the lower
-    // row is exactly the upper one rotated.
+    // row is exactly the upper one rotated (the back's crest excepted).
     QuantOptions plain = o;
     plain.colours = 16;
     Indexed top = Quantise(sheet.Crop(0, 0, 12 * kW, kH), plain);
@@ -167,7 +185,7 @@ void PaintCards(AssetSink& out) {
     for (int k = 0; k < 12; ++k) {
         Canvas cell = reduced.Crop(k * kW, 0, kW, kH);
         sheet.Paste(cell, k * kW, 0);
-        sheet.Paste(cell.Rotated180(), k * kW, kH);
+        sheet.Paste(TurnedCell(cell, k), k * kW, kH);
     }
     o.colours = 16;
     Canvas written = out.Reduce(181, 4, sheet, o);
