@@ -559,28 +559,46 @@ void Board::RemoveCardButtons(int value) {
         buttons_.RemoveByKind(kCardButtonKind);
 }
 
-void Board::HoldBlink(bool held) {
+void Board::ShowAnswered(int answer) {
     std::lock_guard<std::mutex> lock(blink_mutex_);
-    if (held == blink_held_.load(std::memory_order_relaxed)) return;
-    if (!held) {
-        blink_held_.store(false, std::memory_order_release);
-        return;
-    }
-    // Lit while held; the next tick after the hold shows them lit once more.
-    bool any = false;
+    if (blink_held_.load(std::memory_order_relaxed)) return;
+    // The answer alone stays lit; the other buttons give back what lies
+    // under them, first, so that the answer's edge in a row they share with
+    // it is lit again after them.
+    int answered = -1;
     for (int s = 0; s < 6; ++s) {
         BlinkSlot& slot = blink_[s];
         if (slot.index.load(std::memory_order_acquire) == -1) continue;
-        any = true;
-        if (!blink_images_[s].IsValid()) continue;
-        const int x = slot.x.load(std::memory_order_relaxed);
-        const int y = slot.y.load(std::memory_order_relaxed);
-        surface_.PasteImage(&blink_images_[s], x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
-        ShowRect(x, y, kBlinkSize, kBlinkSize);
+        if (kBlinkBits[s] == answer) {
+            answered = s;
+            continue;
+        }
+        PasteBlinkSlot(s, slot.background);
     }
-    if (!any) return;
+    if (answered >= 0) PasteBlinkSlot(answered, blink_images_[answered]);
+    if (!std::any_of(blink_.begin(), blink_.end(), [](const BlinkSlot& slot) {
+            return slot.index.load(std::memory_order_acquire) != -1;
+        }))
+        return;
     blink_held_.store(true, std::memory_order_release);
     blink_phase_.store(1, std::memory_order_release);
+}
+
+void Board::ReleaseAnswered() {
+    std::lock_guard<std::mutex> lock(blink_mutex_);
+    if (!blink_held_.load(std::memory_order_relaxed)) return;
+    // Live again: every shown button lit, in slot order as a tick lights
+    // them; the next tick after shows them lit once more.
+    for (int s = 0; s < 6; ++s)
+        if (blink_[s].index.load(std::memory_order_acquire) != -1) PasteBlinkSlot(s, blink_images_[s]);
+    blink_held_.store(false, std::memory_order_release);
+}
+
+void Board::PasteBlinkSlot(int s, DibImage& image) {
+    const int x = blink_[s].x.load(std::memory_order_relaxed);
+    const int y = blink_[s].y.load(std::memory_order_relaxed);
+    if (image.IsValid()) surface_.PasteImage(&image, x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
+    ShowRect(x, y, kBlinkSize, kBlinkSize);
 }
 
 void Board::AddBlinkButtons(std::span<const BlinkButton> buttons) {
@@ -588,7 +606,7 @@ void Board::AddBlinkButtons(std::span<const BlinkButton> buttons) {
     for (const BlinkButton& b : buttons)
         if (const int s = BlinkSlotOf(b.bit); s >= 0) bySlot[s] = &b;
     if (std::none_of(bySlot.begin(), bySlot.end(), [](const BlinkButton* b) { return b != nullptr; })) return;
-    HoldBlink(false);  // a new prompt blinks from its start
+    ReleaseAnswered();  // a new prompt blinks from its start
     std::lock_guard<std::mutex> lock(blink_mutex_);
     // Every background before any button is lit: one taken after its
     // neighbour was lit would keep that neighbour's edge and show it while
@@ -653,7 +671,7 @@ void Board::Nudge() {
 
 int Board::WaitChoice(int mask, int timeoutMs) {
     wait_mask_.store(mask, std::memory_order_release);
-    HoldBlink(false);
+    ReleaseAnswered();
     choosing_.store(true, std::memory_order_release);
     Nudge();
     pressed_.Clear();
@@ -674,17 +692,17 @@ int Board::WaitChoice(int mask, int timeoutMs) {
     AbortCheck();
     const ButtonInfo info = pressed_.Read();
     const bool answered = (info.kind & mask) != 0;
-    EndChoice(answered);
+    EndChoice(answered ? info.value : 0, answered);
     return answered ? info.value : 0;
 }
 
-void Board::EndChoice(bool answered) {
+void Board::EndChoice(int value, bool answered) {
     choosing_.store(false, std::memory_order_release);
     if (answered) suggestion_.store(0, std::memory_order_release);
-    // An answer is being carried out: the buttons still shown stop blinking
-    // until the next wait. (A timed wait that ran out is one step of a
-    // prompt that keeps blinking.)
-    if (answered) HoldBlink(true);
+    // An answer is being carried out: until the next wait the buttons still
+    // shown stand still, the answer's alone lit. (A timed wait that ran out
+    // is one step of a prompt that keeps blinking.)
+    if (answered) ShowAnswered(value);
     Nudge();
 }
 

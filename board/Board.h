@@ -196,11 +196,12 @@ public:
     const ButtonTable& Buttons() const { return buttons_; }
     ButtonInfo Pressed() const { return pressed_.Read(); }
     int BlinkSlotIndex(int slot) const;
-    void HoldBlink(bool held);
-    void EndChoice(bool answered);
+    // The end of a wait (value: the answer, when answered).
+    void EndChoice(int value, bool answered);
     int BlinkPhase() const { return blink_phase_.load(std::memory_order_acquire); }
     // Between an answered choice and the next wait the shown blinking
-    // buttons stand still, lit: they take no click then.
+    // buttons stand still (they take no click then): the answer's button
+    // lit, the others hidden, what lay under them shown.
     bool BlinkHeld() const { return blink_held_.load(std::memory_order_acquire); }
     int SavedDepth() const { return saved_.Depth(); }
     Window* BoardWindow() const { return window_; }
@@ -223,6 +224,11 @@ private:
         DibImage background;          // what lies under it
     };
 
+    // The answered look of the shown blinking buttons, and back to live.
+    void ShowAnswered(int answer);
+    void ReleaseAnswered();
+    // Pastes one of the slot's two pictures at its button and shows it.
+    void PasteBlinkSlot(int slot, DibImage& image);
     void LoadCursors();
     void CutImages();
     bool TileBackground(int x1, int y1, int x2, int y2);  // Surface only

@@ -281,31 +281,61 @@ TEST_F(ButtonsTest, BlinkButtonsShowForTwoTicksThenBlinkInStep) {
 // While an answer is carried out with its buttons still up (Kingo's next
 // card, Sashikomi's exchange) they take no click: they stand still, lit,
 // until the next wait, which blinks them again.
-TEST_F(ButtonsTest, AnsweredButtonsStandStillLitUntilTheNextWait) {
-    const COLORREF a = ArtPixel(182, 96 + 16, 16);
-    h().player().Click(0xff000, 0x8000);
-    bool alwaysLit = true, heldAfterAnswer = false, darkAgain = false;
-    ASSERT_TRUE(h().RunScript([&](Board& s) {
-        s.AddBlinkButton(270, 264, 0x8000);
-        s.AddBlinkButton(350, 264, 0x4000);
-        EXPECT_EQ(s.WaitChoice(0xff000, 0), 0x8000);
-        heldAfterAnswer = s.BlinkHeld();
-        for (int i = 0; i < 30; ++i) {
-            alwaysLit &= SurfaceAt(270 + 16, 264 + 16) == a && h().WindowPicture({286, 280, 287, 281})[0] == a;
-            s.Wait(100);
-        }
-        EXPECT_EQ(s.WaitChoice(0xff000, 1500), 0);  // no answer this time
-        EXPECT_FALSE(s.BlinkHeld());
-        for (int i = 0; i < 20 && !darkAgain; ++i) {
-            s.Wait(100);
-            darkAgain = SurfaceAt(270 + 16, 264 + 16) != a;
-        }
-        s.RemoveBlinkButtons(0xff000);
-    }));
-    EXPECT_TRUE(heldAfterAnswer);
-    EXPECT_TRUE(alwaysLit) << "a button blinked while it took no click";
-    EXPECT_TRUE(darkAgain) << "the next wait blinks them again";
-    EXPECT_FALSE(h().board().BlinkHeld());
+// An answered prompt that stays up while its answer is carried out shows
+// the answer alone: its button lit and still, the others gone, as if only
+// the answer's button had been added (an answer by another button leaves
+// none). The next wait shows them all again, blinking; which clicks count
+// does not change.
+TEST_F(ButtonsTest, AnAnsweredPromptShowsItsAnswerAloneUntilTheNextWait) {
+    const Rect r{470, 150, 540, 270};
+    constexpr int kOther = 7, kOtherKind = 4;  // a strip or box of the script's own
+    struct Case {
+        int step, answer;
+    } cases[] = {{28, 0x8000}, {28, 0x4000}, {30, 0x4000}, {30, 0x20000}, {32, 0x20000}, {30, kOther}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.step << " " << std::hex << c.answer);
+        const std::array<BlinkButton, 3> list{
+            {{486, 170, 0x8000}, {486, 170 + c.step, 0x4000}, {486, 170 + 2 * c.step, 0x20000}}};
+        auto drawUnder = [](Board& s) { s.DrawCard(478, 160, 5); };
+        std::vector<COLORREF> expected;
+        Fresh();
+        ASSERT_TRUE(h().RunScript([&](Board& s) {
+            drawUnder(s);
+            for (const BlinkButton& b : list)
+                if (b.bit == c.answer) s.AddBlinkButton(b.x, b.y, b.bit);
+            expected = h().SurfacePicture(r);
+        }));
+        Fresh();
+        h().player().Click(0xff000 | kOtherKind, c.answer);
+        bool answerAlone = true, darkAgain = false;
+        ASSERT_TRUE(h().RunScript([&](Board& s) {
+            drawUnder(s);
+            const std::vector<COLORREF> under = h().SurfacePicture(r);
+            s.AddButton(300, 300, 20, 20, kOther, kOtherKind);
+            s.AddBlinkButtons(list);
+            const std::vector<COLORREF> allLit = h().SurfacePicture(r);
+            EXPECT_EQ(s.WaitChoice(0xff000 | kOtherKind, 0), c.answer);
+            EXPECT_TRUE(s.BlinkHeld());
+            for (int i = 0; i < 30; ++i) {
+                answerAlone &= h().SurfacePicture(r) == expected && h().WindowPicture(r) == expected;
+                s.Wait(100);
+            }
+            EXPECT_EQ(s.Buttons().LiveCount(), 4) << "the buttons stay registered";
+            EXPECT_EQ(s.WaitChoice(0xff000, 1500), 0);  // no answer this time
+            EXPECT_FALSE(s.BlinkHeld());
+            EXPECT_TRUE(h().SurfacePicture(r) == allLit) << "live again: every button lit";
+            for (int i = 0; i < 20 && !darkAgain; ++i) {
+                s.Wait(100);
+                darkAgain = h().SurfacePicture(r) == under;
+            }
+            s.RemoveBlinkButtons(0xff000);
+            EXPECT_TRUE(h().SurfacePicture(r) == under);
+            EXPECT_TRUE(h().WindowPicture(r) == under);
+        }));
+        EXPECT_TRUE(answerAlone) << "the answered prompt shows more than its answer, or blinks";
+        EXPECT_TRUE(darkAgain) << "the next wait blinks them again";
+        EXPECT_FALSE(h().board().BlinkHeld());
+    }
 }
 
 TEST_F(ButtonsTest, RemovingBlinkButtonsRestoresThePictureEvenInTheDarkPhase) {
