@@ -226,14 +226,20 @@ void Board::SetGameMode(int mode, int subPage) {
 
 std::unique_ptr<CDC> Board::WindowDC() { return window_ ? window_->GetDC() : nullptr; }
 
-void Board::ShowRect(int x, int y, int w, int h) {
-    Rect r = Rect{x, y, x + w, y + h}.Intersect({0, 0, kBoardWidth, kBoardHeight});
-    if (r.IsEmpty()) return;
-    std::unique_ptr<CDC> dc = WindowDC();
-    if (!dc) return;
-    surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
+void Board::ShowRect(int x, int y, int w, int h) { ShowRects({Rect{x, y, x + w, y + h}}); }
+
+void Board::ShowRects(const std::vector<Rect>& rects) {
+    std::unique_ptr<CDC> dc;
+    bool overRing = false;
+    for (const Rect& given : rects) {
+        const Rect r = given.Intersect({0, 0, kBoardWidth, kBoardHeight});
+        if (r.IsEmpty()) continue;
+        if (!dc && !(dc = WindowDC())) return;
+        surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
+        overRing |= focus_.Overlaps(r);
+    }
     // The picture went over part of the focus ring: the window thread draws it again.
-    if (window_ && focus_.Overlaps(r))
+    if (window_ && overRing)
         window_->PostTask([this] {
             if (IsActive()) focus_.Repaint();
         });

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "board/BoardSounds.h"
 #include "board/ButtonTable.h"
@@ -189,6 +190,8 @@ public:
     std::unique_ptr<CDC> WindowDC();
     // Copies a Surface rectangle to the window (nothing when empty).
     void ShowRect(int x, int y, int w, int h);
+    // The same for several, through one device context.
+    void ShowRects(const std::vector<Rect>& rects);
     CFont& LargeFont() { return large_font_; }
     CFont& SmallFont() { return small_font_; }
     // Colour of a colour-table index; black for one outside 0 to 15.

@@ -2,68 +2,28 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "board/Board.h"
 #include "gfx/DeviceContext.h"
 #include "platform/Platform.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 
 namespace {
 
-// Stops whose tops lie closer than this share a row.
-constexpr int kRowTolerance = 16;
-
-constexpr COLORREF kRingOuter = Rgb(40, 16, 0);
-constexpr COLORREF kRingInner = Rgb(255, 214, 0);
-
 // The blinking buttons by their letter: red first, then blue.
 constexpr int kLetterA[] = {0x8000, 0x2000};
 constexpr int kLetterB[] = {0x4000, 0x1000};
 
-Rect Around(const ButtonRect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-// The four edges of a ring, each kRingWidth wide.
-std::array<Rect, 4> Edges(const Rect& r) {
-    const int w = KeyboardFocus::kRingWidth;
-    return {Rect{r.left, r.top, r.right, r.top + w}, Rect{r.left, r.bottom - w, r.right, r.bottom},
-            Rect{r.left, r.top + w, r.left + w, r.bottom - w}, Rect{r.right - w, r.top + w, r.right, r.bottom - w}};
-}
+// What Return or a click does where the whole play area is the one button.
+constexpr std::string_view kCaptionText = N_("クリックかReturnキーで次へ");
+constexpr int kCaptionPadX = 8, kCaptionPadY = 3, kCaptionBottomMargin = 8;
 
 bool IsLetter(int key, char letter) { return key == letter || key == letter - 'A' + 'a'; }
 
 }  // namespace
-
-std::vector<FocusStop> FocusStops(const ButtonTable& table, int mask) {
-    std::vector<FocusStop> stops;
-    if (mask == 0) return stops;
-    for (int i = 0; i < ButtonTable::kSize; ++i) {
-        const ButtonInfo b = table.Get(i);
-        if (!(b.kind & mask) || b.rect.right <= b.rect.left || b.rect.bottom <= b.rect.top) continue;
-        auto same = std::find_if(stops.begin(), stops.end(), [&](const FocusStop& s) { return s.value == b.value; });
-        if (same != stops.end()) {
-            same->ring = same->ring.Union(Around(b.rect));
-        } else {
-            stops.push_back({b.value, b.rect, Around(b.rect)});
-        }
-    }
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const FocusStop& a, const FocusStop& b) { return a.ring.top < b.ring.top; });
-    // Rows from the top, each row from the left.
-    for (std::size_t row = 0; row < stops.size();) {
-        std::size_t end = row + 1;
-        while (end < stops.size() && stops[end].ring.top - stops[row].ring.top < kRowTolerance) ++end;
-        std::stable_sort(stops.begin() + static_cast<std::ptrdiff_t>(row), stops.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const FocusStop& a, const FocusStop& b) { return a.ring.left < b.ring.left; });
-        row = end;
-    }
-    for (FocusStop& s : stops) {
-        const int w = KeyboardFocus::kRingWidth + KeyboardFocus::kRingGap;
-        s.ring = Rect{s.ring.left - w, s.ring.top - w, s.ring.right + w, s.ring.bottom + w}.Intersect(
-            {0, 0, kBoardWidth, kBoardHeight});
-    }
-    return stops;
-}
 
 std::vector<FocusStop> KeyboardFocus::Stops() const {
     if (!board_.IsActive() || !board_.IsChoosing()) return {};
@@ -106,7 +66,7 @@ bool KeyboardFocus::Key(int key, int modifiers) {
         visible_ = true;
         has_focus_ = true;
         focused_value_ = stops[next].value;
-        Show(stops[next].ring);
+        Show(stops, next);
         return true;
     }
     if (key == kKeyReturn || key == kKeyPadEnter || key == kKeySpace) {
@@ -122,7 +82,7 @@ bool KeyboardFocus::Key(int key, int modifiers) {
         visible_ = true;
         has_focus_ = true;
         focused_value_ = stops[0].value;
-        Show(stops[0].ring);
+        Show(stops, 0);
         return true;
     }
     return false;
@@ -156,7 +116,7 @@ void KeyboardFocus::PromptChanged() {
     if (focused < 0) focused = 0;
     has_focus_ = true;
     focused_value_ = stops[focused].value;
-    Show(stops[focused].ring);
+    Show(stops, focused);
 }
 
 void KeyboardFocus::MouseUsed() {
@@ -164,23 +124,40 @@ void KeyboardFocus::MouseUsed() {
     Erase();
 }
 
-void KeyboardFocus::Show(const Rect& ring) {
-    if (ring != drawn_) Erase();
-    drawn_ = ring;
+void KeyboardFocus::Show(const std::vector<FocusStop>& stops, int index) {
+    FocusMark mark = MarkAround(stops, static_cast<std::size_t>(index));
+    if (mark == drawn_) {
+        Repaint();
+        return;
+    }
+    Erase();
+    drawn_ = std::move(mark);
+    caption_ = CaptionRect();
     {
         std::lock_guard<std::mutex> lock(shared_mutex_);
-        shared_ = ring;
+        shared_ = drawn_.light;
+        shared_.insert(shared_.end(), drawn_.dark.begin(), drawn_.dark.end());
+        if (!caption_.IsEmpty()) shared_.push_back(caption_);
     }
     Repaint();
 }
 
+Rect KeyboardFocus::CaptionRect() const {
+    if (!drawn_.caption) return {};
+    std::unique_ptr<CDC> dc = board_.WindowDC();
+    if (!dc) return {};
+    dc->SelectObject(&board_.SmallFont());
+    const Size text = dc->GetTextExtent(Tr(kCaptionText));
+    const int w = text.cx + 2 * kCaptionPadX, h = text.cy + 2 * kCaptionPadY;
+    const int left = (kBoardWidth - w) / 2, top = kBoardHeight - kCaptionBottomMargin - h;
+    return {left, top, left + w, top + h};
+}
+
+Rect KeyboardFocus::Ring() const { return drawn_.caption ? caption_ : drawn_.Bounds(); }
+
 bool KeyboardFocus::Overlaps(const Rect& r) const {
     std::lock_guard<std::mutex> lock(shared_mutex_);
-    if (shared_.IsEmpty()) return false;
-    const Rect inside{shared_.left + kRingWidth, shared_.top + kRingWidth, shared_.right - kRingWidth,
-                      shared_.bottom - kRingWidth};
-    const Rect hit = r.Intersect(shared_);
-    return !hit.IsEmpty() && !(inside.Contains(hit.left, hit.top) && inside.Contains(hit.right - 1, hit.bottom - 1));
+    return std::any_of(shared_.begin(), shared_.end(), [&](const Rect& piece) { return !r.Intersect(piece).IsEmpty(); });
 }
 
 void KeyboardFocus::Repaint() {
@@ -189,24 +166,28 @@ void KeyboardFocus::Repaint() {
 }
 
 void KeyboardFocus::PaintOver(CDC& dc) {
-    if (drawn_.IsEmpty() || drawn_.Width() <= 2 * kRingWidth || drawn_.Height() <= 2 * kRingWidth) return;
-    for (const Rect& e : Edges(drawn_)) dc.FillSolidRect(e, kRingInner);
-    const Rect& r = drawn_;
-    dc.FillSolidRect(r.left, r.top, r.Width(), 1, kRingOuter);
-    dc.FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, kRingOuter);
-    dc.FillSolidRect(r.left, r.top, 1, r.Height(), kRingOuter);
-    dc.FillSolidRect(r.right - 1, r.top, 1, r.Height(), kRingOuter);
+    for (const Rect& r : drawn_.light) dc.FillSolidRect(r, kFocusLight);
+    for (const Rect& r : drawn_.dark) dc.FillSolidRect(r, kFocusDark);
+    if (caption_.IsEmpty()) return;
+    const Rect& c = caption_;
+    dc.FillSolidRect(c, kFocusLight);
+    dc.FillSolidRect(Rect{c.left + 1, c.top + 1, c.right - 1, c.bottom - 1}, kFocusDark);
+    dc.SelectObject(&board_.SmallFont());
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kFocusLight);
+    dc.TextOut(c.left + kCaptionPadX, c.top + kCaptionPadY, Tr(kCaptionText));
 }
 
 void KeyboardFocus::Erase() {
     if (drawn_.IsEmpty()) return;
-    const Rect old = drawn_;
-    drawn_ = {};
+    std::vector<Rect> pieces;
     {
         std::lock_guard<std::mutex> lock(shared_mutex_);
-        shared_ = {};
+        pieces.swap(shared_);
     }
-    for (const Rect& e : Edges(old)) board_.ShowRect(e.left, e.top, e.Width(), e.Height());
+    drawn_ = {};
+    caption_ = {};
+    board_.ShowRects(pieces);
 }
 
 }  // namespace tsukimado

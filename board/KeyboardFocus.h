@@ -10,30 +10,21 @@
 //                   or the only stop
 //   Escape          the B button
 //
-// The ring is drawn on the window over the picture, never into the Surface:
+// The ring (board/FocusStops.h: its shape, or the caption that takes its
+// place) is drawn on the window over the picture, never into the Surface:
 // until a key moves it, the window shows exactly the Surface. Once shown it
 // comes back at each new wait until a mouse click takes it away.
 // Window thread only, but for Overlaps.
 #include <mutex>
 #include <vector>
 
-#include "board/ButtonTable.h"
+#include "board/FocusStops.h"
 #include "gfx/GdiTypes.h"
 
 namespace tsukimado {
 
 class Board;
 class CDC;
-
-struct FocusStop {
-    int value = 0;
-    ButtonRect hit;  // the first entry with the value: where a press lands
-    Rect ring;       // around every entry with the value
-};
-
-// The live entries of the table that mask accepts, one stop per value, in
-// reading order (rows from the top, each row from the left).
-std::vector<FocusStop> FocusStops(const ButtonTable& table, int mask);
 
 class KeyboardFocus {
 public:
@@ -48,29 +39,32 @@ public:
     // The window was painted from the Surface (or parts of it copied again).
     void PaintOver(CDC& dc);
     void Repaint();
-    // Where the ring is drawn now (empty: none).
-    Rect Ring() const { return drawn_; }
+    // The ring drawn now (empty: none), and where it and its caption lie.
+    const FocusMark& Mark() const { return drawn_; }
+    Rect Ring() const;
     // Any thread: whether copying r to the window covers part of the ring
     // (which then wants painting again).
     bool Overlaps(const Rect& r) const;
-    static constexpr int kRingWidth = 3;
-    static constexpr int kRingGap = 2;  // between the button and the ring
 
 private:
     std::vector<FocusStop> Stops() const;
     int FocusedIndex(const std::vector<FocusStop>& stops) const;
     void Press(const FocusStop& stop);
     bool PressValue(const std::vector<FocusStop>& stops, std::initializer_list<int> values);
-    void Show(const Rect& ring);
+    // The ring of stops[index].
+    void Show(const std::vector<FocusStop>& stops, int index);
     void Erase();
+    // Where the caption goes on the window (empty without one).
+    Rect CaptionRect() const;
 
     Board& board_;
     bool visible_ = false;  // a focus key was used, no click since
     int focused_value_ = 0;
     bool has_focus_ = false;
-    Rect drawn_;
+    FocusMark drawn_;
+    Rect caption_;
     mutable std::mutex shared_mutex_;
-    Rect shared_;  // drawn_, for Overlaps
+    std::vector<Rect> shared_;  // every piece of drawn_ and the caption, for Overlaps
 };
 
 }  // namespace tsukimado

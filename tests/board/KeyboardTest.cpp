@@ -2,6 +2,8 @@
 // presses through the click path.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "TestArt.h"
 #include "tests/games/TitleSetup.h"
 #include "board/KeyboardFocus.h"
@@ -45,7 +47,9 @@ protected:
         for (const FocusStop& s : FocusStops(h.board().Buttons(), h.board().WaitMask())) values.push_back(s.value);
         return values;
     }
-    Rect StopRing(int n) { return FocusStops(h.board().Buttons(), h.board().WaitMask()).at(n).ring; }
+    Rect StopRing(int n) {
+        return MarkAround(FocusStops(h.board().Buttons(), h.board().WaitMask()), static_cast<std::size_t>(n)).Bounds();
+    }
     bool WindowShowsSurface() { return h.WindowPicture(kAll) == h.SurfacePicture(kAll); }
     // At the next wait: held at its start.
     void NextWait() { ASSERT_TRUE(h.RunUntilWaits(1)); }
@@ -206,6 +210,49 @@ TEST_F(KeyboardTest, LettersPressTheButtonsMarkedSo) {
     }
 }
 
+// The ranking's wait has one button, the whole play area: Tab shows no ring
+// round the window's edge but a caption of what Return or a click does.
+TEST_F(KeyboardTest, WhereThePlayAreaIsOneButtonACaptionTakesTheRingsPlace) {
+    struct Anywhere : GameScript {
+        Anywhere(BoardCommands& b, int& answer) : GameScript(b), answer_(answer) {}
+        void Run() override {
+            Commands().AddButton(0, 0, 640, 400, 100, 0x1000);
+            answer_ = Commands().WaitChoice(0x1000, 0);
+        }
+        int& answer_;
+    };
+    int answer = -1;
+    h.Start([&answer](BoardCommands& b) { return std::make_unique<Anywhere>(b, answer); });
+    ASSERT_NO_FATAL_FAILURE(NextWait());
+    const std::vector<COLORREF> surface = h.SurfacePicture(kAll);
+    h.Key(kKeyTab);
+    EXPECT_TRUE(h.board().Focus().Mark().caption);
+    const Rect caption = h.board().Focus().Ring();
+    ASSERT_FALSE(caption.IsEmpty());
+    EXPECT_GT(caption.Width(), 60);
+    EXPECT_GE(caption.top, 300) << "low in the picture, clear of the ranking's rows";
+    EXPECT_LE(caption.bottom, 400);
+    EXPECT_EQ(h.SurfacePicture(kAll), surface);  // over the picture only
+    // The edge of the play area shows the picture, the caption its text.
+    const std::vector<COLORREF> window = h.WindowPicture(kAll);
+    int captionLight = 0, elsewhereChanged = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * 640 + x;
+            if (caption.Contains(x, y))
+                captionLight += window[i] == kFocusLight;
+            else
+                elsewhereChanged += window[i] != surface[i];
+        }
+    EXPECT_EQ(elsewhereChanged, 0);
+    EXPECT_GT(captionLight, 2 * caption.Width() + 40) << "a frame and the text's strokes";
+    h.Key(kKeyReturn);
+    ASSERT_TRUE(h.RunUntil([&] { return h.ThreadEnded(); }));
+    EXPECT_EQ(answer, 100);
+    EXPECT_TRUE(h.board().Focus().Ring().IsEmpty());
+    EXPECT_EQ(h.WindowPicture(kAll), h.SurfacePicture(kAll));
+}
+
 TEST(FocusStops, ReadingOrderOneStopPerValue) {
     ButtonTable table;
     // A menu line: its blinking button and its text line share a value.
@@ -221,8 +268,9 @@ TEST(FocusStops, ReadingOrderOneStopPerValue) {
     ASSERT_EQ(menu.size(), 2u);
     EXPECT_EQ(menu[0].value, 0x8000);
     EXPECT_EQ(menu[1].value, 0x4000);
-    // The ring goes round the button and its line; a press lands on the first entry.
-    EXPECT_EQ(menu[1].ring, (Rect{486 - 5, 198 - 5, 516 + 89 + 5, 198 + 31 + 5}));
+    // The stop is the button and its line; a press lands on the first entry.
+    EXPECT_EQ(menu[1].box, (Rect{486, 198, 516 + 89, 198 + 31}));
+    EXPECT_EQ(menu[1].parts, (std::vector<FocusPart>{{{516, 204, 516 + 89, 204 + 15}, false}, {{486, 198, 486 + 31, 198 + 31}, true}}));
     EXPECT_EQ(menu[1].hit.left, 516);
 
     std::vector<FocusStop> boxes = FocusStops(table, 0x1000);
@@ -234,11 +282,117 @@ TEST(FocusStops, ReadingOrderOneStopPerValue) {
     EXPECT_EQ(both[0].value, 100);  // the boxes' row starts above the menu
     EXPECT_EQ(both[4].value, 0x8000);
 
-    // The whole area keeps its ring inside the play area.
     std::vector<FocusStop> anywhere = FocusStops(table, 0x40000);
     ASSERT_EQ(anywhere.size(), 1u);
-    EXPECT_EQ(anywhere[0].ring, (Rect{0, 0, 640, 400}));
+    EXPECT_EQ(anywhere[0].box, (Rect{0, 0, 639, 399}));
     EXPECT_TRUE(FocusStops(table, 0).empty());
+}
+
+// Whether the mark paints the pixel (light or dark).
+bool Paints(const FocusMark& mark, int x, int y) {
+    for (const auto* set : {&mark.light, &mark.dark})
+        for (const Rect& r : *set)
+            if (r.Contains(x, y)) return true;
+    return false;
+}
+
+bool InFace(const Rect& button, int x, int y, float radius) {
+    return std::hypot(x + 0.5f - (button.left + 16), y + 0.5f - (button.top + 16)) < radius;
+}
+
+// Answer lines stacked as the side panel stacks them: the mark of each
+// stays off every other line's button and text and off its own, rings
+// what it can of its round button and underlines its text.
+TEST(FocusMarks, StackedAnswerLinesGetWhatFitsOfARingAndAnUnderline) {
+    struct Layout {
+        int step, stripX, stripDy, stripWidth;
+    } layouts[] = {{28, 516, -2, 112}, {30, 515, 0, 90}, {32, 516, 0, 112}, {36, 515, 0, 90}};
+    const int values[4] = {0x8000, 0x4000, 0x20000, 0x10000};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.step);
+        ButtonTable table;
+        for (int n = 0; n < 4; ++n) {
+            const int y = 220 + l.step * n;
+            table.Add(l.stripX, y + l.stripDy, l.stripWidth, 16, values[n], values[n] | 0x800);
+            table.Add(486, y - 8, 32, 32, values[n], values[n] | 0x800);
+        }
+        const std::vector<FocusStop> stops = FocusStops(table, 0x800);
+        ASSERT_EQ(stops.size(), 4u);
+        for (std::size_t n = 0; n < stops.size(); ++n) {
+            SCOPED_TRACE(n);
+            const FocusMark mark = MarkAround(stops, n);
+            ASSERT_FALSE(mark.IsEmpty());
+            const Rect button = stops[n].parts[1].rect, strip = stops[n].parts[0].rect;
+            int left = 0, right = 0;
+            for (int y = 150; y < 400; ++y)
+                for (int x = 440; x < 640; ++x) {
+                    if (!Paints(mark, x, y)) continue;
+                    for (std::size_t o = 0; o < stops.size(); ++o) {
+                        const Rect otherButton = stops[o].parts[1].rect, otherStrip = stops[o].parts[0].rect;
+                        ASSERT_FALSE(InFace(otherButton, x, y, 16)) << x << "," << y;
+                        ASSERT_FALSE(otherStrip.Contains(x, y)) << x << "," << y;
+                    }
+                    left += x < button.left + 4;
+                    right += x >= button.right - 4 && y < strip.top;
+                }
+            EXPECT_GT(left, 10) << "the ring's left side";
+            EXPECT_GT(right, 2) << "the ring's upper right";
+            // Under the text, right of where the ring meets it.
+            for (int x = button.right + 3; x < strip.right; ++x) {
+                EXPECT_TRUE(Paints(mark, x, strip.bottom + 1) && Paints(mark, x, strip.bottom + 3)) << x;
+                EXPECT_FALSE(Paints(mark, x, strip.bottom)) << "a pixel clear under the text";
+            }
+        }
+    }
+}
+
+// Round each stop of plain rectangles a full ring, as wide as the room
+// between it and its neighbours allows: 3 pixels 2 off it, 2 pixels 1 off
+// it, or, where the neighbours leave no room, an underline alone.
+TEST(FocusMarks, RectangleStopsGetTheWidestRingThatFits) {
+    struct Case {
+        int apart;  // between the left edges of cards 47 wide
+        Rect bounds;
+    } cases[] = {
+        {52, {100 - 5, 100 - 5, 100 + 46 + 5, 100 + 78 + 5}},
+        {50, {100 - 3, 100 - 3, 100 + 46 + 3, 100 + 78 + 3}},
+        {48, {100, 100 + 78 + 1, 100 + 46, 100 + 78 + 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.apart);
+        ButtonTable table;
+        for (int k = 0; k < 3; ++k) table.Add(100 + c.apart * k - c.apart, 100, 47, 79, 1 + k, 512);
+        const std::vector<FocusStop> stops = FocusStops(table, 512);
+        const FocusMark mark = MarkAround(stops, 1);
+        EXPECT_EQ(mark.Bounds(), c.bounds);
+        EXPECT_FALSE(mark.caption);
+        for (const FocusStop& other : {stops[0], stops[2]})
+            for (const Rect& r : mark.light) EXPECT_TRUE(r.Intersect(other.box).IsEmpty());
+    }
+    // Nothing left for a ring but the edge of the play area: it stays inside.
+    ButtonTable corner;
+    corner.Add(0, 0, 47, 79, 1, 512);
+    const FocusMark mark = MarkAround(FocusStops(corner, 512), 0);
+    EXPECT_FALSE(mark.IsEmpty());
+    EXPECT_TRUE(mark.Bounds().Intersect({0, 0, 640, 400}) == mark.Bounds());
+}
+
+// A button alone (次へ, 了解) gets a round ring close round its face, 3
+// pixels at most beyond its square: the word above it stays clear.
+TEST(FocusMarks, ALoneRoundButtonGetsARoundRing) {
+    ButtonTable table;
+    table.Add(528, 300, 32, 32, 0x8000, 0x8800);
+    const FocusMark mark = MarkAround(FocusStops(table, 0x800), 0);
+    EXPECT_EQ(mark.Bounds(), (Rect{528 - 3, 300 - 3, 528 + 32 + 3, 300 + 32 + 3}));
+    int painted = 0;
+    for (int y = 290; y < 345; ++y)
+        for (int x = 515; x < 575; ++x) {
+            if (!Paints(mark, x, y)) continue;
+            ++painted;
+            const float d = std::hypot(x + 0.5f - 544, y + 0.5f - 316);
+            EXPECT_TRUE(d > 16 && d < 19.5f) << x << "," << y;
+        }
+    EXPECT_GT(painted, 150);
 }
 
 }  // namespace

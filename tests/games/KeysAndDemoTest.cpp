@@ -123,7 +123,7 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
         h.player().SetPolicy([&, keys = KeyPlayer(static_cast<unsigned>(c.game))](const WaitInfo& w) mutable {
             const std::vector<FocusStop> stops = StopsOf(w);
             if (w.mask == kCardButtonKind && lotLefts.empty())
-                for (const FocusStop& s : stops) lotLefts.push_back(s.ring.left);
+                for (const FocusStop& s : stops) lotLefts.push_back(s.box.left);
             if (w.mask == 0x1000 && boxValues.empty())
                 for (const FocusStop& s : stops) boxValues.push_back(s.value);
             return keys(w);
@@ -134,8 +134,8 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
         EXPECT_EQ(modes, (std::vector<int>{kTitleMode, c.mode, kTitleMode}));
         EXPECT_EQ(g_rankedGames, (std::vector<int>{c.game}));
         EXPECT_EQ(headless::DragCount(), 0);
-        // Eight lot cards from the left, 52 pixels apart (the ring 5 outside).
-        EXPECT_EQ(lotLefts, (std::vector<int>{19, 71, 123, 175, 227, 279, 331, 383}));
+        // Eight lot cards from the left, 52 pixels apart.
+        EXPECT_EQ(lotLefts, (std::vector<int>{24, 76, 128, 180, 232, 284, 336, 388}));
         if (c.game == 1) {
             EXPECT_EQ(boxValues, (std::vector<int>{100, 101, 102, 103}));
         }
