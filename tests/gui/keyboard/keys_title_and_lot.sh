@@ -57,7 +57,8 @@ key Right
 await 15 ring 270,157 || fail "Right does not move the ring to おいちょかぶ"
 key 2
 await 15 coloured 286,272 || fail "2 does not ask for おいちょかぶ"
-await 15 ring 266,260 || fail "the ring is not on A"
+# Round the round A at (270, 264): its left side, 17 pixels from the centre.
+await 15 ring 268,280 || fail "the ring is not on A"
 keep 03-confirmation-ring
 key Return
 # The lot: eight backs; the ring comes along to the first.
