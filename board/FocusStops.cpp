@@ -18,11 +18,13 @@ constexpr int kRowTolerance = 16;
 constexpr int kRoundSpan = 31;
 constexpr float kFaceRadius = 16.0f;  // round the drawn face, anti-aliased rim included
 
-// The rings round rectangles, widest first: width, gap.
+// The rings round rectangles, the first that fits: width and the gaps
+// beside and above the stop. Five pixels beside it first: the title's names
+// reach two or three pixels past their buttons.
 struct RectRing {
-    int width, gap;
+    int width, gapX, gapY;
 };
-constexpr RectRing kRectRings[] = {{3, 2}, {2, 1}};
+constexpr RectRing kRectRings[] = {{3, 5, 2}, {3, 2, 2}, {2, 1, 1}};
 
 // The round ring's light and dark bands, from the button's centre, and an
 // underline's rows under its line: one clear, two light, one dark.
@@ -70,8 +72,8 @@ private:
 };
 
 // The four edges of a frame of the given width round box.
-std::vector<Rect> Frame(const Rect& box, int width, int gap) {
-    const Rect o{box.left - gap - width, box.top - gap - width, box.right + gap + width, box.bottom + gap + width};
+std::vector<Rect> Frame(const Rect& box, int width, int gapX, int gapY) {
+    const Rect o{box.left - gapX - width, box.top - gapY - width, box.right + gapX + width, box.bottom + gapY + width};
     return {Rect{o.left, o.top, o.right, o.top + width}, Rect{o.left, o.bottom - width, o.right, o.bottom},
             Rect{o.left, o.top + width, o.left + width, o.bottom - width},
             Rect{o.right - width, o.top + width, o.right, o.bottom - width}};
@@ -177,8 +179,8 @@ FocusMark FittedMark(const FocusStop& stop, const Obstacles& obstacles) {
 
 FocusMark RectRingMark(const Rect& box, const RectRing& ring) {
     FocusMark mark;
-    mark.light = Frame(box, ring.width, ring.gap);
-    mark.dark = Frame(box, 1, ring.gap + ring.width - 1);
+    mark.light = Frame(box, ring.width, ring.gapX, ring.gapY);
+    mark.dark = Frame(box, 1, ring.gapX + ring.width - 1, ring.gapY + ring.width - 1);
     return mark;
 }
 

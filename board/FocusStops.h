@@ -2,8 +2,9 @@
 // The focus stops of a wait and the mark that shows the focused one.
 //
 // The mark frames only its stop. Round each stop of plain rectangles (a
-// name of the title, a card, a box) it is a ring 3 pixels wide, 2 off the
-// stop, or 2 wide and 1 off where that is all the room; a round lettered
+// name of the title, a card, a box) it is a ring 3 pixels wide, 5 off the
+// stop at its sides and 2 above and below, or 2 off all round, or 2 wide
+// and 1 off where that is all the room; a round lettered
 // button gets a round ring hugging it, and a text line an underline. Where
 // a neighbour's face or the stop's own line leaves no gap, that part of the
 // mark is left out rather than drawn over them. Each mark is light with a

@@ -347,13 +347,17 @@ TEST(FocusMarks, StackedAnswerLinesGetWhatFitsOfARingAndAnUnderline) {
 }
 
 // Round each stop of plain rectangles a full ring, as wide as the room
-// between it and its neighbours allows: 3 pixels 2 off it, 2 pixels 1 off
-// it, or, where the neighbours leave no room, an underline alone.
+// between it and its neighbours allows: 3 pixels 5 off its sides and 2 off
+// its top and bottom, 3 pixels 2 off it, 2 pixels 1 off it, or, where the
+// neighbours leave no room, an underline alone.
 TEST(FocusMarks, RectangleStopsGetTheWidestRingThatFits) {
     struct Case {
         int apart;  // between the left edges of cards 47 wide
         Rect bounds;
     } cases[] = {
+        {100, {100 - 8, 100 - 5, 100 + 46 + 8, 100 + 78 + 5}},
+        {56, {100 - 8, 100 - 5, 100 + 46 + 8, 100 + 78 + 5}},
+        {54, {100 - 5, 100 - 5, 100 + 46 + 5, 100 + 78 + 5}},
         {52, {100 - 5, 100 - 5, 100 + 46 + 5, 100 + 78 + 5}},
         {50, {100 - 3, 100 - 3, 100 + 46 + 3, 100 + 78 + 3}},
         {48, {100, 100 + 78 + 1, 100 + 46, 100 + 78 + 4}},
