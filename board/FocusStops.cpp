@@ -27,9 +27,10 @@ struct RectRing {
 constexpr RectRing kRectRings[] = {{3, 5, 2}, {3, 2, 2}, {2, 1, 1}};
 
 // The round ring's light and dark bands, from the button's centre, and an
-// underline's rows under its line: one clear, two light, one dark.
+// underline's rows under its line's clickable strip: two clear (a Latin
+// line's descenders reach into them), two light, one dark.
 constexpr float kRoundLightFrom = 16.5f, kRoundDarkFrom = 18.0f, kRoundDarkTo = 19.0f;
-constexpr int kUnderlineGap = 1, kUnderlineLight = 2;
+constexpr int kUnderlineGap = 2, kUnderlineLight = 2;
 
 constexpr Rect kPlayArea{0, 0, kBoardWidth, kBoardHeight};
 

@@ -337,10 +337,11 @@ TEST(FocusMarks, StackedAnswerLinesGetWhatFitsOfARingAndAnUnderline) {
                 }
             EXPECT_GT(left, 10) << "the ring's left side";
             EXPECT_GT(right, 2) << "the ring's upper right";
-            // Under the text, right of where the ring meets it.
+            // Under the text, right of where the ring meets it, clear of
+            // the descenders that reach two rows below the strip.
             for (int x = button.right + 3; x < strip.right; ++x) {
-                EXPECT_TRUE(Paints(mark, x, strip.bottom + 1) && Paints(mark, x, strip.bottom + 3)) << x;
-                EXPECT_FALSE(Paints(mark, x, strip.bottom)) << "a pixel clear under the text";
+                EXPECT_TRUE(Paints(mark, x, strip.bottom + 2) && Paints(mark, x, strip.bottom + 4)) << x;
+                for (int y = strip.bottom; y < strip.bottom + 2; ++y) EXPECT_FALSE(Paints(mark, x, y)) << x << "," << y;
             }
         }
     }
@@ -360,7 +361,7 @@ TEST(FocusMarks, RectangleStopsGetTheWidestRingThatFits) {
         {54, {100 - 5, 100 - 5, 100 + 46 + 5, 100 + 78 + 5}},
         {52, {100 - 5, 100 - 5, 100 + 46 + 5, 100 + 78 + 5}},
         {50, {100 - 3, 100 - 3, 100 + 46 + 3, 100 + 78 + 3}},
-        {48, {100, 100 + 78 + 1, 100 + 46, 100 + 78 + 4}},
+        {48, {100, 100 + 78 + 2, 100 + 46, 100 + 78 + 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.apart);
