@@ -195,7 +195,8 @@ TEST(DisplayStart, AConnectionDroppedByAResettingServerIsTriedAgain) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    EXPECT_FALSE(ended) << "exit status " << WEXITSTATUS(status);
+    EXPECT_FALSE(ended) << (WIFSIGNALED(status) ? "killed by signal " : "exit status ")
+                        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     EXPECT_EQ(server.dropped(), 1);
     EXPECT_GE(server.passed(), 2);
     if (!ended) {
