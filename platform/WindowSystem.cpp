@@ -36,9 +36,6 @@ bool PictureBuffer::Create(int width, int height, bool keepPixels, bool keepScre
     if (width <= 0 || height <= 0) return false;
     if (!keepPixels) return true;
     if (!image.Create(32, width, height, -1)) return false;
-    // The window thread presents from this buffer while the game thread
-    // draws animation frames into it: a waiter must not sleep a whole poll.
-    lock.SetPollMilliseconds(0);
     if (keepScreen) {
         screen_width = width * scale;
         screen.assign(static_cast<std::size_t>(screen_width) * static_cast<std::size_t>(height * scale), 0);
