@@ -18,7 +18,7 @@ namespace {
 bool SaveFailureLog::Report(std::string_view path, std::string_view reason) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!reported_.emplace(path).second) return false;
-    const std::string line = "tsukimado: cannot save " + std::string(path) + ": " +
+    const std::string line = "tsukimado: cannot " + action_ + " " + std::string(path) + ": " +
                              std::string(reason) + "\n";
     std::fputs(line.c_str(), out_);
     std::fflush(out_);
