@@ -1,10 +1,11 @@
 #include "board/GameThread.h"
 
 #include <chrono>
+#include <exception>
 
 namespace tsukimado {
 
-GameThread::GameThread(std::function<void()> body, std::function<void()> on_failure)
+GameThread::GameThread(std::function<void()> body, FailureHandler on_failure)
     : body_(std::move(body)), on_failure_(std::move(on_failure)) {
     thread_ = std::thread([this] { Procedure(); });
     id_.store(thread_.get_id());
@@ -44,14 +45,25 @@ void GameThread::Procedure() {
     } catch (const GameThreadAbort&) {
         code = kAborted;
     } catch (...) {
+        const std::string reason = CurrentFailure();
         try {
-            if (on_failure_) on_failure_();
+            if (on_failure_) on_failure_(reason);
         } catch (...) {
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
     exit_code_.store(code, std::memory_order_release);
     ended_.notify_all();
+}
+
+std::string GameThread::CurrentFailure() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what()[0] ? e.what() : "an exception without a message";
+    } catch (...) {
+        return "an exception that is not a std::exception";
+    }
 }
 
 bool GameThread::AwaitEnd(int real_ms) {
