@@ -1,7 +1,8 @@
 #include "board/GameThread.h"
 
 #include <chrono>
-#include <exception>
+
+#include "util/SaveReport.h"
 
 namespace tsukimado {
 
@@ -56,15 +57,7 @@ void GameThread::Procedure() {
     ended_.notify_all();
 }
 
-std::string GameThread::CurrentFailure() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what()[0] ? e.what() : "an exception without a message";
-    } catch (...) {
-        return "an exception that is not a std::exception";
-    }
-}
+std::string GameThread::CurrentFailure() { return CurrentExceptionText(); }
 
 bool GameThread::AwaitEnd(int real_ms) {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -34,4 +34,11 @@ void ReportSaveFailure(std::string_view path, int error);
 // The system's text for an errno value, thread-safe.
 std::string SystemErrorText(int error);
 
+// Inside a catch block: what the exception being handled says (a
+// std::exception's what(), or that it is of another type).
+std::string CurrentExceptionText();
+
+// "tsukimado: TEXT" on standard error, once per text and run.
+void ReportOnce(std::string_view text);
+
 }  // namespace tsukimado
