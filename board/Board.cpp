@@ -256,6 +256,16 @@ void Board::ShutDown() {
     if (std::unique_ptr<GameScript> script = TakeScript()) script->OnStop();
 }
 
+void Board::StopForLostDisplay() {
+    Deactivate();
+    if (sounds_) sounds_->UnloadAll();
+    if (!thread_) return;
+    RequestAbort();
+    const std::thread::id id = thread_->Id();
+    for (int i = 0; i < 100 && !thread_->Ended() && !DisplayLossHolds(id); ++i) thread_->AwaitEnd(20);
+    if (thread_->Ended()) thread_.reset();
+}
+
 void Board::Paint(CDC& dc) {
     if (!IsActive() || !window_ || !window_->IsVisible()) return;
     surface_.PaintTo(&dc, 0, 0, kBoardWidth, kBoardHeight, 0, 0, SRCCOPY);

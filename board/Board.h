@@ -96,6 +96,11 @@ public:
     // request and at most 50 checks 100 ms apart for GameThread's end. A
     // thread that has not ended is abandoned with its script.
     void ShutDown();
+    // The display connection is broken: inactive at once, sounds unloaded,
+    // GameThread asked to end and given up to 2 s of real time (one that met
+    // the broken connection itself already waits for the process's end).
+    // The process ends right after.
+    void StopForLostDisplay();
     // The first step of the close sequence: from now on the window-thread
     // handlers (paint, clicks, blink ticks, cursor) leave the Board alone.
     void Deactivate() { active_.store(false, std::memory_order_release); }

@@ -41,6 +41,7 @@ public:
     // live as long as the thread.
     void Detach();
     bool IsCurrent() const { return std::this_thread::get_id() == id_.load(); }
+    std::thread::id Id() const { return id_.load(); }
 
     // Inside a catch block: the reason of the exception being handled (a
     // std::exception's what(), or that it was of another type).

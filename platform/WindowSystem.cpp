@@ -5,6 +5,7 @@
 
 #include "gfx/Screen.h"
 #include "platform/Cursor.h"
+#include "platform/X11Errors.h"
 #include "util/Clock.h"
 
 namespace tsukimado {
@@ -819,6 +820,12 @@ Size UsableDisplayArea() { return IsHeadless() || !PlatformRunning() ? Size{} : 
 bool SetPlatformScale(int scale) { return WindowSystem::Get().SetScale(scale); }
 void SetFocusHook(std::function<void(bool)> hook) { WindowSystem::Get().SetFocusHook(std::move(hook)); }
 bool IsWindowThread() { return WindowSystem::Get().OnWindowThread(); }
+
+void SetDisplayLostHandler(std::function<void()> stop) {
+    sdl::HandleLostDisplay(std::move(stop), [] { return IsWindowThread(); });
+}
+
+bool DisplayLossHolds(std::thread::id thread) { return sdl::DisplayLossHolds(thread); }
 
 bool PumpEvents(int wait_ms) { return WindowSystem::Get().Pump(wait_ms); }
 
