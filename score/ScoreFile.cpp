@@ -165,10 +165,11 @@ ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::
     // match (that takes milliseconds) but a stuck or hostile holder: the
     // record is written without it. The write is atomic, and it replaces the
     // locked file, so the stale lock stops blocking the matches after it.
-    FileLock lock(path, kScoreLockWaitMs, pause);
+    FileLock lock(path, kScoreLockWaitMs, pause, folder.fileMode);
     image = ReadScoreImage(path);
     outcome.index = InsertScore(*table, won, first, second);
-    if (outcome.index >= 0) WriteScoreImage(path, image, folder.fileMode);
+    // A failed first save (a full disk) leaves no empty file of the lock's behind.
+    if (outcome.index >= 0 && !WriteScoreImage(path, image, folder.fileMode)) lock.RemoveIfUnwritten();
     outcome.table = *table;
     return outcome;
 }
