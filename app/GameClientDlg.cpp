@@ -156,7 +156,7 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
             if (closing_) break;
             SwitchSound(!sound_off_);
             const std::string path = StartupFilePath(config_.settings.directory);
-            if (!sound_off_ || config_.settings.Prepare(path)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
+            if (config_.settings.Prepare(path, sound_off_)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
             break;
         }
         default:

@@ -155,12 +155,12 @@ ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::
     ScoreImage image;
     ScoreTable* table = image.Table(game);
     if (table == nullptr) return outcome;
-    if (path.empty()) {
+    // Without a folder to save into the ranking comes from memory alone.
+    if (path.empty() || !folder.Prepare(path)) {
         outcome.index = InsertScore(*table, won, first, second);
         outcome.table = *table;
         return outcome;
     }
-    folder.Prepare(path);
     // A lock still held after the bound is not another copy finishing its
     // match (that takes milliseconds) but a stuck or hostile holder: the
     // record is written without it. The write is atomic, and it replaces the

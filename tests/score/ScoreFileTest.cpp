@@ -362,6 +362,24 @@ TEST_F(ScoreDir, AFailedSaveLeavesNoEmptyFileAndKeepsAnOldOne) {
     }
 }
 
+// Run as root, a save folder that is a symbolic link (planted by its owner,
+// say) is not followed: nothing is written where it leads, and the ranking
+// comes from memory.
+TEST_F(ScoreDir, AsRootALinkedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the refusal as root";
+    const std::string target = dir_ + "/other";
+    const std::string link = dir_ + "/linked";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    const ScoreOutcome outcome = RecordMatchScore(SaveFolder(link, 0644, true), 1, 1, 300, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tsukimado: cannot save " + link + "/Score.dat: the folder is a symbolic link, not followed when run as root\n");
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_EQ(outcome.table.records[0].first, 300);
+    EXPECT_FALSE(FileExists(target + "/Score.dat"));
+}
+
 // The file the lock makes to have something to lock takes the folder's
 // mode, whatever the umask, like the saved file that replaces it.
 TEST_F(ScoreDir, TheLocksFileTakesTheFoldersMode) {
