@@ -336,7 +336,13 @@ TEST(DisplayLoss, ABrokenConnectionEndsTheProgramThroughItsOwnStop) {
         ASSERT_EQ(::waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
-        EXPECT_EQ(printed, "tsukimado: the connection to the display was lost\n");
+        // Our one line, and (under the sanitizers) no report after it.
+        const std::string line = "tsukimado: the connection to the display was lost\n";
+        EXPECT_EQ(printed.substr(0, line.size()), line);
+        EXPECT_EQ(printed.find("tsukimado:", 1), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("ERROR:"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("runtime error"), std::string::npos) << printed;
+        if (std::getenv("ASAN_OPTIONS") == nullptr) EXPECT_EQ(printed, line);
     }
     ::unlink((dataDir + "/startup.ini").c_str());
     ::rmdir(dataDir.c_str());
