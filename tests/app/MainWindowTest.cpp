@@ -606,9 +606,13 @@ TEST_F(MainWindow, AnAbandonedScriptKeepsItsBoardAfterTheWindowHasGone) {
     static std::condition_variable cv;
     static bool release = false;
     static std::atomic<bool> drew{false};
+    static std::atomic<bool> ended{false};
     struct Stuck : GameScript {
         using GameScript::GameScript;
         void Run() override {
+            struct End {
+                ~End() { ended = true; }
+            } end;
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 cv.wait(lock, [] { return release; });
@@ -636,7 +640,8 @@ TEST_F(MainWindow, AnAbandonedScriptKeepsItsBoardAfterTheWindowHasGone) {
     }
     cv.notify_all();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!drew && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ended);
     EXPECT_TRUE(drew);
 }
 
