@@ -328,7 +328,9 @@ TEST_F(ScoreDir, AFailedSaveSaysSoOncePerFile) {
 TEST_F(ScoreDir, AFailedSaveLeavesNoEmptyFileAndKeepsAnOldOne) {
     for (const bool first : {true, false}) {
         SCOPED_TRACE(first ? "first save" : "later save");
-        if (!first) ASSERT_EQ(RecordMatchScore(dir_, 1, 1, 100, 0).index, 0);
+        if (!first) {
+            ASSERT_EQ(RecordMatchScore(dir_, 1, 1, 100, 0).index, 0);
+        }
         const std::vector<std::uint8_t> old = FileBytes();
         const std::string said = dir_ + "/said.txt";
         const pid_t child = ::fork();

@@ -342,7 +342,9 @@ TEST(DisplayLoss, ABrokenConnectionEndsTheProgramThroughItsOwnStop) {
         EXPECT_EQ(printed.find("tsukimado:", 1), std::string::npos) << printed;
         EXPECT_EQ(printed.find("ERROR:"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("runtime error"), std::string::npos) << printed;
-        if (std::getenv("ASAN_OPTIONS") == nullptr) EXPECT_EQ(printed, line);
+        if (std::getenv("ASAN_OPTIONS") == nullptr) {
+            EXPECT_EQ(printed, line);
+        }
     }
     ::unlink((dataDir + "/startup.ini").c_str());
     ::rmdir(dataDir.c_str());
