@@ -219,8 +219,9 @@ public:
     // the Board must then live on as long as the thread (BoardOwner).
     bool ThreadAbandoned() const { return abandoned_; }
     // GameThread: whether a failure of the running script now gives way to a
-    // fresh script (it has had a choice answered, so a match was under way).
-    bool ReplacesFailedScript() const { return answered_ && make_script_ != nullptr; }
+    // fresh script (it has had a choice answered, so a match was under way,
+    // and no close has asked the thread to end).
+    bool ReplacesFailedScript() const { return answered_ && make_script_ != nullptr && !AbortRequested(); }
     // Replaces the script factory of the configuration (before StartGameThread).
     void SetScriptFactory(std::function<std::unique_ptr<GameScript>(BoardCommands&)> factory) {
         make_script_ = std::move(factory);
