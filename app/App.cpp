@@ -44,6 +44,13 @@ int RunGame(const CommandLine& options) {
     const Language language = options.language.value_or(LanguageFromEnvironment());
     SetEdition(language, language == Language::English ? &EnglishCatalogue() : nullptr);
     RegisterEmbeddedResources();
+    // A broken display connection ends the process (status 1), GameThread
+    // and the sound stopped first.
+    static CGameClientDlg* running = nullptr;
+    SetDisplayLostHandler([] {
+        if (running) running->GetBoard().StopForLostDisplay();
+        ReleaseSoundDevice();
+    });
     if (!ChooseVideoDrivers()) {
         std::fputs("tsukimado: cannot open the display (is DISPLAY set?)\n", stderr);
         return 1;
@@ -70,11 +77,14 @@ int RunGame(const CommandLine& options) {
         config.soundDirectory = CurrentLayout().soundDirectory;
         config.games = CardGames();
         CGameClientDlg dialog(std::move(config));
+        running = &dialog;
         if (dialog.Create()) dialog.DoModal();
+        running = nullptr;
         ReleaseSoundDevice();
         dialog.Destroy();
     }
     ShutdownPlatform();
+    SetDisplayLostHandler(nullptr);
     return 0;
 }
 

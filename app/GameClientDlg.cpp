@@ -27,7 +27,7 @@ bool Inside(const Rect& r, Point p) { return r.Contains(p.x, p.y); }
 }  // namespace
 
 CGameClientDlg::CGameClientDlg(GameClientConfig config)
-    : board_window_(&board_),
+    : board_window_(board_.get()),
       rects_(ComputeCaptionLayout(kMainWidth)),
       config_(std::move(config)),
       new_year_pending_(std::make_shared<std::atomic<bool>>(!config_.board)) {
@@ -80,8 +80,8 @@ bool CGameClientDlg::OnInitDialog() {
     BoardConfig boardConfig = config_.board ? config_.board() : TitleBoardConfig();
     if (config_.seed) boardConfig.seed = config_.seed;
     boardConfig.demo = config_.demo;
-    board_.Initialise(&board_window_, std::move(boardConfig));
-    board_.StartGameThread();
+    board_->Initialise(&board_window_, std::move(boardConfig));
+    board_->StartGameThread();
 
     PaintCaptionNow();
 
@@ -119,7 +119,7 @@ void CGameClientDlg::OnLButtonUp(Point p) {
     const bool pressed_here = std::exchange(pressed_here_, false);
     if (closing_ || !pressed_here) return;
     if (Inside(rects_.help, p)) {
-        guide_.Open(board_.GameMode(), board_.GameSubPage());
+        guide_.Open(board_->GameMode(), board_->GameSubPage());
     } else if (Inside(rects_.close, p)) {
         OnClose();
     } else if (Inside(rects_.minimise, p)) {
@@ -141,7 +141,7 @@ void CGameClientDlg::OnTimer(int id) {
 
 bool CGameClientDlg::OnSetCursor(Window& under, int hitCode) {
     if (closing_) return false;
-    return board_.ChooseCursor(under, hitCode);
+    return board_->ChooseCursor(under, hitCode);
 }
 
 void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
@@ -156,7 +156,7 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
             if (closing_) break;
             SwitchSound(!sound_off_);
             const std::string path = StartupFilePath(config_.settings.directory);
-            if (!sound_off_ || config_.settings.Prepare(path)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
+            if (config_.settings.Prepare(path, sound_off_)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
             break;
         }
         default:
@@ -174,10 +174,10 @@ void CGameClientDlg::SwitchSound(bool off) {
 void CGameClientDlg::OnKeyDown(int key, int modifiers) {
     if (closing_) return;
     if (key == kKeyF1 && !(modifiers & (kModCtrl | kModAlt))) {
-        guide_.Open(board_.GameMode(), board_.GameSubPage());
+        guide_.Open(board_->GameMode(), board_->GameSubPage());
         return;
     }
-    board_.Key(key, modifiers);
+    board_->Key(key, modifiers);
 }
 
 bool CGameClientDlg::PreTranslateMouse(const MouseMessage& message) {
@@ -200,7 +200,7 @@ void CGameClientDlg::RunWelcome(bool openedByPlayer) {
 
 void CGameClientDlg::RunAbout() {
     if (closing_ || open_dialog_) return;
-    CAboutDlg dialog(board_.Seed());
+    CAboutDlg dialog(board_->Seed());
     if (!dialog.Create(this)) return;
     RunDialog(dialog);
 }
@@ -222,14 +222,14 @@ void CGameClientDlg::OnClose() {
     // this window: it ends with the rest; its loop returns once we have.
     if (open_dialog_) open_dialog_->EndDialog(IDCANCEL);
     KillTimer(kStartupTimer);
-    board_.Deactivate();
+    board_->Deactivate();
     // The play area stops forwarding to the Board as well.
     board_window_.SetBoard(nullptr);
     CurrentClock().SleepMs(100);
     guide_.Hide();
     Hide();
     guide_.Destroy();
-    board_.ShutDown();
+    board_->ShutDown();
     SetFocusHook(nullptr);
     tooltip_.DestroyTooltip();
     EndDialog(IDCANCEL);

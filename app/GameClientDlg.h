@@ -64,7 +64,7 @@ public:
     // The hidden window, centred on the screen; DoModal initialises and runs it.
     bool Create();
 
-    Board& GetBoard() { return board_; }
+    Board& GetBoard() { return *board_; }
     GuideWindow& Guide() { return guide_; }
     BoardWindow& PlayArea() { return board_window_; }
     CCaptionTooltip& Tooltip() { return tooltip_; }
@@ -104,7 +104,7 @@ private:
     void SwitchSound(bool off);
     void RunDialog(CFramedDialog& dialog);
 
-    Board board_;
+    BoardOwner board_;
     GuideWindow guide_;
     BoardWindow board_window_;
     CCaptionTooltip tooltip_;

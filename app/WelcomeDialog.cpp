@@ -60,8 +60,8 @@ bool CWelcomeDlg::OnInitDialog() {
 void CWelcomeDlg::OnCommand(int id, int code) {
     if (id == kWelcomeCheckId && code == BN_CLICKED) {
         check_state_ = check_.GetCheck() ? 1 : 0;
-        // Only a tick needs the folder; clearing a file that never was is nothing.
-        if (check_state_ == 0 || settings_.Prepare(path_))
+        // Only a tick needs the folder made; clearing a file that never was is nothing.
+        if (settings_.Prepare(path_, check_state_ != 0))
             SaveNoWelcome(path_, check_state_ != 0, settings_.fileMode);
         return;
     }

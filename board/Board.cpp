@@ -1,6 +1,8 @@
 #include "board/Board.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "board/PrivateCopy.h"
@@ -33,14 +35,31 @@ constexpr int kPanelColumn = 165;  // first column of the panel in the bitmap
 
 constexpr int kFlipWidths[9] = {46, 44, 40, 36, 30, 23, 16, 8, 2};
 
-// Threads that did not end at shut-down, with their scripts: left to the end
-// of the process, still reachable.
+// Threads that did not end at shut-down, with their scripts and Boards: left
+// to the end of the process, still reachable.
+struct Abandoned {
+    std::mutex mutex;
+    std::vector<std::pair<std::unique_ptr<GameThread>, std::unique_ptr<GameScript>>> threads;
+    std::vector<std::unique_ptr<Board>> boards;
+};
+
+Abandoned& AbandonedThreads() {
+    static auto* abandoned = new Abandoned;
+    return *abandoned;
+}
+
 void Abandon(std::unique_ptr<GameThread> thread, std::unique_ptr<GameScript> script) {
-    static std::mutex mutex;
-    static auto* abandoned = new std::vector<std::pair<std::unique_ptr<GameThread>, std::unique_ptr<GameScript>>>;
-    std::lock_guard<std::mutex> lock(mutex);
+    Abandoned& abandoned = AbandonedThreads();
+    std::lock_guard<std::mutex> lock(abandoned.mutex);
     thread->Detach();
-    abandoned->emplace_back(std::move(thread), std::move(script));
+    abandoned.threads.emplace_back(std::move(thread), std::move(script));
+}
+
+void ReportScriptFailure(const std::string& reason, bool backToTitle) {
+    const std::string line =
+        "tsukimado: a script failed: " + reason + (backToTitle ? "; back to the title\n" : "\n");
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 bool ValidColour(int index) { return index >= 0 && index < 16; }
@@ -68,9 +87,19 @@ void CutCells(DibImage& source, std::array<DibImage, N>& images, int x0, int y0,
 Board::Board() = default;
 
 Board::~Board() {
-    // A script whose thread was abandoned still refers to this Board; both
-    // are left to the end of the process.
-    if (thread_ && !thread_->Ended()) Abandon(std::move(thread_), std::move(script_));
+    // Not shut down: a thread still running is left with its script (a
+    // BoardOwner keeps the Board alive too).
+    if (thread_ && !thread_->Ended()) {
+        DetachWindow();
+        Abandon(std::move(thread_), TakeScript());
+    }
+}
+
+BoardOwner::~BoardOwner() {
+    if (!board_->ThreadAbandoned() && !(board_->Thread() && !board_->Thread()->Ended())) return;
+    Abandoned& abandoned = AbandonedThreads();
+    std::lock_guard<std::mutex> lock(abandoned.mutex);
+    abandoned.boards.push_back(std::move(board_));
 }
 
 // --- window thread ---------------------------------------------------------
@@ -133,13 +162,72 @@ void Board::CutImages() {
 
 void Board::StartGameThread() {
     if (thread_) return;
-    thread_ = std::make_unique<GameThread>([this] { ThreadProcedure(); }, [this] { sounds_->UnloadAll(); });
+    thread_ = std::make_unique<GameThread>([this] { ThreadProcedure(); },
+                                           [this](const std::string& reason) {
+                                               ReportScriptFailure(reason, false);
+                                               sounds_->UnloadAll();
+                                           });
     if (make_script_) script_ = make_script_(*this);
     thread_->Resume();
 }
 
 void Board::ThreadProcedure() {
-    if (script_) script_->Run();
+    for (;;) {
+        answered_ = false;
+        GameScript* script = Script();
+        if (!script) return;
+        try {
+            script->Run();
+            return;
+        } catch (const GameThreadAbort&) {
+            throw;
+        } catch (...) {
+            // A script that fails again before anyone answers it would only
+            // fail over and over: that one ends the thread.
+            if (!ReplacesFailedScript()) throw;
+            ReportScriptFailure(GameThread::CurrentFailure(), true);
+        }
+        ReplaceFailedScript();
+    }
+}
+
+void Board::ReplaceFailedScript() {
+    StopSound(0);
+    RemoveBlinkButtons(~0);
+    RemoveAllButtons();
+    DropSavedAreas();
+    hold_.store(false, std::memory_order_release);
+    HoldBlink(false);
+    choosing_.store(false, std::memory_order_release);
+    suggestion_.store(0, std::memory_order_release);
+    pressed_.Clear();
+    std::unique_ptr<GameScript> fresh = make_script_(*this);
+    std::unique_ptr<GameScript> failed;
+    {
+        std::lock_guard<std::mutex> lock(script_mutex_);
+        failed = std::move(script_);
+        script_ = std::move(fresh);
+    }
+}
+
+std::unique_ptr<GameScript> Board::TakeScript() {
+    std::lock_guard<std::mutex> lock(script_mutex_);
+    return std::move(script_);
+}
+
+void Board::DetachWindow() {
+    std::lock_guard<std::mutex> lock(window_mutex_);
+    window_ = nullptr;
+    detached_.store(true, std::memory_order_release);
+    listener_.store(nullptr, std::memory_order_release);
+}
+
+template <typename UseWindow>
+void Board::WithWindow(UseWindow&& use) {
+    // The window thread's own uses cannot meet its own detachment.
+    std::unique_lock<std::mutex> lock(window_mutex_, std::defer_lock);
+    if (std::this_thread::get_id() != ui_thread_) lock.lock();
+    if (window_) use(*window_);
 }
 
 void Board::ShutDown() {
@@ -159,14 +247,23 @@ void Board::ShutDown() {
         if (thread_->Ended()) {
             thread_.reset();
         } else {
-            Abandon(std::move(thread_), std::move(script_));
+            DetachWindow();
+            Abandon(std::move(thread_), TakeScript());
+            abandoned_ = true;
             return;
         }
     }
-    if (script_) {
-        script_->OnStop();
-        script_.reset();
-    }
+    if (std::unique_ptr<GameScript> script = TakeScript()) script->OnStop();
+}
+
+void Board::StopForLostDisplay() {
+    Deactivate();
+    if (sounds_) sounds_->UnloadAll();
+    if (!thread_) return;
+    RequestAbort();
+    const std::thread::id id = thread_->Id();
+    for (int i = 0; i < 100 && !thread_->Ended() && !DisplayLossHolds(id); ++i) thread_->AwaitEnd(20);
+    if (thread_->Ended()) thread_.reset();
 }
 
 void Board::Paint(CDC& dc) {
@@ -229,20 +326,22 @@ std::unique_ptr<CDC> Board::WindowDC() { return window_ ? window_->GetDC() : nul
 void Board::ShowRect(int x, int y, int w, int h) { ShowRects({Rect{x, y, x + w, y + h}}); }
 
 void Board::ShowRects(const std::vector<Rect>& rects) {
-    std::unique_ptr<CDC> dc;
-    bool overRing = false;
-    for (const Rect& given : rects) {
-        const Rect r = given.Intersect({0, 0, kBoardWidth, kBoardHeight});
-        if (r.IsEmpty()) continue;
-        if (!dc && !(dc = WindowDC())) return;
-        surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
-        overRing |= focus_.Overlaps(r);
-    }
-    // The picture went over part of the focus ring: the window thread draws it again.
-    if (window_ && overRing)
-        window_->PostTask([this] {
-            if (IsActive()) focus_.Repaint();
-        });
+    WithWindow([&](Window& window) {
+        std::unique_ptr<CDC> dc;
+        bool overRing = false;
+        for (const Rect& given : rects) {
+            const Rect r = given.Intersect({0, 0, kBoardWidth, kBoardHeight});
+            if (r.IsEmpty()) continue;
+            if (!dc && !(dc = window.GetDC())) return;
+            surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
+            overRing |= focus_.Overlaps(r);
+        }
+        // The picture went over part of the focus ring: the window thread draws it again.
+        if (overRing)
+            window.PostTask([this] {
+                if (IsActive()) focus_.Repaint();
+            });
+    });
 }
 
 // Texts and shapes have always reached the window at once, even while the
@@ -634,7 +733,7 @@ void Board::AddBlinkButtons(std::span<const BlinkButton> buttons) {
                          std::memory_order_release);
     }
     blink_phase_.store(1, std::memory_order_release);
-    if (window_) window_->SetTimer(kBlinkTimer, kBlinkPeriodMs);
+    WithWindow([](Window& window) { window.SetTimer(kBlinkTimer, kBlinkPeriodMs); });
 }
 
 void Board::RemoveBlinkButtons(int bits) {
@@ -642,7 +741,7 @@ void Board::RemoveBlinkButtons(int bits) {
     for (int s = 0; s < 6; ++s) {
         BlinkSlot& slot = blink_[s];
         if (slot.index.load(std::memory_order_acquire) == -1 || !(kBlinkBits[s] & bits)) continue;
-        if (window_) window_->KillTimer(kBlinkTimer);
+        WithWindow([](Window& window) { window.KillTimer(kBlinkTimer); });
         const int x = slot.x.load(std::memory_order_relaxed);
         const int y = slot.y.load(std::memory_order_relaxed);
         surface_.PasteImage(&slot.background, x, y, kBlinkSize, kBlinkSize, 0, 0, SRCCOPY);
@@ -665,13 +764,15 @@ void Board::Nudge() {
     // Done by the window thread, which reads where the pointer really is
     // (another thread only knows where it was last seen over our windows).
     // The focus ring follows the wait's start and end there as well.
-    if (window_)
-        window_->PostTask([this] {
+    bool posted = false;
+    WithWindow([&](Window& window) {
+        window.PostTask([this] {
             SetCursorPos(GetCursorPos());
             if (IsActive()) focus_.PromptChanged();
         });
-    else
-        SetCursorPos(GetCursorPos());
+        posted = true;
+    });
+    if (!posted && !detached_.load(std::memory_order_acquire)) SetCursorPos(GetCursorPos());
     if (BoardListener* listener = listener_.load(std::memory_order_acquire)) listener->OnPointerNudged();
 }
 
@@ -698,6 +799,7 @@ int Board::WaitChoice(int mask, int timeoutMs) {
     AbortCheck();
     const ButtonInfo info = pressed_.Read();
     const bool answered = (info.kind & mask) != 0;
+    answered_ = answered_ || answered;
     EndChoice(answered ? info.value : 0, answered);
     return answered ? info.value : 0;
 }

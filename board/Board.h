@@ -97,6 +97,11 @@ public:
     // request and at most 50 checks 100 ms apart for GameThread's end. A
     // thread that has not ended is abandoned with its script.
     void ShutDown();
+    // The display connection is broken: inactive at once, sounds unloaded,
+    // GameThread asked to end and given up to 2 s of real time (one that met
+    // the broken connection itself already waits for the process's end).
+    // The process ends right after.
+    void StopForLostDisplay();
     // The first step of the close sequence: from now on the window-thread
     // handlers (paint, clicks, blink ticks, cursor) leave the Board alone.
     void Deactivate() { active_.store(false, std::memory_order_release); }
@@ -210,7 +215,17 @@ public:
     Window* BoardWindow() const { return window_; }
     const Cursor* HandCursor() const { return hand_cursor_; }
     GameThread* Thread() const { return thread_.get(); }
-    GameScript* Script() const { return script_.get(); }
+    GameScript* Script() const {
+        std::lock_guard<std::mutex> lock(script_mutex_);
+        return script_.get();
+    }
+    // Whether ShutDown left GameThread running (abandoned with its script):
+    // the Board must then live on as long as the thread (BoardOwner).
+    bool ThreadAbandoned() const { return abandoned_; }
+    // GameThread: whether a failure of the running script now gives way to a
+    // fresh script (it has had a choice answered, so a match was under way,
+    // and no close has asked the thread to end).
+    bool ReplacesFailedScript() const { return answered_ && make_script_ != nullptr && !AbortRequested(); }
     // Replaces the script factory of the configuration (before StartGameThread).
     void SetScriptFactory(std::function<std::unique_ptr<GameScript>(BoardCommands&)> factory) {
         make_script_ = std::move(factory);
@@ -245,7 +260,20 @@ private:
     void Nudge();
     // Shows a rectangle of what texts and shapes drew, held screen or not.
     void ShowUnheld(int x, int y, int w, int h);
+    // GameThread: runs the script. A script that fails after an answered
+    // choice has ended a match: the failure is named on standard error and
+    // a fresh script (the title) takes over. One that fails before any
+    // answer ends the thread through GameThread's failure path.
     void ThreadProcedure();
+    // GameThread: clears what a failed script left behind (sounds, buttons,
+    // blinking, saved areas, the hold) and puts a fresh script in its place.
+    void ReplaceFailedScript();
+    // The link to the window cut, for a thread that is left running: under
+    // window_mutex_, which GameThread holds while it uses the window.
+    void DetachWindow();
+    template <typename UseWindow>
+    void WithWindow(UseWindow&& use);
+    std::unique_ptr<GameScript> TakeScript();
     // An abort request that AbortCheck would act on.
     bool AbortPending() const;
 
@@ -273,8 +301,13 @@ private:
     CFont large_font_;
     CFont small_font_;
     std::thread::id ui_thread_;
+    mutable std::mutex script_mutex_;  // guards script_: GameThread replaces a failed one
     std::unique_ptr<GameScript> script_;
     std::unique_ptr<GameThread> thread_;
+    bool abandoned_ = false;  // window thread
+    bool answered_ = false;   // GameThread: the running script's choice was answered
+    std::mutex window_mutex_;
+    std::atomic<bool> detached_{false};
     std::array<COLORREF, 16> colours_{};
     std::array<CPen, 16> pens_;
     DibImage texture_;
@@ -298,6 +331,24 @@ private:
     bool demo_ = false;
     std::atomic<int> suggestion_{0};
     DemoPlayer demo_player_{*this};  // window thread
+};
+
+// Holds a Board on the heap. A Board whose GameThread was abandoned at
+// shut-down is not destroyed with its holder: the thread's script still
+// reaches it, so it stays, reachable, to the end of the process.
+class BoardOwner {
+public:
+    BoardOwner() : board_(std::make_unique<Board>()) {}
+    ~BoardOwner();
+    BoardOwner(const BoardOwner&) = delete;
+    BoardOwner& operator=(const BoardOwner&) = delete;
+
+    Board& operator*() const { return *board_; }
+    Board* operator->() const { return board_.get(); }
+    Board* get() const { return board_.get(); }
+
+private:
+    std::unique_ptr<Board> board_;
 };
 
 }  // namespace tsukimado

@@ -3,27 +3,25 @@
 namespace tsukimado {
 
 void SharedButton::Publish(const ButtonInfo& info) {
-    left_.store(info.rect.left, std::memory_order_relaxed);
-    top_.store(info.rect.top, std::memory_order_relaxed);
-    right_.store(info.rect.right, std::memory_order_relaxed);
-    bottom_.store(info.rect.bottom, std::memory_order_relaxed);
-    value_.store(info.value, std::memory_order_relaxed);
-    kind_.store(info.kind, std::memory_order_release);
+    std::lock_guard<std::mutex> lock(mutex_);
+    info_ = info;
 }
 
 void SharedButton::Clear() {
-    kind_.store(0, std::memory_order_release);
-    value_.store(0, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(mutex_);
+    info_.kind = 0;
+    info_.value = 0;
+}
+
+int SharedButton::Kind() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return info_.kind;
 }
 
 ButtonInfo SharedButton::Read() const {
-    ButtonInfo info;
-    info.kind = kind_.load(std::memory_order_acquire);
-    if (info.kind == 0) return info;
-    info.rect = {left_.load(std::memory_order_relaxed), top_.load(std::memory_order_relaxed),
-                 right_.load(std::memory_order_relaxed), bottom_.load(std::memory_order_relaxed)};
-    info.value = value_.load(std::memory_order_relaxed);
-    return info;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (info_.kind == 0) return {};
+    return info_;
 }
 
 int ButtonTable::Add(int x, int y, int w, int h, int value, int kind) {

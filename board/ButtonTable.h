@@ -1,11 +1,11 @@
 #pragma once
 // The clickable rectangles of the play area and the record of the last click.
-// GameThread writes the table and the window thread reads it (clicks, cursor)
-// without a lock: an entry is published by its kind, written last with
-// release order and read first with acquire order; freeing sets the kind
-// first. The pressed record is written by the window thread the same way.
+// GameThread writes the table and the window thread reads it (clicks, cursor);
+// the pressed record has two writers (the window thread publishes a click,
+// GameThread clears it). Each record is one value under its own lock, so a
+// reader sees a whole record or none, never a kind with another's rectangle.
 #include <array>
-#include <atomic>
+#include <mutex>
 
 namespace tsukimado {
 
@@ -24,16 +24,16 @@ struct ButtonInfo {
 // One published { rectangle, value, kind } record.
 class SharedButton {
 public:
-    // Rectangle and value first, the kind last.
     void Publish(const ButtonInfo& info);
-    // Kind first, then the value.
+    // Kind and value 0 (the rectangle stays, unused).
     void Clear();
-    int Kind() const { return kind_.load(std::memory_order_acquire); }
-    // The kind, then (if not 0) what it publishes.
+    int Kind() const;
+    // The whole record as one writer left it; only the kind when it is 0.
     ButtonInfo Read() const;
 
 private:
-    std::atomic<int> left_{0}, top_{0}, right_{0}, bottom_{0}, value_{0}, kind_{0};
+    mutable std::mutex mutex_;
+    ButtonInfo info_;
 };
 
 class ButtonTable {

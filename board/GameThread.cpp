@@ -2,9 +2,11 @@
 
 #include <chrono>
 
+#include "util/SaveReport.h"
+
 namespace tsukimado {
 
-GameThread::GameThread(std::function<void()> body, std::function<void()> on_failure)
+GameThread::GameThread(std::function<void()> body, FailureHandler on_failure)
     : body_(std::move(body)), on_failure_(std::move(on_failure)) {
     thread_ = std::thread([this] { Procedure(); });
     id_.store(thread_.get_id());
@@ -44,8 +46,9 @@ void GameThread::Procedure() {
     } catch (const GameThreadAbort&) {
         code = kAborted;
     } catch (...) {
+        const std::string reason = CurrentFailure();
         try {
-            if (on_failure_) on_failure_();
+            if (on_failure_) on_failure_(reason);
         } catch (...) {
         }
     }
@@ -53,6 +56,8 @@ void GameThread::Procedure() {
     exit_code_.store(code, std::memory_order_release);
     ended_.notify_all();
 }
+
+std::string GameThread::CurrentFailure() { return CurrentExceptionText(); }
 
 bool GameThread::AwaitEnd(int real_ms) {
     std::unique_lock<std::mutex> lock(mutex_);

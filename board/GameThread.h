@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace tsukimado {
@@ -18,10 +19,13 @@ public:
     static constexpr int kStillActive = 259;
     static constexpr int kAborted = -1;
 
+    // What a failure says: its reason, in a few words.
+    using FailureHandler = std::function<void(const std::string& reason)>;
+
     // Creates the thread suspended: body runs on it after Resume. An abort
     // gives exit code -1, a normal return 0; any other escaping failure runs
-    // on_failure (on the thread) and gives 0 as well.
-    GameThread(std::function<void()> body, std::function<void()> on_failure);
+    // on_failure (on the thread) with its reason and gives 0 as well.
+    GameThread(std::function<void()> body, FailureHandler on_failure);
     // Joins the thread. The owner never destroys one that is still running:
     // an abandoned thread's object is leaked with it.
     ~GameThread();
@@ -37,12 +41,17 @@ public:
     // live as long as the thread.
     void Detach();
     bool IsCurrent() const { return std::this_thread::get_id() == id_.load(); }
+    std::thread::id Id() const { return id_.load(); }
+
+    // Inside a catch block: the reason of the exception being handled (a
+    // std::exception's what(), or that it was of another type).
+    static std::string CurrentFailure();
 
 private:
     void Procedure();
 
     std::function<void()> body_;
-    std::function<void()> on_failure_;
+    FailureHandler on_failure_;
     std::atomic<int> exit_code_{kStillActive};
     std::atomic<std::thread::id> id_{};
     std::mutex mutex_;

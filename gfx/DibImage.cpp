@@ -14,6 +14,7 @@
 #include "gfx/Screen.h"
 #include "util/FileUtil.h"
 #include "util/Resources.h"
+#include "util/SaveReport.h"
 
 namespace tsukimado {
 namespace {
@@ -953,6 +954,8 @@ auto DibImage::WithDC(F&& body, decltype(body(std::declval<DibDC&>())) failure) 
         DibDC dc(*this);
         return static_cast<R>(body(dc));
     } catch (...) {
+        // The copy is lost; the program goes on.
+        ReportOnce("a copy into an image failed: " + CurrentExceptionText());
         return failure;
     }
 }

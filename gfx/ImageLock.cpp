@@ -1,13 +1,6 @@
 #include "gfx/ImageLock.h"
 
-#include <chrono>
-#include <thread>
-
 namespace tsukimado {
-
-ImageLock::ImageLock() { pthread_mutex_init(&section_, nullptr); }
-
-ImageLock::~ImageLock() { pthread_mutex_destroy(&section_); }
 
 std::uint32_t ImageLock::CurrentThreadId() {
     static std::atomic<std::uint32_t> next{1};
@@ -17,15 +10,10 @@ std::uint32_t ImageLock::CurrentThreadId() {
 
 void ImageLock::Acquire() {
     const std::uint32_t t = CurrentThreadId();
-    const int poll = poll_ms_.load(std::memory_order_relaxed);
-    for (; poll > 0;) {
-        std::uint32_t owner = owner_.load(std::memory_order_acquire);
-        if (owner == 0 || owner == t) break;
-        // The lock's own poll interval, independent of any game clock.
-        std::this_thread::sleep_for(std::chrono::milliseconds(poll));
-    }
     if (owner_.load(std::memory_order_acquire) != t) {
-        pthread_mutex_lock(&section_);
+        std::unique_lock<std::mutex> lock(mutex_);
+        const std::uint64_t turn = next_turn_++;
+        freed_.wait(lock, [&] { return serving_ == turn; });
         owner_.store(t, std::memory_order_release);
         depth_ = 0;
     }
@@ -34,14 +22,15 @@ void ImageLock::Acquire() {
 
 void ImageLock::Release() {
     if (owner_.load(std::memory_order_acquire) != CurrentThreadId()) return;
-    if (--depth_ == 0) {
+    if (--depth_ > 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
         owner_.store(0, std::memory_order_release);
-        pthread_mutex_unlock(&section_);
+        ++serving_;
     }
+    freed_.notify_all();
 }
 
-int ImageLock::Depth() const {
-    return HeldByCaller() ? depth_ : 0;
-}
+int ImageLock::Depth() const { return HeldByCaller() ? depth_ : 0; }
 
 }  // namespace tsukimado

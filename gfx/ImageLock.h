@@ -1,26 +1,21 @@
 #pragma once
 // The recursive lock of an image. A thread that finds the image held by
-// another polls every 100 ms and then blocks on the section; the owner is
-// published atomically so that the poll reads it without the lock.
+// another sleeps on a condition until the holder's last release wakes it.
+// Waiters are served in turn: a thread drawing frame after frame cannot take
+// the lock back before the window thread that waited for it. The owner is
+// published atomically so that others read it without the lock.
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
-#include <pthread.h>
+#include <mutex>
 
 namespace tsukimado {
 
 class ImageLock {
 public:
-    static constexpr int kPollMilliseconds = 100;
-
-    ImageLock();
-    ~ImageLock();  // the section is destroyed with the image
+    ImageLock() = default;
     ImageLock(const ImageLock&) = delete;
     ImageLock& operator=(const ImageLock&) = delete;
-
-    // 0: a waiting thread blocks on the section at once. For images that
-    // only the presentation path shares, where a 100-ms poll would stall
-    // every animation frame that meets a present.
-    void SetPollMilliseconds(int ms) { poll_ms_.store(ms < 0 ? 0 : ms, std::memory_order_relaxed); }
 
     void Acquire();
     void Release();  // by a thread that is not the owner: nothing
@@ -33,10 +28,12 @@ public:
     static std::uint32_t CurrentThreadId();
 
 private:
-    pthread_mutex_t section_;
+    std::mutex mutex_;  // guards the changes of owner_ and the turns
+    std::condition_variable freed_;
+    std::uint64_t next_turn_ = 0;  // the turn the next acquirer draws
+    std::uint64_t serving_ = 0;    // the turn that may hold the lock
     std::atomic<std::uint32_t> owner_{0};
-    int depth_ = 0;
-    std::atomic<int> poll_ms_{kPollMilliseconds};
+    int depth_ = 0;  // the owner's alone
 };
 
 // Holds a lock for a scope.

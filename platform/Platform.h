@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "gfx/GdiTypes.h"
 
@@ -61,6 +62,15 @@ bool SetPlatformScale(int scale);
 // focused at start. Null: nobody is told.
 void SetFocusHook(std::function<void(bool focused)> hook);
 bool IsWindowThread();
+// What the program does when its display connection breaks, instead of the
+// display library's own end of the process (which runs the exit handlers
+// while other threads go on): `stop` runs once, on the window thread, and
+// then the process ends with status 1. Any other thread that meets the
+// break waits there for that end; DisplayLossHolds tells whether a thread
+// is waiting so. Null: the display library's own end. Set it before
+// InitPlatform.
+void SetDisplayLostHandler(std::function<void()> stop);
+bool DisplayLossHolds(std::thread::id thread);
 
 // Hit-test codes (OnNcHitTest).
 constexpr int HTNOWHERE = 0;

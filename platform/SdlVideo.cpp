@@ -1,6 +1,7 @@
 // The display side of the window system: SDL windows, their surfaces and
 // the translation of SDL's events into RawInput.
 #include <SDL.h>
+#include <signal.h>
 
 #include <vector>
 
@@ -149,6 +150,20 @@ void Handle(const SDL_Event& e, std::uint32_t wake_event) {
     if (in.window) sys.HandleInput(in);
 }
 
+// A hang-up (the terminal or the session gone) is a quit request as much
+// as TERM and INT, whose handlers SDL installs: it is passed on as TERM. A
+// hang-up that was ignored when we started (nohup) stays ignored.
+void ForwardHangUp(int) { ::raise(SIGTERM); }
+
+void HandleHangUpAsTerm() {
+    struct sigaction old{};
+    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction action{};
+    action.sa_handler = ForwardHangUp;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 bool Init(std::uint32_t* wake_event, std::string* error) {
@@ -174,6 +189,7 @@ bool Init(std::uint32_t* wake_event, std::string* error) {
     }
     *wake_event = type;
     SDL_StopTextInput();
+    HandleHangUpAsTerm();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "gfx/Screen.h"
 #include "platform/Cursor.h"
+#include "platform/X11Errors.h"
 #include "util/Clock.h"
 
 namespace tsukimado {
@@ -36,9 +37,6 @@ bool PictureBuffer::Create(int width, int height, bool keepPixels, bool keepScre
     if (width <= 0 || height <= 0) return false;
     if (!keepPixels) return true;
     if (!image.Create(32, width, height, -1)) return false;
-    // The window thread presents from this buffer while the game thread
-    // draws animation frames into it: a waiter must not sleep a whole poll.
-    lock.SetPollMilliseconds(0);
     if (keepScreen) {
         screen_width = width * scale;
         screen.assign(static_cast<std::size_t>(screen_width) * static_cast<std::size_t>(height * scale), 0);
@@ -822,6 +820,12 @@ Size UsableDisplayArea() { return IsHeadless() || !PlatformRunning() ? Size{} : 
 bool SetPlatformScale(int scale) { return WindowSystem::Get().SetScale(scale); }
 void SetFocusHook(std::function<void(bool)> hook) { WindowSystem::Get().SetFocusHook(std::move(hook)); }
 bool IsWindowThread() { return WindowSystem::Get().OnWindowThread(); }
+
+void SetDisplayLostHandler(std::function<void()> stop) {
+    sdl::HandleLostDisplay(std::move(stop), [] { return IsWindowThread(); });
+}
+
+bool DisplayLossHolds(std::thread::id thread) { return sdl::DisplayLossHolds(thread); }
 
 bool PumpEvents(int wait_ms) { return WindowSystem::Get().Pump(wait_ms); }
 

@@ -155,20 +155,21 @@ ScoreOutcome RecordMatchScore(const SaveFolder& folder, int game, int won, std::
     ScoreImage image;
     ScoreTable* table = image.Table(game);
     if (table == nullptr) return outcome;
-    if (path.empty()) {
+    // Without a folder to save into the ranking comes from memory alone.
+    if (path.empty() || !folder.Prepare(path)) {
         outcome.index = InsertScore(*table, won, first, second);
         outcome.table = *table;
         return outcome;
     }
-    folder.Prepare(path);
     // A lock still held after the bound is not another copy finishing its
     // match (that takes milliseconds) but a stuck or hostile holder: the
     // record is written without it. The write is atomic, and it replaces the
     // locked file, so the stale lock stops blocking the matches after it.
-    FileLock lock(path, kScoreLockWaitMs, pause);
+    FileLock lock(path, kScoreLockWaitMs, pause, folder.fileMode);
     image = ReadScoreImage(path);
     outcome.index = InsertScore(*table, won, first, second);
-    if (outcome.index >= 0) WriteScoreImage(path, image, folder.fileMode);
+    // A failed first save (a full disk) leaves no empty file of the lock's behind.
+    if (outcome.index >= 0 && !WriteScoreImage(path, image, folder.fileMode)) lock.RemoveIfUnwritten();
     outcome.table = *table;
     return outcome;
 }

@@ -42,6 +42,11 @@ std::optional<PcmData> DecodeMp3(std::span<const std::uint8_t> bytes, Mp3DecodeS
         st.headerProbes = frames.probes;
         // Nothing in it could ever play.
         if (frames.runs.empty()) return std::nullopt;
+        auto overLimit = [&](std::size_t samples) {
+            st.overDecodedLimit = samples > kMaxDecodedSoundBytes / 2;
+            return st.overDecodedLimit;
+        };
+        if (overLimit(frames.samples)) return std::nullopt;
 
         std::unique_ptr<hip_global_flags, HipCloser> hip(hip_decode_init());
         if (!hip) return std::nullopt;
@@ -81,6 +86,8 @@ std::optional<PcmData> DecodeMp3(std::span<const std::uint8_t> bytes, Mp3DecodeS
                 offset += len;
                 while (n > 0) n = step(bytes.data(), 0);
                 if (n < 0) return std::nullopt;
+                // The scan's count is unknown for free-format streams.
+                if (overLimit(out.samples.size() / 2)) return std::nullopt;
             }
         }
         // Drain. The decoder asks for more input after it parses the first
@@ -89,7 +96,7 @@ std::optional<PcmData> DecodeMp3(std::span<const std::uint8_t> bytes, Mp3DecodeS
         // single call on the whole file therefore returns no samples.)
         for (int idle = 0; idle < 2;) {
             int n = step(bytes.data(), 0);
-            if (n < 0) return std::nullopt;
+            if (n < 0 || overLimit(out.samples.size() / 2)) return std::nullopt;
             idle = n == 0 ? idle + 1 : 0;
         }
 

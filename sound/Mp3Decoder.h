@@ -14,6 +14,11 @@ namespace tsukimado {
 // Larger sound files are refused: the effects are a few hundred KiB, and a
 // stray huge file must not hold up the start or fill the memory.
 inline constexpr std::size_t kMaxSoundFileBytes = 16u * 1024 * 1024;
+// Nor may a sound decode to more: a small file of very low bit rate decodes
+// to far more than its size. The longest shipped sound (Sound02, a 30-s
+// tune) decodes to 2.5 MiB; this allows some six minutes of 44.1-kHz mono,
+// twelve times as much.
+inline constexpr std::size_t kMaxDecodedSoundBytes = 32u * 1024 * 1024;
 
 // What a decode did, for tests and benchmarks.
 struct Mp3DecodeStats {
@@ -21,10 +26,13 @@ struct Mp3DecodeStats {
     std::size_t headerProbes = 0;    // frame headers the scan examined
     int encoderDelay = -1;           // from the LAME/Xing tag; -1 without one
     int encoderPadding = -1;
+    bool overDecodedLimit = false;   // would decode to more than kMaxDecodedSoundBytes
 };
 
 // Decodes every frame of the stream. Nothing for empty or oversized input,
-// input without a single frame, or a decoding error; frames that hold no
+// input without a single frame, a stream whose frames hold more than
+// kMaxDecodedSoundBytes of samples (refused before decoding), or a decoding
+// error; frames that hold no
 // sound (a lone tag frame) give 0 samples. When the
 // encoder recorded its delay and padding in the stream's tag, they and the
 // decoder's own delay are cut off: the samples are the encoded ones exactly.

@@ -78,8 +78,17 @@ bool PcmSound::Load(std::string_view path) {
         if (!device.open || chunk_) return false;
     }
     PcmData pcm;
-    if (!LoadSoundFile(path, pcm)) return false;
-    return LoadPcm(std::move(pcm));
+    std::string why;
+    if (!LoadSoundFile(path, pcm, &why)) {
+        ReportSoundFailure(path, why);
+        return false;
+    }
+    if (LoadPcm(std::move(pcm))) return true;
+    // The device was open a moment ago; if it still is, the sound itself is at fault.
+    SoundDeviceState& device = SoundDeviceState::Get();
+    Lock lock(device.mutex);
+    if (device.open) ReportSoundFailure(path, "holds no sound the device can play");
+    return false;
 }
 
 bool PcmSound::LoadPcm(PcmData pcm) {

@@ -23,7 +23,8 @@ public:
     PcmSound& operator=(const PcmSound&) = delete;
 
     // Fails without reading the file when there is no device or this sound
-    // is already loaded; otherwise LoadSoundFile and a voice of its PCM.
+    // is already loaded; otherwise LoadSoundFile and a voice of its PCM. A
+    // file that gives no voice is named on standard error (ReportSoundFailure).
     bool Load(std::string_view path);
     // The same from PCM already in memory; its samples become the voice.
     bool LoadPcm(PcmData pcm);

@@ -1,6 +1,7 @@
 #pragma once
 // One effect slot: a PcmSound loaded from a file name relative to a
-// directory. A slot whose load failed simply stays silent.
+// directory. A slot whose load failed stays silent (its file named once on
+// standard error).
 #include <string_view>
 
 #include "sound/PcmSound.h"

@@ -66,8 +66,25 @@ std::string SaveFolder::PathFor(std::string_view name) const {
     return JoinPath(directory, name);
 }
 
-bool SaveFolder::Prepare(std::string_view file) const {
-    if (!createMissing || directory.empty() || IsDirectory(directory)) return true;
+std::string FolderLinkRefusal(std::string_view directory, uid_t user) {
+    std::string name(directory);
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    struct stat link;
+    if (name.empty() || ::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return "";
+    if (user == 0) return "the folder is a symbolic link, not followed when run as root";
+    struct stat target;
+    if (::stat(name.c_str(), &target) == 0 && target.st_uid != user)
+        return "the folder is a symbolic link to a folder of another user";
+    return "";
+}
+
+bool SaveFolder::Prepare(std::string_view file, bool make) const {
+    if (directory.empty()) return true;
+    if (const std::string refusal = FolderLinkRefusal(directory, ::geteuid()); !refusal.empty()) {
+        ReportSaveFailure(file, refusal);
+        return false;
+    }
+    if (!make || !createMissing || IsDirectory(directory)) return true;
     // Each missing folder from the top down; one that exists already is fine.
     for (std::size_t at = 1; at <= directory.size(); ++at) {
         if (at < directory.size() && directory[at] != '/') continue;

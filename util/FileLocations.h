@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/types.h>
 // Where this copy of the program finds its sounds and keeps its saves.
 //
 // A portable copy (run from its build folder, or unpacked into a folder of
@@ -42,11 +43,19 @@ struct SaveFolder {
 
     // directory/name; "" when the folder is "".
     std::string PathFor(std::string_view name) const;
-    // Makes the folder and its missing parents (mode 0700) when it is missing
-    // and ours to make. False, with the failed-save line for file, when it
-    // cannot be made.
-    bool Prepare(std::string_view file) const;
+    // Before a save of file into this folder: false, with the failed-save
+    // line for file, when the folder is a symbolic link that must not be
+    // followed (FolderLinkRefusal), or when it is missing, ours to make
+    // (and make is true) and cannot be made (mode 0700, its missing parents
+    // too). A save that only removes a file needs no folder made.
+    bool Prepare(std::string_view file, bool make = true) const;
 };
+
+// Why a save folder that is a symbolic link is not followed by user: run as
+// root (it would write into whichever folder the link's owner chose), or
+// the link leads to a folder that is not the user's own. "" when directory
+// is no link, or a link to the user's own folder.
+std::string FolderLinkRefusal(std::string_view directory, uid_t user);
 
 struct SaveLocations {
     SaveFolder scores;    // Score.dat

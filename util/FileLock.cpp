@@ -16,7 +16,8 @@ namespace tsukimado {
 namespace {
 
 // A link is never followed: a planted one is replaced by the next write.
-int OpenOrCreate(const std::string& path) {
+int OpenOrCreate(const std::string& path, unsigned mode, bool* created) {
+    *created = false;
     for (int attempt = 0; attempt < 4; ++attempt) {
         int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
@@ -27,9 +28,10 @@ int OpenOrCreate(const std::string& path) {
             return -1;
         }
         if (errno != ENOENT) return -1;
-        fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
         if (fd >= 0) {
-            ::fchmod(fd, 0666);
+            ::fchmod(fd, mode & 0777);
+            *created = true;
             return fd;
         }
         if (errno != EEXIST) return -1;  // someone else created it: open that one
@@ -45,7 +47,7 @@ bool StillNamed(int fd, const std::string& path) {
 
 }  // namespace
 
-FileLock::FileLock(std::string_view path, int maxWaitMs, const Pause& pause) {
+FileLock::FileLock(std::string_view path, int maxWaitMs, const Pause& pause, unsigned createMode) {
     const std::string name(path);
     if (name.empty() || name.find('\0') != std::string::npos) return;
     constexpr int kPauseMs = 20;
@@ -55,7 +57,8 @@ FileLock::FileLock(std::string_view path, int maxWaitMs, const Pause& pause) {
     // Each round that finds the file replaced means another writer finished;
     // the bound only guards against a path that changes forever.
     for (int round = 0; round < 1000; ++round) {
-        int fd = OpenOrCreate(name);
+        bool created = false;
+        int fd = OpenOrCreate(name, createMode, &created);
         if (fd < 0) return;
         int r;
         for (;;) {
@@ -73,11 +76,20 @@ FileLock::FileLock(std::string_view path, int maxWaitMs, const Pause& pause) {
         }
         if (r == 0 && StillNamed(fd, name)) {
             fd_ = fd;
+            created_ = created;
+            path_ = name;
             return;
         }
         ::close(fd);
         if (r != 0) return;
     }
+}
+
+void FileLock::RemoveIfUnwritten() {
+    if (fd_ < 0 || !created_) return;
+    struct stat st;
+    if (::fstat(fd_, &st) == 0 && st.st_size == 0 && StillNamed(fd_, path_)) ::unlink(path_.c_str());
+    created_ = false;
 }
 
 FileLock::~FileLock() {

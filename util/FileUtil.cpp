@@ -63,8 +63,14 @@ int OpenForReading(const std::string& path) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return -1;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (error != 0) {
         ::close(fd);
+        errno = error;
         return -1;
     }
     return fd;
@@ -349,41 +355,67 @@ bool FileExists(std::string_view path) {
     return ::stat(std::string(path).c_str(), &st) == 0;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, std::size_t limit) {
-    if (!Usable(path)) return std::nullopt;
-    Fd fd(OpenForReading(std::string(path)));
-    if (!fd.ok()) return std::nullopt;
+namespace {
+
+// The rest of ReadWholeFile on its open descriptor; *error is the reason of
+// a failure (EFBIG: more than limit bytes).
+std::optional<std::vector<std::uint8_t>> ReadOpenFile(int fd, std::size_t limit, int* error) {
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return std::nullopt;
-    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > limit) return std::nullopt;
+    if (::fstat(fd, &st) != 0) {
+        *error = errno;
+        return std::nullopt;
+    }
+    if (st.st_size > 0 && static_cast<std::uint64_t>(st.st_size) > limit) {
+        *error = EFBIG;
+        return std::nullopt;
+    }
     std::vector<std::uint8_t> bytes;
     // The size is a hint: files of /proc report 0, a growing file more.
     std::size_t capacity = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 4096;
     try {
         bytes.resize(capacity);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
-    std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            try {
-                bytes.resize(bytes.size() * 2);
-            } catch (const std::bad_alloc&) {
+        std::size_t used = 0;
+        for (;;) {
+            if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+            ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                *error = errno;
+                return std::nullopt;
+            }
+            if (n == 0) break;
+            used += static_cast<std::size_t>(n);
+            if (used > limit) {
+                *error = EFBIG;
                 return std::nullopt;
             }
         }
-        ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        used += static_cast<std::size_t>(n);
-        if (used > limit) return std::nullopt;
+        bytes.resize(used);
+    } catch (const std::bad_alloc&) {
+        *error = ENOMEM;
+        return std::nullopt;
     }
-    bytes.resize(used);
     return bytes;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, std::size_t limit) {
+    // Sets errno for the caller's report as the Fd closes.
+    auto fail = [](int error) {
+        errno = error;
+        return std::nullopt;
+    };
+    if (!Usable(path)) return fail(EINVAL);
+    std::optional<std::vector<std::uint8_t>> result;
+    int error = 0;
+    {
+        Fd fd(OpenForReading(std::string(path)));
+        if (!fd.ok()) return std::nullopt;
+        result = ReadOpenFile(fd.get(), limit, &error);
+    }
+    if (!result) errno = error;
+    return result;
 }
 
 std::size_t ReadFileRange(std::string_view path, void* buffer, std::uint64_t offset,

@@ -47,6 +47,8 @@ bool FileExists(std::string_view path);
 // cannot be opened or read. Only regular files are read: a directory, FIFO
 // or device reads as nothing (ReadFileRange and ReadTextFile likewise). A
 // file of more than limit bytes reads as nothing, without being read whole.
+// On failure errno tells why (EISDIR, EINVAL: not a regular file; EFBIG: over
+// the limit; ENOMEM).
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path,
                                                        std::size_t limit = SIZE_MAX);
 // Reads at most count bytes from offset into buffer; returns the number read,

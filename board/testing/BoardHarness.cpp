@@ -105,22 +105,30 @@ namespace {
 // Tells the harness when the script has ended, however it ends.
 class WatchedScript : public GameScript {
 public:
-    WatchedScript(BoardCommands& board, std::unique_ptr<GameScript> inner, std::shared_ptr<void> keep,
+    WatchedScript(Board& board, std::unique_ptr<GameScript> inner, std::shared_ptr<void> keep,
                   std::atomic<std::thread::id>* id, std::function<void()> ended)
-        : GameScript(board), inner_(std::move(inner)), keep_(std::move(keep)), id_(id), ended_(std::move(ended)) {}
+        : GameScript(board), board_(board), inner_(std::move(inner)), keep_(std::move(keep)), id_(id),
+          ended_(std::move(ended)) {}
     void Run() override {
         id_->store(std::this_thread::get_id());
-        struct Guard {
-            std::function<void()>& ended;
-            ~Guard() { ended(); }
-        } guard{ended_};
-        if (inner_) inner_->Run();
+        try {
+            if (inner_) inner_->Run();
+        } catch (const GameThreadAbort&) {
+            ended_();
+            throw;
+        } catch (...) {
+            // A fresh script takes over from one that failed in a match.
+            if (!board_.ReplacesFailedScript()) ended_();
+            throw;
+        }
+        ended_();
     }
     void OnStop() override {
         if (inner_) inner_->OnStop();
     }
 
 private:
+    Board& board_;
     std::unique_ptr<GameScript> inner_;
     std::shared_ptr<void> keep_;
     std::atomic<std::thread::id>* id_;
@@ -220,9 +228,10 @@ void BoardHarness::Start(std::function<std::unique_ptr<GameScript>(BoardCommands
         step->ended = true;
         step->cv.notify_all();
     };
-    board_.SetScriptFactory([factory, ended, id, step](BoardCommands& board) -> std::unique_ptr<GameScript> {
-        std::unique_ptr<GameScript> inner = factory ? factory(board) : nullptr;
-        return std::make_unique<WatchedScript>(board, std::move(inner), step, id, ended);
+    Board* board = &board_;
+    board_.SetScriptFactory([factory, ended, id, step, board](BoardCommands& commands) -> std::unique_ptr<GameScript> {
+        std::unique_ptr<GameScript> inner = factory ? factory(commands) : nullptr;
+        return std::make_unique<WatchedScript>(*board, std::move(inner), step, id, ended);
     });
     started_ = true;
     board_.StartGameThread();

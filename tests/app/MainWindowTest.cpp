@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -61,17 +64,19 @@ protected:
         MakeDialog();
     }
     // A fresh main window, created (not yet run).
-    void MakeDialog(std::optional<std::uint32_t> seed = std::nullopt) {
+    void MakeDialog(std::optional<std::uint32_t> seed = std::nullopt,
+                    std::function<std::unique_ptr<GameScript>(BoardCommands&)> script = {}) {
         GameClientConfig config;
         config.settings = dir;
         config.soundDevice = false;
         config.seed = seed;
-        config.board = [this] {
+        if (!script) script = [](BoardCommands& board) { return std::make_unique<IdleScript>(board); };
+        config.board = [this, script] {
             BoardConfig b;
             auto recording = std::make_unique<RecordingSounds>();
             sounds = recording.get();
             b.sounds = std::move(recording);
-            b.script = [](BoardCommands& board) { return std::make_unique<IdleScript>(board); };
+            b.script = script;
             return b;
         };
         dlg = std::make_unique<CGameClientDlg>(std::move(config));
@@ -583,6 +588,61 @@ TEST_F(MainWindow, ReturnAndEscapeDoNotEndTheProgram) {
         EXPECT_FALSE(dlg->Closing());
         EXPECT_TRUE(dlg->IsVisible());
     });
+}
+
+}  // namespace
+}  // namespace tsukimado
+
+namespace tsukimado {
+namespace {
+
+// A script that reaches no abort point is left running at the close. Its
+// Board outlives the main window: when the script goes on after the window
+// has gone, it draws, blinks and waits on that Board without touching the
+// window (or freed memory: ASan watches this one).
+TEST_F(MainWindow, AnAbandonedScriptKeepsItsBoardAfterTheWindowHasGone) {
+    // The script outlives the test: what it uses lives as long.
+    static std::mutex mutex;
+    static std::condition_variable cv;
+    static bool release = false;
+    static std::atomic<bool> drew{false};
+    static std::atomic<bool> ended{false};
+    struct Stuck : GameScript {
+        using GameScript::GameScript;
+        void Run() override {
+            struct End {
+                ~End() { ended = true; }
+            } end;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                cv.wait(lock, [] { return release; });
+            }
+            Commands().DrawShape(0, 0, 640, 400, 8, 2);
+            const BlinkButton a{270, 264, 0x8000};
+            Commands().AddBlinkButtons({&a, 1});
+            Commands().AddButton(10, 10, 40, 40, 3, 4);
+            Commands().DrawText(20, 20, "x", 8);
+            Commands().RemoveBlinkButtons(~0);
+            Commands().PlaySound(6, 0);
+            drew = true;
+            Commands().Wait(100);  // the abort request still stands: it ends here
+        }
+    };
+    dlg.reset();
+    MakeDialog(std::nullopt, [](BoardCommands& board) { return std::make_unique<Stuck>(board); });
+    Run([] {});
+    EXPECT_EQ(dlg->GetBoard().Thread(), nullptr);
+    EXPECT_TRUE(dlg->GetBoard().ThreadAbandoned());
+    dlg.reset();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        release = true;
+    }
+    cv.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ended && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(drew);
 }
 
 }  // namespace

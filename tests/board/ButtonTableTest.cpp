@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "board/ButtonTable.h"
 
 using namespace tsukimado;
@@ -64,4 +67,35 @@ TEST(ButtonTable, OutOfRangeIndexReadsAsFree) {
     ButtonTable table;
     EXPECT_EQ(table.Get(-1).kind, 0);
     EXPECT_EQ(table.Get(64).kind, 0);
+}
+
+// The pressed record has two writers: the window thread publishes clicks
+// while GameThread clears the record and reads it. Whatever interleaving
+// they meet, a reader sees one whole record (its kind with its own
+// rectangle and value) or a free one.
+TEST(SharedButtonThreads, ReadersSeeWholeRecordsWhilePublishingAndClearingRace) {
+    auto record = [](int n) { return ButtonInfo{{n, n + 1, n + 2, n + 3}, n * 7, n | 1}; };
+    auto whole = [](const ButtonInfo& info) {
+        if (info.kind == 0) return info.value == 0;
+        const int n = info.rect.left;
+        return info.rect.top == n + 1 && info.rect.right == n + 2 && info.rect.bottom == n + 3 &&
+               info.value == n * 7 && info.kind == (n | 1);
+    };
+    constexpr int kRounds = 100000;
+    SharedButton pressed;
+    std::atomic<bool> torn{false};
+    std::thread window([&] {
+        for (int n = 1; n <= kRounds; ++n) pressed.Publish(record(n));
+    });
+    std::thread game([&] {
+        for (int n = 0; n < kRounds; ++n) {
+            if (n % 3 == 0) pressed.Clear();
+            if (!whole(pressed.Read())) torn = true;
+        }
+    });
+    for (int n = 0; n < kRounds; ++n)
+        if (!whole(pressed.Read())) torn = true;
+    window.join();
+    game.join();
+    EXPECT_FALSE(torn.load());
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <string>
 
 #include "board/GameThread.h"
 
@@ -24,20 +25,27 @@ TEST(GameThread, ExitCodesOfTheThreeEnds) {
         const char* name;
         std::function<void()> body;
         int code;
-        bool failure;
+        const char* failure;  // the reason handed on; null: none
     } cases[] = {
-        {"return", [] {}, 0, false},
-        {"abort", [] { throw GameThreadAbort{}; }, GameThread::kAborted, false},
-        {"failure", [] { throw std::runtime_error("x"); }, 0, true},
-        {"other", [] { throw 42; }, 0, true},
+        {"return", [] {}, 0, nullptr},
+        {"abort", [] { throw GameThreadAbort{}; }, GameThread::kAborted, nullptr},
+        {"failure", [] { throw std::runtime_error("deck ran out"); }, 0, "deck ran out"},
+        {"silent", [] { throw std::runtime_error(""); }, 0, "an exception without a message"},
+        {"other", [] { throw 42; }, 0, "an exception that is not a std::exception"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::atomic<int> failures{0};
-        GameThread thread(c.body, [&] { ++failures; });
+        std::string reason;
+        GameThread thread(c.body, [&](const std::string& why) {
+            ++failures;
+            reason = why;
+        });
         thread.Resume();
-        ASSERT_TRUE(thread.AwaitEnd(10'000)) << c.name;
-        EXPECT_EQ(thread.ExitCode(), c.code) << c.name;
-        EXPECT_EQ(failures.load(), c.failure ? 1 : 0) << c.name;
+        ASSERT_TRUE(thread.AwaitEnd(10'000));
+        EXPECT_EQ(thread.ExitCode(), c.code);
+        EXPECT_EQ(failures.load(), c.failure ? 1 : 0);
+        EXPECT_EQ(reason, c.failure ? c.failure : "");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "TestArt.h"
 #include "tests/games/TitleSetup.h"
@@ -30,6 +31,26 @@ struct FakeGame : GameScript {
 };
 
 std::unique_ptr<GameScript> MakeFake(BoardCommands& board) { return std::make_unique<FakeGame>(board); }
+
+// A game that fails in the middle of its match, with its music playing, a
+// button and a blinking button up and the screen held.
+struct FailingGame : GameScript {
+    using GameScript::GameScript;
+    void Run() override {
+        ++runs;
+        Commands().PlaySound(3, -1);
+        Commands().DrawShape(0, 0, 640, 400, 8, 2);
+        Commands().AddButton(500, 300, 40, 40, 9, 4);
+        const BlinkButton c{400, 300, 0x2000};
+        Commands().AddBlinkButtons({&c, 1});
+        Commands().HoldScreen();
+        Commands().Wait(1000);
+        throw std::out_of_range("card index 41");
+    }
+    static inline int runs = 0;
+};
+
+std::unique_ptr<GameScript> MakeFailing(BoardCommands& board) { return std::make_unique<FailingGame>(board); }
 
 class TitleTest : public ::testing::Test, protected tsukimado::testing::TitleSetup {
 protected:
@@ -278,4 +299,44 @@ TEST_F(TitleTest, ClosingWhileTheTitleWaitsEndsTheThreadAtItsNextSlice) {
     EXPECT_FALSE(h().sounds().IsLooping(2));
     EXPECT_GE(h().clock().NowMs() - closed, 1100);
     EXPECT_LE(h().clock().NowMs() - closed, 1200);
+}
+
+// A fault in a match names its reason in one line, ends the match without a
+// ranking, and the title comes back with only its own buttons, sounds and
+// picture; the next game starts as ever.
+TEST_F(TitleTest, AFailingMatchIsNamedAndTheTitleComesBack) {
+    int rankings = 0;
+    Fresh({.ranking = [&](BoardCommands&, int, int, int, int) { ++rankings; }});
+    RegisterGameScript(2, &MakeFailing);
+    FailingGame::runs = 0;
+    h().player().Click(100, 2).Click(0xff000, 0x8000).Click(100, 2).Click(0xff000, 0x8000);
+    h().Start(Title());
+    ASSERT_TRUE(h().RunUntilWaits(2));
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(h().RunUntilWaits(1));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "tsukimado: a script failed: card index 41; back to the title\n");
+    EXPECT_EQ(FailingGame::runs, 1);
+    EXPECT_EQ(rankings, 0);
+    EXPECT_FALSE(h().board().Thread()->Ended());
+    EXPECT_EQ(LastWait().mask, 100);
+    EXPECT_EQ(h().board().GameMode(), 10);
+    EXPECT_FALSE(h().board().IsHeld());
+    EXPECT_EQ(h().board().Buttons().LiveCount(), 3);  // the menu's alone
+    for (int s = 0; s < 6; ++s) EXPECT_EQ(h().board().BlinkSlotIndex(s), -1) << s;
+    EXPECT_FALSE(h().sounds().IsLooping(3));
+    EXPECT_TRUE(h().sounds().IsLooping(2));
+    EXPECT_TRUE(h().sounds().IsLoaded());
+    // The whole title again, on the window too: the game's white is gone.
+    EXPECT_EQ(SurfaceAt(1, 1), ArtPixel(176, 1, 1));
+    EXPECT_EQ(h().WindowPicture({1, 1, 2, 2})[0], ArtPixel(176, 1, 1));
+    EXPECT_TRUE(Drew(kTitleTexts[0]));
+
+    // The same game again, chosen from the title that came back.
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(h().RunUntilWaits(2));
+    EXPECT_EQ(FailingGame::runs, 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "tsukimado: a script failed: card index 41; back to the title\n");
+    EXPECT_EQ(LastWait().mask, 100);
+    h().ShutDown();
+    EXPECT_EQ(h().board().Thread(), nullptr);
 }

@@ -102,14 +102,18 @@ TEST_F(WaitTest, AbortDuringAFlipEndsAtTheNextFrame) {
     EXPECT_NE(h.SurfacePicture({100, 100, 101, 101})[0], testart::ArtPixel(181, 5 * 47, 0));
 }
 
+// Before any answer there is no match to end: the failure is named and the
+// thread ends.
 TEST_F(WaitTest, AFailureLeavesThePictureSilencesTheSoundsAndEndsTheThread) {
     BoardHarness h;
+    ::testing::internal::CaptureStderr();
     ASSERT_TRUE(h.RunScript([](Board& s) {
         s.PlaySound(2, -1);
         s.DrawShape(10, 10, 60, 60, 8, 2);
         s.AddButton(10, 10, 50, 50, 7, 4);
         throw std::runtime_error("broken script");
     }));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "tsukimado: a script failed: broken script\n");
     EXPECT_EQ(h.ScriptFailure(), "broken script");
     EXPECT_EQ(h.board().Thread()->ExitCode(), 0);
     EXPECT_FALSE(h.sounds().IsLoaded());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sound/Mp3Decoder.h"
 #include "sound/SoundLoader.h"
 #include "tools/soundgen/Loudness.h"
 #include "tools/soundgen/Pieces.h"
@@ -146,6 +147,8 @@ TEST(ShippedSounds, EachDecodesWithTheGamesLoader) {
         EXPECT_EQ(format.nChannels, 1);
         EXPECT_EQ(format.wBitsPerSample, 16);
         EXPECT_EQ(format.nSamplesPerSec, 44100u);
+        // The loader's limit on what a sound decodes to leaves a wide margin.
+        EXPECT_LE(data.samples.size(), kMaxDecodedSoundBytes / 10);
         std::vector<float> pcm = Decode(fs::path("Data") / Name(slot.number));
         ASSERT_GT(pcm.size(), 1152u);
         float peak = 0;

@@ -34,7 +34,7 @@ TEST(ImageLockThreads, OtherThreadWaitsForEndDraw) {
     b.join();
     EXPECT_EQ(seen, 0x00FF00u);
     const auto waited = Clock::duration(finishedAt.load()) - released.time_since_epoch();
-    EXPECT_LT(std::chrono::duration_cast<milliseconds>(waited).count(), 400);  // one 100-ms poll and slack
+    EXPECT_LT(std::chrono::duration_cast<milliseconds>(waited).count(), 400);  // a loaded machine's slack
     EXPECT_EQ(img.GetLock().Owner(), 0u);
 }
 
@@ -70,25 +70,21 @@ TEST(ImageLockGroups, NestedBeginDrawNeedsAsManyEndDraws) {
 }
 
 TEST(ImageLockThreads, TwoThreadsDrawingStayConsistent) {
-    // Each thread paints whole rows in a group; a row never mixes colours,
-    // whether a waiter polls or blocks at once.
-    for (int poll : {ImageLock::kPollMilliseconds, 0}) {
-        SCOPED_TRACE(poll);
-        DibImage img(24, 64, 16, -1);
-        img.GetLock().SetPollMilliseconds(poll);
-        auto painter = [&](COLORREF colour) {
-            for (int i = 0; i < 5; ++i) {
-                img.BeginDraw();
-                for (int y = 0; y < 16; ++y) img.FillSolidRect(0, y, 64, 1, colour);
-                img.EndDraw();
-            }
-        };
-        std::thread a(painter, 0x0000FFu), b(painter, 0x00FF00u);
-        a.join();
-        b.join();
-        COLORREF first = img.GetPixel(0, 0);
-        for (int y = 0; y < 16; ++y) EXPECT_EQ(img.GetPixel(63, y), first);
-    }
+    // Each thread paints whole rows in a group; a row never mixes colours.
+    DibImage img(24, 64, 16, -1);
+    auto painter = [&](COLORREF colour) {
+        for (int i = 0; i < 200; ++i) {
+            img.BeginDraw();
+            for (int y = 0; y < 16; ++y) img.FillSolidRect(0, y, 64, 1, colour);
+            const COLORREF first = img.GetPixel(0, 0);
+            for (int y = 0; y < 16; ++y) EXPECT_EQ(img.GetPixel(63, y), first);
+            img.EndDraw();
+        }
+    };
+    std::thread a(painter, 0x0000FFu), b(painter, 0x00FF00u);
+    a.join();
+    b.join();
+    EXPECT_EQ(img.GetLock().Owner(), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 
 #include "score/ScoreFile.h"
 #include "util/Clock.h"
+#include "util/FileLock.h"
 #include "util/FileUtil.h"
 
 using namespace tsukimado;
@@ -317,6 +320,87 @@ TEST_F(ScoreDir, AFailedSaveSaysSoOncePerFile) {
     ::testing::internal::CaptureStderr();
     RecordMatchScore(dir_, 1, 1, 300, 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A save that fails for want of space (here: a file-size limit) leaves
+// what was there: no file at all after a first save, the old file after a
+// later one, and no new file beside it. The line names the reason.
+TEST_F(ScoreDir, AFailedSaveLeavesNoEmptyFileAndKeepsAnOldOne) {
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first save" : "later save");
+        if (!first) {
+            ASSERT_EQ(RecordMatchScore(dir_, 1, 1, 100, 0).index, 0);
+        }
+        const std::vector<std::uint8_t> old = FileBytes();
+        const std::string said = dir_ + "/said.txt";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::FILE* out = std::freopen(said.c_str(), "w", stderr);
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{1024, 1024};
+            const bool limited = out && ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+            const int index = limited ? RecordMatchScore(SaveFolder(dir_, 0644, false), 1, 1, 300, 0).index : -2;
+            std::fflush(stderr);
+            ::_exit(index == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(ReadTextFile(said), "tsukimado: cannot save " + path_ + ": File too large\n");
+        ::unlink(said.c_str());
+        if (first) {
+            EXPECT_FALSE(FileExists(path_));
+        } else {
+            EXPECT_EQ(FileBytes(), old);
+        }
+        std::vector<std::string> names;
+        if (DIR* d = ::opendir(dir_.c_str())) {
+            while (dirent* e = ::readdir(d))
+                if (e->d_name[0] != '.') names.push_back(e->d_name);
+            ::closedir(d);
+        }
+        EXPECT_EQ(names, first ? std::vector<std::string>{} : std::vector<std::string>{"Score.dat"});
+    }
+}
+
+// Run as root, a save folder that is a symbolic link (planted by its owner,
+// say) is not followed: nothing is written where it leads, and the ranking
+// comes from memory.
+TEST_F(ScoreDir, AsRootALinkedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the refusal as root";
+    const std::string target = dir_ + "/other";
+    const std::string link = dir_ + "/linked";
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    const ScoreOutcome outcome = RecordMatchScore(SaveFolder(link, 0644, true), 1, 1, 300, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tsukimado: cannot save " + link + "/Score.dat: the folder is a symbolic link, not followed when run as root\n");
+    EXPECT_EQ(outcome.index, 0);
+    EXPECT_EQ(outcome.table.records[0].first, 300);
+    EXPECT_FALSE(FileExists(target + "/Score.dat"));
+}
+
+// The file the lock makes to have something to lock takes the folder's
+// mode, whatever the umask, like the saved file that replaces it.
+TEST_F(ScoreDir, TheLocksFileTakesTheFoldersMode) {
+    const mode_t umask = ::umask(0);
+    {
+        FileLock lock(path_, 100, {}, 0644);
+        ASSERT_TRUE(lock.Held());
+        struct stat st {};
+        ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0644u);
+        lock.RemoveIfUnwritten();
+        EXPECT_FALSE(FileExists(path_));
+    }
+    ::umask(umask);
+    // A file the lock did not make is never removed.
+    WriteFile({});
+    FileLock lock(path_, 100);
+    lock.RemoveIfUnwritten();
+    EXPECT_TRUE(FileExists(path_));
 }
 
 TEST_F(ScoreDir, APerUserFolderIsMadeAndItsFileIsTheUsersOwn) {

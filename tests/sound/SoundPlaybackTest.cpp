@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "SoundTestSupport.h"
+#include "sound/Mp3Decoder.h"
 #include "sound/PcmSound.h"
 #include "sound/SoundLoader.h"
 #include "sound/SoundDevice.h"
@@ -167,7 +169,9 @@ TEST_F(SoundPlayback, EveryDecodedFormatGetsAVoice) {
     }
 }
 
-TEST_F(SoundPlayback, BrokenFilesStaySilent) {
+// Each file that gives no sound is named once on standard error with why;
+// the sound stays silent.
+TEST_F(SoundPlayback, BrokenFilesStaySilentAndAreNamedWithTheirReason) {
     ScratchDir dir;
     const auto wave8 = ReadBytes(Fixture("pcm8_mono.wav"));
     const auto mp3 = ReadBytes(Fixture("stereo44100.mp3"));
@@ -176,15 +180,66 @@ TEST_F(SoundPlayback, BrokenFilesStaySilent) {
     WriteBytes(dir.File("wave8.mp3"), wave8);  // decodes to no frame at all
     WriteBytes(dir.File("short.wav"), std::vector<std::uint8_t>(wave8.begin(), wave8.begin() + 60));
     WriteBytes(dir.File("header.mp3"), std::vector<std::uint8_t>(mp3.begin(), mp3.begin() + 3));
-    const char* names[] = {"missing.mp3", "empty.mp3", "empty.wav", "wave8.mp3", "short.wav", "header.mp3"};
-    for (const char* name : names) {
+    WriteBytes(dir.File("huge.mp3"), mp3);
+    ASSERT_EQ(truncate(dir.File("huge.mp3").c_str(), static_cast<off_t>(kMaxSoundFileBytes) + 1), 0);
+    // Small, but of so low a bit rate that it decodes to over the limit.
+    const auto low = ReadBytes(Fixture("lowrate8k.mp3"));
+    std::vector<std::uint8_t> long_low;
+    while (long_low.size() < kMaxDecodedSoundBytes / 12) long_low.insert(long_low.end(), low.begin(), low.end());
+    WriteBytes(dir.File("long.mp3"), long_low);
+    ASSERT_LT(long_low.size(), kMaxSoundFileBytes);
+    std::filesystem::create_directory(dir.File("folder.wav"));
+
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"missing.mp3", "No such file or directory"},
+        {"empty.mp3", "the file is empty"},
+        {"empty.wav", "the file is empty"},
+        {"wave8.mp3", "not an MP3 stream it can decode"},
+        {"short.wav", "not a WAVE file it can decode"},
+        {"header.mp3", "not an MP3 stream it can decode"},
+        {"huge.mp3", "larger than 16 MiB"},
+        {"long.mp3", "decodes to more than 32 MiB"},
+        {"folder.wav", "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.name);
         PcmSound sound(0);
-        EXPECT_FALSE(sound.Load(dir.File(name))) << name;
-        EXPECT_FALSE(sound.IsLoaded()) << name;
-        EXPECT_FALSE(sound.Play(false)) << name;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(sound.Load(path));
+        EXPECT_FALSE(sound.Load(path));  // named once a run
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "tsukimado: cannot load sound " + path + ": " + c.reason + "\n");
+        EXPECT_FALSE(sound.IsLoaded());
+        EXPECT_FALSE(sound.Play(false));
     }
     PcmSound sound(0);
+    testing::internal::CaptureStderr();
     EXPECT_FALSE(sound.Load(Fixture("empty_data.wav")));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("empty_data.wav: "), std::string::npos);
+}
+
+// A slot whose file is damaged stays silent; the others load and play.
+TEST_F(SoundPlayback, ADamagedSlotIsNamedAndTheOthersPlay) {
+    DataFolder data;
+    const std::string damaged = data.Path() + "/Sound03.mp3";
+    WriteBytes(damaged, std::vector<std::uint8_t>(4000, 0x5A));
+    SoundSlots slots;
+    testing::internal::CaptureStderr();
+    slots.LoadAll(data.Path());
+    slots.AwaitLoaded();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tsukimado: cannot load sound " + damaged + ": not an MP3 stream it can decode\n");
+    for (int slot = 1; slot <= SoundSlots::kSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(slots.IsLoaded(slot), SoundSlots::HasFile(slot) && slot != 3);
+        slots.PlaySound(slot, 0);
+        EXPECT_EQ(slots.IsPlaying(slot), SoundSlots::HasFile(slot) && slot != 3);
+    }
+    slots.UnloadAll();
 }
 
 TEST_F(SoundPlayback, RecordsThatDescribeNoPlayablePcmAreRefused) {

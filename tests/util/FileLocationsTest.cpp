@@ -167,5 +167,54 @@ TEST_F(Locations, AnUnusableXdgFolderPrintsTheLineAndGoesOn) {
     }
 }
 
+// A save folder that is a symbolic link is followed only by a user who is
+// not root, and only into that user's own folder.
+TEST_F(Locations, ALinkedSaveFolderIsFollowedOnlyIntoTheUsersOwnFolder) {
+    const std::string target = Make("elsewhere/tsukimado");
+    const std::string link = root_ + "/linked";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    // The target belongs to a user other than root.
+    const uid_t me = ::geteuid();
+    uid_t owner = me;
+    if (me == 0) {
+        owner = 4242;
+        ASSERT_EQ(::chown(target.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    }
+    const std::string asRoot = "the folder is a symbolic link, not followed when run as root";
+    const struct {
+        const char* name;
+        std::string directory;
+        uid_t user;
+        std::string refusal;
+    } cases[] = {
+        {"plain folder as root", target, 0, ""},
+        {"link as root", link, 0, asRoot},
+        {"link as root, trailing slash", link + "/", 0, asRoot},
+        {"link to the user's own folder", link, owner, ""},
+        {"link to another user's folder", link, owner + 1, "the folder is a symbolic link to a folder of another user"},
+        {"missing folder", root_ + "/none", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FolderLinkRefusal(c.directory, c.user), c.refusal);
+    }
+
+    // A save through it as this process's user.
+    const SaveFolder perUser(link, 0644, true);
+    const std::string file = perUser.PathFor("Score.dat");
+    ::testing::internal::CaptureStderr();
+    const bool prepared = perUser.Prepare(file);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (me == 0) {
+        EXPECT_FALSE(prepared);
+        EXPECT_EQ(said, "tsukimado: cannot save " + file +
+                            ": the folder is a symbolic link, not followed when run as root\n");
+        EXPECT_FALSE(SaveFolder(link).Prepare(file, false));  // a removal is refused too
+    } else {
+        EXPECT_TRUE(prepared);
+        EXPECT_EQ(said, "");
+    }
+}
+
 }  // namespace
 }  // namespace tsukimado

@@ -54,6 +54,22 @@ TEST_F(MemoryLog, WritersTogetherStillReportOnce) {
     EXPECT_EQ(Text(), "tsukimado: cannot save /d/Score.dat: Permission denied\n");
 }
 
+TEST_F(MemoryLog, TheActionNamesWhatFailed) {
+    SaveFailureLog log(out_, "load sound");
+    EXPECT_TRUE(log.Report("/usr/share/tsukimado/Data/Sound03.mp3", "the file is empty"));
+    EXPECT_EQ(Text(), "tsukimado: cannot load sound /usr/share/tsukimado/Data/Sound03.mp3: the file is empty\n");
+}
+
+TEST(ReportOnce, EachTextOnceARun) {
+    ::testing::internal::CaptureStderr();
+    ReportOnce("a copy into an image failed: std::bad_alloc");
+    ReportOnce("a copy into an image failed: std::bad_alloc");
+    ReportOnce("a copy into an image failed: other");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "tsukimado: a copy into an image failed: std::bad_alloc\n"
+              "tsukimado: a copy into an image failed: other\n");
+}
+
 TEST(SystemErrorText, IsTheSystemsWording) {
     EXPECT_EQ(SystemErrorText(EACCES), "Permission denied");
     EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");

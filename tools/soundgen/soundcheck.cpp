@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     PcmData data;
-    if (!LoadSoundFile(argv[1], data) || data.samples.empty()) {
-        std::fprintf(stderr, "soundcheck: %s does not load\n", argv[1]);
+    std::string why = "it holds no samples";
+    if (!LoadSoundFile(argv[1], data, &why) || data.samples.empty()) {
+        std::fprintf(stderr, "soundcheck: %s does not load: %s\n", argv[1], why.c_str());
         return 1;
     }
     const WaveFormat format = data.Record();

@@ -61,8 +61,17 @@ pid_t Spawn(std::vector<std::string> args, int out_fd = -1, int err_fd = -1) {
     posix_spawn_file_actions_init(&actions);
     if (out_fd >= 0) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
     if (err_fd >= 0) posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
+    // The quit signals as a session would deliver them, whatever this runner ignores.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t quits;
+    sigemptyset(&quits);
+    for (int signal : {SIGHUP, SIGINT, SIGTERM}) sigaddset(&quits, signal);
+    posix_spawnattr_setsigdefault(&attributes, &quits);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ) != 0) pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
@@ -470,6 +479,15 @@ TEST_F(Game, TermOnTheTitleScreenEndsTheProgram) {
     Start();
     kill(pid, SIGTERM);
     ExpectEndsWithin6s();
+}
+
+// A hang-up (the terminal closed, the session gone) closes the same way,
+// through the close sequence and its pause.
+TEST_F(Game, HangUpOnTheTitleScreenClosesLikeTerm) {
+    WriteIni("NoWelcome");
+    Start();
+    kill(pid, SIGHUP);
+    ExpectEndsWithin1To6s();
 }
 
 // The caption's "ヘルプ" tooltip shows on the help button; a click there

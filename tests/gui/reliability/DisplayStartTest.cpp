@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -80,10 +81,12 @@ int RunToEnd(const std::vector<std::string>& env, std::string* printed) {
 std::string SocketPath(int display) { return "/tmp/.X11-unix/X" + std::to_string(display); }
 
 // A stand-in X server on a display number of its own: it drops the first
-// connection at once and passes every later one through to the real server.
+// connection at once (unless told otherwise) and passes every later one
+// through to the real server, until Cut breaks them all.
 class ResettingServer {
 public:
-    explicit ResettingServer(int realDisplay) : real_(SocketPath(realDisplay)) {
+    explicit ResettingServer(int realDisplay, bool dropFirst = true)
+        : real_(SocketPath(realDisplay)), drop_first_(dropFirst) {
         for (int n = 700; n < 800 && listener_ < 0; ++n) {
             struct stat st;
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
@@ -117,6 +120,9 @@ public:
     // While held, the passed connections carry nothing: the program waits
     // for the server's answer in the middle of opening the display.
     void Hold(bool on) { held_ = on; }
+    // Every connection through it ends, as when the server dies.
+    void Cut() { cut_ = true; }
+    long relayed() const { return relayed_; }
 
 private:
     void Accept() {
@@ -126,7 +132,7 @@ private:
                 if (client >= 0) ::close(client);
                 return;
             }
-            if (dropped_ == 0) {
+            if (drop_first_ && dropped_ == 0) {
                 ++dropped_;
                 ::close(client);
                 continue;
@@ -143,7 +149,7 @@ private:
         if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
             pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
             char buffer[65536];
-            while (!stop_ && ::poll(fds, 2, 100) >= 0) {
+            while (!stop_ && !cut_ && ::poll(fds, 2, 20) >= 0) {
                 if (held_) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                     continue;
@@ -153,6 +159,7 @@ private:
                     if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
                     const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
                     closed = n <= 0 || ::write(fds[1 - i].fd, buffer, static_cast<std::size_t>(n)) != n;
+                    if (!closed) relayed_ += n;
                 }
                 if (closed) break;
             }
@@ -162,6 +169,9 @@ private:
     }
 
     std::string real_;
+    bool drop_first_;
+    std::atomic<bool> cut_{false};
+    std::atomic<long> relayed_{0};
     int listener_ = -1;
     int display_ = -1;
     std::atomic<bool> stop_{false}, held_{false};
@@ -266,6 +276,79 @@ TEST(DisplayStart, ADisplayThatCannotBeOpenedPrintsOneLine) {
             EXPECT_NE(printed.find(c.reason), std::string::npos) << printed;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the program's window is mapped on the real server.
+bool WindowShows(pid_t pid) {
+    const std::string command = "xdotool search --onlyvisible --pid " + std::to_string(pid) + " 2>/dev/null";
+    std::FILE* out = ::popen(command.c_str(), "r");
+    if (!out) return false;
+    char line[64];
+    const bool any = std::fgets(line, sizeof line, out) != nullptr;
+    ::pclose(out);
+    return any;
+}
+
+// The display's connection breaking under a running game ends the program
+// through its own stop (GameThread first) with status 1 and one line, not
+// through the display library's exit from whichever thread met the break.
+TEST(DisplayLoss, ABrokenConnectionEndsTheProgramThroughItsOwnStop) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_TRUE(display && display[0] == ':');
+    char data[] = "/tmp/tsukimado-display-XXXXXX";
+    ASSERT_NE(::mkdtemp(data), nullptr);
+    const std::string dataDir = data;
+    ::close(::open((dataDir + "/startup.ini").c_str(), O_WRONLY | O_CREAT, 0644));
+    // Broken at the title with its music, and in the middle of a demo match
+    // (GameThread drawing and waiting).
+    for (const char* mode : {"title", "--demo"}) {
+        SCOPED_TRACE(mode);
+        ResettingServer server(std::atoi(display + 1), false);
+        ASSERT_GE(server.display(), 0);
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        std::vector<std::string> args = {TSUKIMADO_EXE, "--data-dir", dataDir, "--seed", "7"};
+        if (std::string(mode) == "--demo") args.push_back(mode);
+        const pid_t pid = Spawn(args, {"DISPLAY=:" + std::to_string(server.display()), "-WAYLAND_DISPLAY",
+                                       "SDL_AUDIODRIVER=dummy"}, fds[1]);
+        ::close(fds[1]);
+        ASSERT_GT(pid, 0);
+        // Its window shows on the real server; the demo then plays on, its
+        // drawing passing through (its pixels go by shared memory: only the
+        // requests count here).
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (Clock::now() < deadline && !WindowShows(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WindowShows(pid));
+        const long shown = server.relayed();
+        if (std::string(mode) == "--demo")
+            while (Clock::now() < deadline && server.relayed() - shown < 20'000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        server.Cut();
+        std::string printed;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) printed.append(buffer, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << printed;
+        // Our one line, and (under the sanitizers) no report after it.
+        const std::string line = "tsukimado: the connection to the display was lost\n";
+        EXPECT_EQ(printed.substr(0, line.size()), line);
+        EXPECT_EQ(printed.find("tsukimado:", 1), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("ERROR:"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("runtime error"), std::string::npos) << printed;
+        if (std::getenv("ASAN_OPTIONS") == nullptr) {
+            EXPECT_EQ(printed, line);
+        }
+    }
+    ::unlink((dataDir + "/startup.ini").c_str());
+    ::rmdir(dataDir.c_str());
 }
 
 }  // namespace
