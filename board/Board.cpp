@@ -197,7 +197,7 @@ void Board::ReplaceFailedScript() {
     RemoveAllButtons();
     DropSavedAreas();
     hold_.store(false, std::memory_order_release);
-    HoldBlink(false);
+    ReleaseAnswered();
     choosing_.store(false, std::memory_order_release);
     suggestion_.store(0, std::memory_order_release);
     pressed_.Clear();
