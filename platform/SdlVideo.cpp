@@ -164,9 +164,22 @@ void HandleHangUpAsTerm() {
     ::sigaction(SIGHUP, &action, nullptr);
 }
 
+// A peer that closes a socket while we write to it (an X server that drops
+// connections as it resets) makes the write fail, which the connection's
+// opener reports and we try again, instead of ending the process by SIGPIPE.
+void IgnoreBrokenPipes() {
+    struct sigaction old{};
+    if (::sigaction(SIGPIPE, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    struct sigaction action{};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGPIPE, &action, nullptr);
+}
+
 }  // namespace
 
 bool Init(std::uint32_t* wake_event, std::string* error) {
+    IgnoreBrokenPipes();
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

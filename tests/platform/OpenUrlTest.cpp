@@ -2,6 +2,7 @@
 // and leaves no zombie.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,6 +79,23 @@ TEST_F(OpenUrlTest, OnlyWebAddressesAreOpened) {
     }
     EXPECT_TRUE(OpenUrl("http://example.org/"));
     EXPECT_EQ(WaitForArgs(), "http://example.org/\n");
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// We ignore SIGPIPE; what we start gets the usual one.
+TEST_F(OpenUrlTest, TheStartedProgramGetsTheUsualBrokenPipeSignal) {
+    struct sigaction ignore{}, old{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &old);
+    const std::string script = dir_ + "/ignored.sh";
+    std::ofstream(script) << "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/self/status > \"" << dir_
+                          << "/args.tmp\"\nmv \"" << dir_ << "/args.tmp\" \"" << dir_ << "/args\"\n";
+    chmod(script.c_str(), 0755);
+    const char* argv[] = {script.c_str(), nullptr};
+    ASSERT_TRUE(SpawnDetached(argv));
+    const unsigned long ignored = std::stoul(WaitForArgs(), nullptr, 16);
+    EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0ul);
+    sigaction(SIGPIPE, &old, nullptr);
     EXPECT_TRUE(NoChildLeft());
 }
 

@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -210,6 +211,13 @@ TEST(DisplayStart, AConnectionDroppedByAResettingServerIsTriedAgain) {
     EXPECT_EQ(server.dropped(), 1);
     EXPECT_GE(server.passed(), 2);
     if (!ended) {
+        // A server that drops the connection while the program writes to it
+        // fails the write: SIGPIPE, which would end the program, is ignored.
+        std::ifstream statusFile("/proc/" + std::to_string(pid) + "/status");
+        unsigned long ignored = 0;
+        for (std::string line; std::getline(statusFile, line);)
+            if (line.rfind("SigIgn:", 0) == 0) ignored = std::stoul(line.substr(7), nullptr, 16);
+        EXPECT_NE(ignored & (1ul << (SIGPIPE - 1)), 0ul) << "SIGPIPE is not ignored";
         ::kill(pid, SIGTERM);
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
