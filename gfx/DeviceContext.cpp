@@ -6,6 +6,7 @@
 
 #include "gfx/Raster.h"
 #include "gfx/Screen.h"
+#include "util/Utf8.h"
 
 namespace tsukimado {
 namespace {
