@@ -1,6 +1,8 @@
 #include "app/CaptionBar.h"
 
+#include "gfx/DibImage.h"
 #include "platform/Platform.h"
+#include "res/ResourceIds.h"
 
 namespace tsukimado {
 
@@ -30,7 +32,8 @@ int CaptionHitTest(const CaptionLayout& l, Point p, int fallback) {
 void PaintCaption(CDC& dc, int w, int h, bool active, std::string_view text) {
     const CaptionLayout l = ComputeCaptionLayout(w);
     const CaptionButtonFace buttons[] = {{l.close, 0}, {l.maximise, 1}, {l.minimise, 2}, {l.help, 3}};
-    PaintCaptionBar(dc, w, h, active, text, buttons);
+    DibImage icon(nullptr, kCaptionIconBitmap, -1), faces(nullptr, kCaptionButtonsBitmap, -1);
+    PaintCaptionBar(dc, w, h, active, text, buttons, {icon, faces});
 }
 
 }  // namespace tsukimado

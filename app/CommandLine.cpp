@@ -100,8 +100,8 @@ std::string UsageText(const std::string& program) {
            "                  (default: beside a portable copy, else the XDG folders)\n"
            "  --lang ja|en    play the Japanese or the English edition\n"
            "                  (default: Japanese when the locale is ja*, else English)\n"
-           "  --seed N        deal from seed N (0 to 4294967295) instead of the time,\n"
-           "                  so the same clicks replay the same match\n"
+           "  --seed N        seed the cards with N (0 to 4294967295) instead of the time\n"
+           "                  (the waits and pointer moves still move the generator)\n"
            "  --demo          the computer plays your seat, match after match;\n"
            "                  no ranking is written\n"
 

@@ -10,7 +10,7 @@
 #include "games/TitleScript.h"
 #include "gfx/Screen.h"
 #include "platform/PopupMenu.h"
-#include "score/RankingScreen.h"
+#include "games/RankingScreen.h"
 #include "sound/SoundDevice.h"
 #include "util/Clock.h"
 #include "util/Language.h"

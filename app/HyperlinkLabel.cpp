@@ -51,7 +51,7 @@ bool CHyperlinkLabel::SetLink(bool on) {
     return true;
 }
 
-bool CHyperlinkLabel::OnSetCursor(Window& under, int hitCode) {
+bool CHyperlinkLabel::OnSetCursor(Window& under, int) {
     if (!link_ || &under != this) return false;
     SetCursor(LinkHandCursor());
     return true;

@@ -54,15 +54,15 @@ class BoardListener {
 public:
     virtual ~BoardListener() = default;
     // After WaitChoice has cleared the pressed record, before its first slice.
-    virtual void OnWaitChoiceStarted(int mask, int timeoutMs) {}
+    virtual void OnWaitChoiceStarted(int /*mask*/, int /*timeoutMs*/) {}
     // After WaitChoice has moved the pointer to where it is (at its start and
     // at its end).
     virtual void OnPointerNudged() {}
     // Each card shown by DrawCard, DrawCardInverted (flip: 0) and by the
     // flips (flip: 1), before it is drawn.
-    virtual void OnDrawCard(int x, int y, int index, bool inverted, bool flip) {}
+    virtual void OnDrawCard(int /*x*/, int /*y*/, int /*index*/, bool /*inverted*/, bool /*flip*/) {}
     // Each DrawText (small: DrawSmallText) with a valid colour, as drawn.
-    virtual void OnDrawText(int x, int y, std::string_view text, int colour, bool small) {}
+    virtual void OnDrawText(int /*x*/, int /*y*/, std::string_view /*text*/, int /*colour*/, bool /*small*/) {}
 };
 
 struct BoardConfig {

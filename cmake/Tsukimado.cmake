@@ -1,6 +1,6 @@
 # Shared helpers for the folder CMakeLists.
 
-set(TSUKIMADO_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+set(TSUKIMADO_WARNINGS -Wall -Wextra -Wpedantic)
 
 # tsukimado_export_folder(<target> <folder> [PRIVATE] [WHOLE])
 # Headers are included by their path from the top, "folder/Header.h". Each

@@ -61,6 +61,9 @@ inline constexpr int kShapeFill = 2;
 
 // How long a notice between computer players stays without a click.
 inline constexpr int kSelfAdvanceMs = 3000;
+// The pause after the cards are dealt, and after the computer players stake.
+inline constexpr int kDealtCardsPauseMs = 3000;
+inline constexpr int kComputerStakesPauseMs = 2000;
 // Seconds the human may raise a stake.
 inline constexpr int kRaiseOfferSeconds = 10;
 

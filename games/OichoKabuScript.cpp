@@ -14,8 +14,6 @@ using namespace oichokabu;
 
 namespace {
 
-constexpr int kDealtCardsPauseMs = 3000;
-constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kAnnouncementMs = 2000;
 constexpr int kArrowBlinkMs = 500;
 

@@ -6,8 +6,6 @@ using namespace seated;
 
 namespace {
 
-constexpr int kDealtCardsPauseMs = 3000;
-constexpr int kComputerStakesPauseMs = 2000;
 constexpr int kStakeStepMs = 500;
 
 }  // namespace

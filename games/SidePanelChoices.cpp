@@ -1,6 +1,7 @@
 #include "games/SidePanelChoices.h"
 
-#include "games/CardGameScript.h"
+#include "games/TableLayout.h"
+#include "script/ButtonKinds.h"
 
 namespace tsukimado {
 

@@ -4,7 +4,6 @@
 #include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/Screen.h"
-#include "res/ResourceIds.h"
 
 namespace tsukimado {
 
@@ -23,10 +22,9 @@ CaptionColours CaptionColoursFor(bool active) {
 }
 
 void PaintCaptionBar(CDC& dc, int w, int h, bool active, std::string_view text,
-                     std::span<const CaptionButtonFace> buttons) {
-    DibImage icon, faces;
-    icon.LoadResourceBitmap(kCaptionIconBitmap, -1);
-    faces.LoadResourceBitmap(kCaptionButtonsBitmap, -1);
+                     std::span<const CaptionButtonFace> buttons, const CaptionPictures& pictures) {
+    DibImage& icon = pictures.icon;
+    DibImage& faces = pictures.buttons;
     const CaptionColours c = CaptionColoursFor(active);
     constexpr int bar = kCaptionBarHeight, frame = kCaptionFrameWidth;
 

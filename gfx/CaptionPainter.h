@@ -11,6 +11,7 @@
 namespace tsukimado {
 
 class CDC;
+class DibImage;
 
 inline constexpr int kCaptionBarHeight = 24;
 inline constexpr int kCaptionFrameWidth = 2;
@@ -28,9 +29,17 @@ struct CaptionButtonFace {
     int face;
 };
 
+// The window's own pictures: the icon (active face above the inactive one)
+// and the button faces (a row of faces, the active row above the inactive).
+// An image that did not load is left out.
+struct CaptionPictures {
+    DibImage& icon;
+    DibImage& buttons;
+};
+
 // Paints the frame and the bar of a width x height window onto dc (window
 // coordinates).
 void PaintCaptionBar(CDC& dc, int width, int height, bool active, std::string_view text,
-                     std::span<const CaptionButtonFace> buttons);
+                     std::span<const CaptionButtonFace> buttons, const CaptionPictures& pictures);
 
 }  // namespace tsukimado

@@ -6,6 +6,7 @@
 
 #include "gfx/Raster.h"
 #include "gfx/Screen.h"
+#include "util/Utf8.h"
 
 namespace tsukimado {
 namespace {
@@ -505,11 +506,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF c) {
 
 BOOL CDC::SetPixelV(int x, int y, COLORREF c) { return SetPixel(x, y, c) != CLR_INVALID; }
 
-void CDC::FillSolidRect(int x, int y, int w, int h, COLORREF c) {
-    SetBkColor(c);
-    Rect r{x, y, x + w, y + h};
-    ExtTextOut(0, 0, ETO_OPAQUE, &r, {});
-}
+void CDC::FillSolidRect(int x, int y, int w, int h, COLORREF c) { FillSolidRect(Rect{x, y, x + w, y + h}, c); }
 
 void CDC::FillSolidRect(const Rect& r, COLORREF c) {
     SetBkColor(c);
@@ -693,40 +690,45 @@ BOOL CDC::PolyPolygon(const Point* points, const int* counts, int polygons) {
     return 1;
 }
 
-BOOL CDC::Rectangle(int l, int t, int r, int b) {
-    if (!m_hDC) return 0;
-    Op op(m_hDC);
-    DcState& s = m_hDC->state;
+namespace {
+
+// A shape inside a box: makeSpan(box, pen) gives the function of PaintShape
+// that spans each row (device coordinates); the brush fills it and the pen,
+// unless it is the null pen, outlines it.
+template <typename MakeSpan>
+BOOL PaintBoxShape(HDC h, int l, int t, int r, int b, MakeSpan makeSpan) {
+    if (!h) return 0;
+    Op op(h);
+    const DcState& s = h->state;
     Bitmap* bm = TargetOf(s);
     if (!bm) return 0;
     Rect box = Normalised(l, t, r, b).Offset(s.origin.x, s.origin.y);
     const bool pen = s.penStyle != PS_NULL;
-    if (!pen) box = {box.left, box.top, box.right - 1, box.bottom - 1};
-    const int w = pen ? s.penWidth : 0;
-    PaintShape(
-        *bm, Visible(s, *bm), box,
-        [&](int y, int shrink, int* a, int* e) {
+    const auto span = makeSpan(box, pen);
+    PaintShape(*bm, Visible(s, *bm), box, span, !s.brushHollow, bm->RawFromColour(s.brushColour), pen,
+               pen ? s.penWidth : 0, bm->RawFromColour(s.penColour), op);
+    return 1;
+}
+
+}  // namespace
+
+BOOL CDC::Rectangle(int l, int t, int r, int b) {
+    return PaintBoxShape(m_hDC, l, t, r, b, [](Rect& box, bool pen) {
+        // Without a pen the right and bottom edges stay unpainted.
+        if (!pen) box = {box.left, box.top, box.right - 1, box.bottom - 1};
+        return [&box](int y, int shrink, int* a, int* e) {
             if (y < box.top + shrink || y >= box.bottom - shrink) return false;
             *a = box.left + shrink;
             *e = box.right - shrink;
             return true;
-        },
-        !s.brushHollow, bm->RawFromColour(s.brushColour), pen, w, bm->RawFromColour(s.penColour), op);
-    return 1;
+        };
+    });
 }
 
 BOOL CDC::RoundRect(int l, int t, int r, int b, int cw, int ch) {
-    if (!m_hDC) return 0;
-    Op op(m_hDC);
-    DcState& s = m_hDC->state;
-    Bitmap* bm = TargetOf(s);
-    if (!bm) return 0;
-    Rect box = Normalised(l, t, r, b).Offset(s.origin.x, s.origin.y);
-    const bool pen = s.penStyle != PS_NULL;
-    const double rx0 = std::min(std::abs(cw), box.Width()) / 2.0, ry0 = std::min(std::abs(ch), box.Height()) / 2.0;
-    PaintShape(
-        *bm, Visible(s, *bm), box,
-        [&](int y, int shrink, int* a, int* e) {
+    return PaintBoxShape(m_hDC, l, t, r, b, [cw, ch](const Rect& box, bool) {
+        const double rx0 = std::min(std::abs(cw), box.Width()) / 2.0, ry0 = std::min(std::abs(ch), box.Height()) / 2.0;
+        return [box, rx0, ry0](int y, int shrink, int* a, int* e) {
             double left = box.left + shrink, right = box.right - shrink, top = box.top + shrink,
                    bottom = box.bottom - shrink;
             double rx = rx0 - shrink, ry = ry0 - shrink;
@@ -742,24 +744,14 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int cw, int ch) {
             *a = static_cast<int>(std::lround(left + inset));
             *e = static_cast<int>(std::lround(right - inset));
             return *e > *a;
-        },
-        !s.brushHollow, bm->RawFromColour(s.brushColour), pen, pen ? s.penWidth : 0, bm->RawFromColour(s.penColour),
-        op);
-    return 1;
+        };
+    });
 }
 
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
-    if (!m_hDC) return 0;
-    Op op(m_hDC);
-    DcState& s = m_hDC->state;
-    Bitmap* bm = TargetOf(s);
-    if (!bm) return 0;
-    Rect box = Normalised(l, t, r, b).Offset(s.origin.x, s.origin.y);
-    const bool pen = s.penStyle != PS_NULL;
-    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    PaintShape(
-        *bm, Visible(s, *bm), box,
-        [&](int y, int shrink, int* a, int* e) {
+    return PaintBoxShape(m_hDC, l, t, r, b, [](const Rect& box, bool) {
+        const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+        return [box, cx, cy](int y, int shrink, int* a, int* e) {
             double rx = box.Width() / 2.0 - shrink, ry = box.Height() / 2.0 - shrink;
             if (rx <= 0 || ry <= 0) return false;
             double dy = (y + 0.5 - cy) / ry;
@@ -768,10 +760,8 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
             *a = static_cast<int>(std::lround(cx - half));
             *e = static_cast<int>(std::lround(cx + half));
             return *e > *a;
-        },
-        !s.brushHollow, bm->RawFromColour(s.brushColour), pen, pen ? s.penWidth : 0, bm->RawFromColour(s.penColour),
-        op);
-    return 1;
+        };
+    });
 }
 
 namespace {

@@ -1113,19 +1113,8 @@ void DibImage::EndDraw() {
 
 // --- drawing operations ------------------------------------------------------------
 
-COLORREF DibImage::SetTextColor(COLORREF c) { return WithDC([&](DibDC& dc) { return dc.SetTextColor(c); }, 0u); }
-COLORREF DibImage::GetTextColor() { return WithDC([&](DibDC& dc) { return dc.GetTextColor(); }, 0u); }
-COLORREF DibImage::SetBkColor(COLORREF c) { return WithDC([&](DibDC& dc) { return dc.SetBkColor(c); }, 0u); }
-COLORREF DibImage::GetBkColor() { return WithDC([&](DibDC& dc) { return dc.GetBkColor(); }, 0u); }
-int DibImage::SetBkMode(int mode) { return WithDC([&](DibDC& dc) { return dc.SetBkMode(mode); }, 2); }
-int DibImage::GetBkMode() { return WithDC([&](DibDC& dc) { return dc.GetBkMode(); }, 0); }
-int DibImage::SetMapMode(int mode) { return WithDC([&](DibDC& dc) { return dc.SetMapMode(mode); }, 2); }
-int DibImage::GetMapMode() { return WithDC([&](DibDC& dc) { return dc.GetMapMode(); }, 0); }
-int DibImage::SetPolyFillMode(int mode) { return WithDC([&](DibDC& dc) { return dc.SetPolyFillMode(mode); }, 0); }
-int DibImage::GetPolyFillMode() { return WithDC([&](DibDC& dc) { return dc.GetPolyFillMode(); }, 0); }
-
-BOOL DibImage::TextOut(int x, int y, std::string_view text) {
-    return WithDC([&](DibDC& dc) { return dc.TextOut(x, y, text); }, 0);
+void DibImage::InFrame(void* body, void (*run)(void*, DibDC&)) {
+    WithDC([&](DibDC& dc) { run(body, dc); return 0; }, 0);
 }
 
 BOOL DibImage::TextOut(int x, int y, const char* text, int count) {
@@ -1145,10 +1134,6 @@ void DibImage::TextOutWithFont(int x, int y, const char* text, int count, int co
                                std::string_view face) {
     if (!text || count < 0) return;
     TextOutWithFont(x, y, std::string_view(text, static_cast<std::size_t>(count)), colour, tenths, face);
-}
-
-int DibImage::DrawTextBox(std::string_view text, Rect* rect, unsigned format) {
-    return WithDC([&](DibDC& dc) { return dc.DrawText(text, rect, format); }, 0);
 }
 
 int DibImage::DrawTextBox(const char* text, int count, Rect* rect, unsigned format) {
@@ -1175,43 +1160,6 @@ int DibImage::DrawTextBoxWithFont(const char* text, int count, Rect* rect, unsig
 
 void DibImage::MeasureTextWithFont(Rect* rect, std::string_view text, int tenths, std::string_view face) {
     DrawTextBoxWithFont(text, rect, DT_CALCRECT | DT_EXTERNALLEADING | DT_EXPANDTABS, 0, tenths, face);
-}
-
-COLORREF DibImage::GetPixel(int x, int y) { return WithDC([&](DibDC& dc) { return dc.GetPixel(x, y); }, 0u); }
-COLORREF DibImage::SetPixel(int x, int y, COLORREF c) {
-    return WithDC([&](DibDC& dc) { return dc.SetPixel(x, y, c); }, 0u);
-}
-BOOL DibImage::SetPixelV(int x, int y, COLORREF c) { return WithDC([&](DibDC& dc) { return dc.SetPixelV(x, y, c); }, 0); }
-
-void DibImage::FillSolidRect(int x, int y, int w, int h, COLORREF c) {
-    WithDC([&](DibDC& dc) { dc.FillSolidRect(x, y, w, h, c); return 0; }, 0);
-}
-
-void DibImage::FillSolidRect(const Rect& r, COLORREF c) {
-    WithDC([&](DibDC& dc) { dc.FillSolidRect(r, c); return 0; }, 0);
-}
-
-BOOL DibImage::Polygon(const Point* points, int count) {
-    return WithDC([&](DibDC& dc) { return dc.Polygon(points, count); }, 0);
-}
-BOOL DibImage::Polyline(const Point* points, int count) {
-    return WithDC([&](DibDC& dc) { return dc.Polyline(points, count); }, 0);
-}
-BOOL DibImage::PolyPolygon(const Point* points, const int* counts, int polygons) {
-    return WithDC([&](DibDC& dc) { return dc.PolyPolygon(points, counts, polygons); }, 0);
-}
-BOOL DibImage::Ellipse(int l, int t, int r, int b) { return WithDC([&](DibDC& dc) { return dc.Ellipse(l, t, r, b); }, 0); }
-BOOL DibImage::Rectangle(int l, int t, int r, int b) {
-    return WithDC([&](DibDC& dc) { return dc.Rectangle(l, t, r, b); }, 0);
-}
-BOOL DibImage::RoundRect(int l, int t, int r, int b, int cw, int ch) {
-    return WithDC([&](DibDC& dc) { return dc.RoundRect(l, t, r, b, cw, ch); }, 0);
-}
-BOOL DibImage::Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
-    return WithDC([&](DibDC& dc) { return dc.Chord(l, t, r, b, x1, y1, x2, y2); }, 0);
-}
-BOOL DibImage::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
-    return WithDC([&](DibDC& dc) { return dc.Pie(l, t, r, b, x1, y1, x2, y2); }, 0);
 }
 
 BOOL DibImage::DrawIcon(int x, int y, DibImage* icon) {
@@ -1281,23 +1229,5 @@ void DibImage::GlyphTextBold(int x, int y, std::string_view text, int colour, in
 void DibImage::GlyphTextBoldPlain(int x, int y, std::string_view text, int colour, int tenths, std::string_view face) {
     FontText(x, y, text, colour, tenths, face, FW_BOLD);
 }
-
-CGdiObject* DibImage::SelectObject(CGdiObject* object) {
-    return WithDC([&](DibDC& dc) { return dc.SelectObject(object); }, static_cast<CGdiObject*>(nullptr));
-}
-CBitmap* DibImage::SelectBitmap(CBitmap* bitmap) {
-    return WithDC([&](DibDC& dc) { return dc.SelectBitmap(bitmap); }, static_cast<CBitmap*>(nullptr));
-}
-CFont* DibImage::SelectFont(CFont* font) {
-    return WithDC([&](DibDC& dc) { return dc.SelectFont(font); }, static_cast<CFont*>(nullptr));
-}
-CBrush* DibImage::SelectBrush(CBrush* brush) {
-    return WithDC([&](DibDC& dc) { return dc.SelectBrush(brush); }, static_cast<CBrush*>(nullptr));
-}
-CPen* DibImage::SelectPen(CPen* pen) {
-    return WithDC([&](DibDC& dc) { return dc.SelectPen(pen); }, static_cast<CPen*>(nullptr));
-}
-Point DibImage::MoveTo(int x, int y) { return WithDC([&](DibDC& dc) { return dc.MoveTo(x, y); }, Point{}); }
-BOOL DibImage::LineTo(int x, int y) { return WithDC([&](DibDC& dc) { return dc.LineTo(x, y); }, 0); }
 
 }  // namespace tsukimado

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "gfx/Bitmap.h"
@@ -198,54 +200,64 @@ public:
     void EndDraw();
 
     // --- drawing operations (each under the lock, through a DibDC) ---------
-    COLORREF SetTextColor(COLORREF c);
-    COLORREF GetTextColor();
-    COLORREF SetBkColor(COLORREF c);
-    COLORREF GetBkColor();
-    int SetBkMode(int mode);
-    int GetBkMode();
-    int SetMapMode(int mode);
-    int GetMapMode();
-    int SetPolyFillMode(int mode);
-    int GetPolyFillMode();
+    // These are the device context's calls of the same name, with every form
+    // CDC gives them (coordinates, a point or a rectangle), run in the frame
+    // of one operation (see Forward); only DrawTextBox has a name of its own.
+#define TSUKIMADO_DRAWING_CALL_AS(Name, Call, ...)                                        \
+    template <typename... A>                                                             \
+    auto Name(A&&... args) -> decltype(std::declval<DibDC&>().Call(std::forward<A>(args)...)) { \
+        return Forward([&](DibDC& dc) { return dc.Call(std::forward<A>(args)...); } __VA_OPT__(, ) __VA_ARGS__); \
+    }
+#define TSUKIMADO_DRAWING_CALL(Name) TSUKIMADO_DRAWING_CALL_AS(Name, Name)
+    TSUKIMADO_DRAWING_CALL(SetTextColor)
+    TSUKIMADO_DRAWING_CALL(GetTextColor)
+    TSUKIMADO_DRAWING_CALL(SetBkColor)
+    TSUKIMADO_DRAWING_CALL(GetBkColor)
+    TSUKIMADO_DRAWING_CALL_AS(SetBkMode, SetBkMode, 2)
+    TSUKIMADO_DRAWING_CALL(GetBkMode)
+    TSUKIMADO_DRAWING_CALL_AS(SetMapMode, SetMapMode, 2)
+    TSUKIMADO_DRAWING_CALL(GetMapMode)
+    TSUKIMADO_DRAWING_CALL(SetPolyFillMode)
+    TSUKIMADO_DRAWING_CALL(GetPolyFillMode)
+    TSUKIMADO_DRAWING_CALL(TextOut)
+    TSUKIMADO_DRAWING_CALL_AS(DrawTextBox, DrawText)
+    TSUKIMADO_DRAWING_CALL(GetPixel)
+    TSUKIMADO_DRAWING_CALL(SetPixel)
+    TSUKIMADO_DRAWING_CALL(SetPixelV)
+    TSUKIMADO_DRAWING_CALL(FillSolidRect)
+    TSUKIMADO_DRAWING_CALL(Polygon)
+    TSUKIMADO_DRAWING_CALL(Polyline)
+    TSUKIMADO_DRAWING_CALL(PolyPolygon)
+    TSUKIMADO_DRAWING_CALL(Ellipse)
+    TSUKIMADO_DRAWING_CALL(Rectangle)
+    TSUKIMADO_DRAWING_CALL(RoundRect)
+    TSUKIMADO_DRAWING_CALL(Chord)
+    TSUKIMADO_DRAWING_CALL(Pie)
+    TSUKIMADO_DRAWING_CALL(MoveTo)
+    TSUKIMADO_DRAWING_CALL(LineTo)
+    TSUKIMADO_DRAWING_CALL(SelectObject)  // not remembered
+    TSUKIMADO_DRAWING_CALL(SelectBitmap)  // the four remembered selections of DibDC
+    TSUKIMADO_DRAWING_CALL(SelectFont)
+    TSUKIMADO_DRAWING_CALL(SelectBrush)
+    TSUKIMADO_DRAWING_CALL(SelectPen)
+#undef TSUKIMADO_DRAWING_CALL
+#undef TSUKIMADO_DRAWING_CALL_AS
 
-    BOOL TextOut(int x, int y, std::string_view text);
+    // The forms of a text and its byte count (a negative count: up to the
+    // terminating zero, for DrawTextBox).
     BOOL TextOut(int x, int y, const char* text, int count);
+    int DrawTextBox(const char* text, int count, Rect* rect, unsigned format);
+
     // An empty face keeps the current font, colour -1 the current colour;
     // the background mode becomes transparent.
     void TextOutWithFont(int x, int y, std::string_view text, int colour, int tenths, std::string_view face);
     void TextOutWithFont(int x, int y, const char* text, int count, int colour, int tenths, std::string_view face);
-    int DrawTextBox(std::string_view text, Rect* rect, unsigned format);
-    int DrawTextBox(const char* text, int count, Rect* rect, unsigned format);
     int DrawTextBoxWithFont(std::string_view text, Rect* rect, unsigned format, int colour, int tenths,
                             std::string_view face);
     int DrawTextBoxWithFont(const char* text, int count, Rect* rect, unsigned format, int colour, int tenths,
                             std::string_view face);
     // Draws nothing; rect becomes the extent of the text.
     void MeasureTextWithFont(Rect* rect, std::string_view text, int tenths, std::string_view face);
-
-    COLORREF GetPixel(int x, int y);
-    COLORREF GetPixel(Point p) { return GetPixel(p.x, p.y); }
-    COLORREF SetPixel(int x, int y, COLORREF c);
-    COLORREF SetPixel(Point p, COLORREF c) { return SetPixel(p.x, p.y, c); }
-    BOOL SetPixelV(int x, int y, COLORREF c);
-    BOOL SetPixelV(Point p, COLORREF c) { return SetPixelV(p.x, p.y, c); }
-    void FillSolidRect(int x, int y, int w, int h, COLORREF c);
-    void FillSolidRect(const Rect& r, COLORREF c);
-
-    BOOL Polygon(const Point* points, int count);
-    BOOL Polyline(const Point* points, int count);
-    BOOL PolyPolygon(const Point* points, const int* counts, int polygons);
-    BOOL Ellipse(int l, int t, int r, int b);
-    BOOL Ellipse(const Rect& rc) { return Ellipse(rc.left, rc.top, rc.right, rc.bottom); }
-    BOOL Rectangle(int l, int t, int r, int b);
-    BOOL Rectangle(const Rect& rc) { return Rectangle(rc.left, rc.top, rc.right, rc.bottom); }
-    BOOL RoundRect(int l, int t, int r, int b, int cw, int ch);
-    BOOL RoundRect(const Rect& rc, Point corner) { return RoundRect(rc.left, rc.top, rc.right, rc.bottom, corner.x, corner.y); }
-    BOOL Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
-    BOOL Chord(const Rect& rc, Point a, Point b) { return Chord(rc.left, rc.top, rc.right, rc.bottom, a.x, a.y, b.x, b.y); }
-    BOOL Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2);
-    BOOL Pie(const Rect& rc, Point a, Point b) { return Pie(rc.left, rc.top, rc.right, rc.bottom, a.x, a.y, b.x, b.y); }
 
     // Draws an image with its colour key (an icon) at (x, y).
     BOOL DrawIcon(int x, int y, DibImage* icon);
@@ -267,16 +279,6 @@ public:
     void GlyphTextBold(int x, int y, std::string_view text, int colour, int tenths, std::string_view face);
     void GlyphTextBoldPlain(int x, int y, std::string_view text, int colour, int tenths, std::string_view face);
 
-    CGdiObject* SelectObject(CGdiObject* object);
-    CBitmap* SelectBitmap(CBitmap* bitmap);
-    CFont* SelectFont(CFont* font);
-    CBrush* SelectBrush(CBrush* brush);
-    CPen* SelectPen(CPen* pen);
-    Point MoveTo(int x, int y);
-    Point MoveTo(Point p) { return MoveTo(p.x, p.y); }
-    BOOL LineTo(int x, int y);
-    BOOL LineTo(Point p) { return LineTo(p.x, p.y); }
-
 private:
     void ResetFields();
     void BuildPalette();
@@ -290,6 +292,26 @@ private:
 
     template <typename F>
     auto WithDC(F&& body, decltype(body(std::declval<DibDC&>())) failure);
+    // The frame of one drawing operation (the lock, a DibDC borrowed or made,
+    // both given back) around call; an operation that fails inside it returns
+    // failure (0 unless given).
+    template <typename Call, typename... Failure>
+    auto Forward(Call call, Failure... failure) {
+        using R = decltype(call(std::declval<DibDC&>()));
+        if constexpr (std::is_void_v<R>) {
+            InFrame(call);
+        } else {
+            R result{failure...};
+            auto keep = [&](DibDC& dc) { result = call(dc); };
+            InFrame(keep);
+            return result;
+        }
+    }
+    template <typename Body>
+    void InFrame(Body& body) {
+        InFrame(&body, [](void* b, DibDC& dc) { (*static_cast<Body*>(b))(dc); });
+    }
+    void InFrame(void* body, void (*run)(void*, DibDC&));
 
     int colourCount_ = 0;
     int height_ = 0;

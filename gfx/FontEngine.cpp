@@ -18,33 +18,9 @@
 
 #include "gfx/GdiObjects.h"
 #include "util/Language.h"
+#include "util/Utf8.h"
 
 namespace tsukimado {
-
-char32_t DecodeUtf8(std::string_view s, std::size_t& pos) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    unsigned char c = byte(pos);
-    if (c < 0x80) {
-        ++pos;
-        return c;
-    }
-    int len = (c >= 0xF0 && c < 0xF8) ? 4 : (c >= 0xE0) && c < 0xF0 ? 3 : (c >= 0xC2 && c < 0xE0) ? 2 : 0;
-    if (len == 0 || pos + len > s.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    char32_t cp = c & (0xFF >> (len + 1));
-    for (int i = 1; i < len; ++i) {
-        unsigned char d = byte(pos + i);
-        if ((d & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (d & 0x3F);
-    }
-    pos += len;
-    return cp;
-}
 
 namespace {
 

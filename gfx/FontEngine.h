@@ -53,8 +53,4 @@ public:
                           const Rect& clip, int tabWidth = 0) const = 0;
 };
 
-// Decodes one UTF-8 code point at pos (advancing pos); malformed bytes give
-// U+FFFD and advance by one.
-char32_t DecodeUtf8(std::string_view s, std::size_t& pos);
-
 }  // namespace tsukimado

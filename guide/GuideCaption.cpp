@@ -1,6 +1,8 @@
 #include "guide/GuideCaption.h"
 
+#include "gfx/DibImage.h"
 #include "platform/Platform.h"
+#include "res/ResourceIds.h"
 
 namespace tsukimado {
 
@@ -14,7 +16,8 @@ int GuideCaptionHitTest(int width, Point p, int fallback) {
 
 void PaintGuideCaption(CDC& dc, int w, int h, bool active, std::string_view text) {
     const CaptionButtonFace close[] = {{GuideCloseButton(w), 0}};
-    PaintCaptionBar(dc, w, h, active, text, close);
+    DibImage icon(nullptr, kCaptionIconBitmap, -1), faces(nullptr, kCaptionButtonsBitmap, -1);
+    PaintCaptionBar(dc, w, h, active, text, close, {icon, faces});
 }
 
 }  // namespace tsukimado

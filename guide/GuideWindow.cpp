@@ -206,7 +206,7 @@ bool GuideWindow::OverHotSpot(Point p) const {
     return links_.Find(p.x, p.y) != nullptr;
 }
 
-bool GuideWindow::OnSetCursor(Window& under, int hitCode) {
+bool GuideWindow::OnSetCursor(Window&, int hitCode) {
     const bool hand = hitCode == HTCLIENT && OverHotSpot(ScreenToClient(GetCursorPos()));
     SetCursor(hand ? hand_ : Cursor::Arrow());
     return true;

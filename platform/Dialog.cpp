@@ -90,9 +90,9 @@ void CDialog::OnLButtonUp(Point client) {
     if (CloseBoxRect().Contains(client.x, client.y)) OnCancel();
 }
 
-void CDialog::OnNcActivate(bool active) { Invalidate({0, 0, ClientRect().Width(), kDialogCaptionHeight}); }
+void CDialog::OnNcActivate(bool) { Invalidate({0, 0, ClientRect().Width(), kDialogCaptionHeight}); }
 
-void CDialog::OnKeyDown(int key, int modifiers) {
+void CDialog::OnKeyDown(int key, int) {
     if (key == kKeyEscape) {
         OnClose();
     } else if (key == kKeyReturn) {

@@ -86,7 +86,7 @@ bool DeliverQuit() {
     return true;
 }
 
-void Handle(const SDL_Event& e, std::uint32_t wake_event) {
+void Handle(const SDL_Event& e) {
     WindowSystem& sys = WindowSystem::Get();
     RawInput in;
     switch (e.type) {
@@ -229,7 +229,8 @@ void PushWake(std::uint32_t wake_event) {
     SDL_PushEvent(&e);
 }
 
-bool PumpEvents(int wait_ms, std::uint32_t wake_event) {
+// A wake event needs no handling: it only ends the wait.
+bool PumpEvents(int wait_ms, std::uint32_t) {
     bool any = false;
     if (quit_pending) {
         quit_pending = !DeliverQuit();
@@ -238,11 +239,11 @@ bool PumpEvents(int wait_ms, std::uint32_t wake_event) {
     SDL_Event e;
     if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) {
         any = true;
-        Handle(e, wake_event);
+        Handle(e);
     }
     while (WindowSystem::Get().Running() && SDL_PollEvent(&e)) {
         any = true;
-        Handle(e, wake_event);
+        Handle(e);
     }
     return any;
 }

@@ -420,7 +420,7 @@ void Window::OnClose() {
     else Hide();
 }
 
-void Window::OnSysCommand(int command, std::intptr_t lparam) {
+void Window::OnSysCommand(int command, std::intptr_t) {
     switch (command & 0xFFF0) {
     case SC_CLOSE:
         OnClose();

@@ -150,21 +150,21 @@ public:
 protected:
     // Paint the area invalid; dc is clipped to it. Runs after the background
     // colour (if any) filled that area.
-    virtual void OnPaint(CDC& dc, const Rect& invalid) {}
-    virtual void OnLButtonDown(Point client) {}
-    virtual void OnLButtonUp(Point client) {}
-    virtual void OnRButtonDown(Point client) {}
-    virtual void OnRButtonUp(Point client) {}
-    virtual void OnMouseMove(Point client) {}
-    virtual void OnTimer(int id) {}
+    virtual void OnPaint(CDC& /*dc*/, const Rect& /*invalid*/) {}
+    virtual void OnLButtonDown(Point /*client*/) {}
+    virtual void OnLButtonUp(Point /*client*/) {}
+    virtual void OnRButtonDown(Point /*client*/) {}
+    virtual void OnRButtonUp(Point /*client*/) {}
+    virtual void OnMouseMove(Point /*client*/) {}
+    virtual void OnTimer(int /*id*/) {}
     // Screen point → hit-test code. Base: HTCLIENT inside the window.
     virtual int OnNcHitTest(Point screen);
     // A cursor request for the pointer over `under` (this window or a
     // descendant) with the hit-test code there. Asked from the top-level
     // window down to `under`; the first that returns true has set the
     // cursor. When none does, the arrow is shown.
-    virtual bool OnSetCursor(Window& under, int hitCode) { return false; }
-    virtual void OnNcActivate(bool active) {}
+    virtual bool OnSetCursor(Window& /*under*/, int /*hitCode*/) { return false; }
+    virtual void OnNcActivate(bool /*active*/) {}
     // Alt+F4, the window manager's close, the system menu's close, WM_CLOSE.
     // Base: a modal window ends with IDCANCEL, any other hides.
     virtual void OnClose();
@@ -175,13 +175,13 @@ protected:
     // screen is where the menu should open. Base: SystemMenu() there, and
     // the chosen command to OnSysCommand.
     virtual void OnSystemMenu(Point screen);
-    virtual void OnKeyDown(int key, int modifiers) {}
+    virtual void OnKeyDown(int /*key*/, int /*modifiers*/) {}
     // A notification from control id (BN_CLICKED, STN_CLICKED...).
-    virtual void OnCommand(int id, int code) {}
-    virtual void OnMessage(int message, std::intptr_t wparam, std::intptr_t lparam) {}
+    virtual void OnCommand(int /*id*/, int /*code*/) {}
+    virtual void OnMessage(int /*message*/, std::intptr_t /*wparam*/, std::intptr_t /*lparam*/) {}
     // Every mouse message is first shown to its target and then to the
     // target's ancestors; returning true consumes it.
-    virtual bool PreTranslateMouse(const MouseMessage& message) { return false; }
+    virtual bool PreTranslateMouse(const MouseMessage& /*message*/) { return false; }
 
 private:
     friend class WindowSystem;

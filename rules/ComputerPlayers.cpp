@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "rules/HandValues.h"
+#include "rules/OichoKabuDeal.h"
 #include "util/GameRandom.h"
 
 namespace tsukimado {
@@ -24,13 +25,6 @@ int ComputerStakeUnits(GameRandom& random, int points) {
 }
 
 int ChooseBox(GameRandom& random) { return random.Next() % 4; }
-
-ThirdCardRule OichoKabuThirdCardRule(int first, int second) {
-    const int value = (first + second) % 10;
-    if (value <= 3) return ThirdCardRule::MustDraw;
-    if (value >= 7) return ThirdCardRule::MustStand;
-    return ThirdCardRule::Choice;
-}
 
 bool WantsThirdCard(GameRandom& random, int first, int second) {
     switch (OichoKabuThirdCardRule(first, second)) {

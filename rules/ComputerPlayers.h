@@ -23,13 +23,8 @@ int ComputerStakeUnits(GameRandom& random, int points);
 // drawn after ThinkingWaitMs and before ComputerStakeUnits.
 int ChooseBox(GameRandom& random);
 
-// The third-card rule on two cards of value v = (first + second) mod 10,
-// shared by players and dealers: v <= 3 must draw ("三太は引き"), v >= 7 must
-// stand ("七ケン引きなし"), 4 to 6 may choose.
-enum class ThirdCardRule { MustDraw, Choice, MustStand };
-ThirdCardRule OichoKabuThirdCardRule(int first, int second);
-
-// A computer player's third card: by the rule, and when it may choose, asks
+// A computer player's third card: by the rule (OichoKabuThirdCardRule of
+// rules/OichoKabuDeal.h), and when it may choose, asks
 // when draw mod 2 is 1 (one draw, only then).
 bool WantsThirdCard(GameRandom& random, int first, int second);
 

@@ -4,6 +4,13 @@
 
 namespace tsukimado {
 
+ThirdCardRule OichoKabuThirdCardRule(int first, int second) {
+    const int value = (first + second) % 10;
+    if (value <= 3) return ThirdCardRule::MustDraw;
+    if (value >= 7) return ThirdCardRule::MustStand;
+    return ThirdCardRule::Choice;
+}
+
 void OichoKabuDeal::Start(Deck& deck) {
     *this = OichoKabuDeal{};
     const std::array<int, kOichoKabuBoxes> first = TakeOichoKabuBoxFirstCards(deck);

@@ -19,6 +19,12 @@ inline constexpr int kOichoKabuMaxCards = 3;
 // Four boxes of up to three cards and the dealer's three.
 inline constexpr int kOichoKabuMaxCardsPerDeal = 15;
 
+// The third-card rule on two cards of value v = (first + second) mod 10,
+// shared by players and dealers: v <= 3 must draw ("三太は引き"), v >= 7 must
+// stand ("七ケン引きなし"), 4 to 6 may choose.
+enum class ThirdCardRule { MustDraw, Choice, MustStand };
+ThirdCardRule OichoKabuThirdCardRule(int first, int second);
+
 struct OichoKabuDeal {
     std::array<std::array<int, kOichoKabuMaxCards>, kOichoKabuBoxes> boxes{};
     std::array<int, kOichoKabuBoxes> boxCount{};

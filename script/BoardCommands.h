@@ -119,7 +119,7 @@ public:
     // the suggestion holds through waits that time out, until a wait ends
     // with a press.
     virtual bool ComputerPlaysHuman() const { return false; }
-    virtual void SuggestChoice(int value) {}
+    virtual void SuggestChoice(int /*value*/) {}
 };
 
 }  // namespace tsukimado

@@ -1,54 +1,9 @@
 #include "util/ShiftJis.h"
 
-#include <cstdint>
+#include "util/Utf8.h"
 
 namespace tsukimado {
 namespace {
-
-// Length of the UTF-8 sequence at text[i] and its code point; an invalid
-// or cut-off sequence is one byte long with code point 0xFFFD.
-std::size_t Decode(std::string_view text, std::size_t i, char32_t& code) {
-    auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    std::uint8_t lead = byte(i);
-    std::size_t length;
-    char32_t min;
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        code = lead & 0x1F;
-        min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        code = lead & 0x0F;
-        min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        code = lead & 0x07;
-        min = 0x10000;
-    } else {
-        code = 0xFFFD;
-        return 1;
-    }
-    if (i + length > text.size()) {
-        code = 0xFFFD;
-        return 1;
-    }
-    for (std::size_t k = 1; k < length; ++k) {
-        std::uint8_t next = byte(i + k);
-        if ((next & 0xC0) != 0x80) {
-            code = 0xFFFD;
-            return 1;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        code = 0xFFFD;
-        return 1;
-    }
-    return length;
-}
 
 int CharWidth(char32_t code, std::size_t length) {
     if (length == 1) return 1;  // ASCII or a stray byte
@@ -72,10 +27,9 @@ std::string Padded(std::string_view utf8, int width, bool spacesFirst) {
 int ShiftJisWidth(std::string_view utf8) {
     int width = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-        char32_t code;
-        std::size_t length = Decode(utf8, i, code);
-        width += CharWidth(code, length);
-        i += length;
+        const std::size_t start = i;
+        const char32_t code = DecodeUtf8(utf8, i);
+        width += CharWidth(code, i - start);
     }
     return width;
 }
@@ -92,12 +46,12 @@ std::string_view ShiftJisPrefix(std::string_view utf8, int maxWidth) {
     int width = 0;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        char32_t code;
-        std::size_t length = Decode(utf8, i, code);
-        int w = CharWidth(code, length);
+        std::size_t next = i;
+        const char32_t code = DecodeUtf8(utf8, next);
+        const int w = CharWidth(code, next - i);
         if (width + w > maxWidth) break;
         width += w;
-        i += length;
+        i = next;
     }
     return utf8.substr(0, i);
 }

@@ -32,7 +32,7 @@
 #include "rules/HandValues.h"
 #include "games/texts/MatchTexts.h"
 #include "rules/MatchState.h"
-#include "score/RankingScreen.h"
+#include "games/RankingScreen.h"
 #include "score/ScoreFile.h"
 
 namespace tsukimado::testing {

@@ -76,6 +76,12 @@ TEST(Fonts, JapaneseFacesResolveAndFullWidthCharactersAreEmSquare) {
     ASSERT_TRUE(f.CreatePointFont(105, kMincho));
     EXPECT_EQ(f.Instance()->MeasureLine("おいちょかぶ"), 6 * 14);
     EXPECT_EQ(f.Instance()->MeasureLine("AB"), 14);  // half-width ASCII
+    // Malformed UTF-8 (overlong, a surrogate) is one replacement character
+    // per byte, as everywhere else that reads text.
+    const int replacement = f.Instance()->MeasureLine("\xEF\xBF\xBD");
+    ASSERT_GT(replacement, 0);
+    EXPECT_EQ(f.Instance()->MeasureLine("\xE0\x80\x80"), 3 * replacement);
+    EXPECT_EQ(f.Instance()->MeasureLine("\xED\xA0\x80"), 3 * replacement);
     EXPECT_GE(f.Instance()->Metrics().height, 14);
     // The same description shares one instance (faces load once).
     CFont g;

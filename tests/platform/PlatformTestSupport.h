@@ -53,7 +53,7 @@ public:
     void Note(const std::string& s) { log_->push_back(name_ + ":" + s); }
 
 protected:
-    void OnPaint(CDC& dc, const Rect& invalid) override {
+    void OnPaint(CDC&, const Rect& invalid) override {
         painted.push_back(invalid);
         Note("Paint");
     }
@@ -82,7 +82,7 @@ protected:
         system_menu_at = screen;
         Note("SystemMenu");
     }
-    void OnKeyDown(int key, int modifiers) override { Note("Key " + std::to_string(key)); }
+    void OnKeyDown(int key, int) override { Note("Key " + std::to_string(key)); }
     void OnMessage(int message, std::intptr_t wparam, std::intptr_t lparam) override {
         Note("Message " + std::to_string(message) + " " + std::to_string(wparam) + " " + std::to_string(lparam));
     }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "rules/ComputerPlayers.h"
+#include "rules/OichoKabuDeal.h"
 #include "util/GameRandom.h"
 
 using namespace tsukimado;
@@ -83,13 +84,7 @@ TEST(OichoKabuPlayer, ChooseBoxIsDrawModFourForEveryBox) {
     for (int count : counts) ExpectAbout(count, 0.25);
 }
 
-TEST(OichoKabuPlayer, ThirdCardByValue) {
-    // 1 and 2 (value 3) always, 6 and 1 (value 7) never, without a draw.
-    EXPECT_EQ(CountYes(kRuns, 0, [](GameRandom& r) { return WantsThirdCard(r, 1, 2); }), kRuns);
-    EXPECT_EQ(CountYes(kRuns, 0, [](GameRandom& r) { return WantsThirdCard(r, 6, 1); }), 0);
-    // 5 and 10 (value 5) about half the time, one draw each.
-    ExpectAbout(CountYes(kRuns, 1, [](GameRandom& r) { return WantsThirdCard(r, 5, 10); }), 0.5);
-
+TEST(OichoKabuRules, ThirdCardByTheTwoCardValue) {
     struct Rule {
         int first, second;
         ThirdCardRule rule;
@@ -99,6 +94,14 @@ TEST(OichoKabuPlayer, ThirdCardByValue) {
                           Rule{10, 6, ThirdCardRule::Choice}, Rule{6, 1, ThirdCardRule::MustStand},
                           Rule{9, 10, ThirdCardRule::MustStand}})
         EXPECT_EQ(OichoKabuThirdCardRule(c.first, c.second), c.rule) << c.first << "+" << c.second;
+}
+
+TEST(OichoKabuPlayer, ThirdCardByValue) {
+    // 1 and 2 (value 3) always, 6 and 1 (value 7) never, without a draw.
+    EXPECT_EQ(CountYes(kRuns, 0, [](GameRandom& r) { return WantsThirdCard(r, 1, 2); }), kRuns);
+    EXPECT_EQ(CountYes(kRuns, 0, [](GameRandom& r) { return WantsThirdCard(r, 6, 1); }), 0);
+    // 5 and 10 (value 5) about half the time, one draw each.
+    ExpectAbout(CountYes(kRuns, 1, [](GameRandom& r) { return WantsThirdCard(r, 5, 10); }), 0.5);
 
     // Asks exactly when the draw is odd.
     GameRandom random(8);

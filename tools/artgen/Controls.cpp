@@ -173,7 +173,7 @@ Canvas ChooseArrow(int which, Color key) {
     std::vector<float> shape = {23.5f, 0.5f, 46.0f, 13.5f, 40.0f, 13.5f, 40.0f, 34.5f, 7.0f, 34.5f, 7.0f, 13.5f, 1.0f, 13.5f};
     Mask outer = PolygonMask(w, h, shape);
     Canvas fill(w, h);
-    fill.Shade([&](int x, int y) {
+    fill.Shade([&](int, int y) {
         float light = std::clamp(1.0f - y / 34.0f, 0.0f, 1.0f);
         return Mix(Rgb(170, 18, 18), Rgb(240, 70, 50), light);
     });

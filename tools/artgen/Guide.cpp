@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "tools/artgen/Art.h"
-#include "gfx/FontEngine.h"
 #include "tools/artgen/Text.h"
+#include "util/Utf8.h"
 
 namespace tsukimado::art {
 

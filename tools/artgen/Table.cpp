@@ -87,7 +87,7 @@ Canvas SidePanel(const Canvas& lattice) {
         int gx = 478 + i * 64, gy = 10 + i * 4;
         Mask shadow = g.Shifted(2, 2);
         c.Paint(shadow, Rgb(0, 0, 0), gx, gy, 0.9f);
-        c.PaintWith(g, [&](int x, int y) {
+        c.PaintWith(g, [&](int, int y) {
             float t = std::clamp((y - gy) / 64.0f, 0.0f, 1.0f);
             return Mix(ink::kLightGold, ink::kGold, t * 0.9f);
         }, gx, gy);

@@ -7,6 +7,7 @@
 #include "gfx/FontEngine.h"
 #include "gfx/GdiObjects.h"
 #include "util/Language.h"
+#include "util/Utf8.h"
 
 namespace tsukimado::art {
 

@@ -50,7 +50,7 @@
 #include "platform/Headless.h"
 #include "platform/Platform.h"
 #include "res/EmbeddedResources.h"
-#include "score/RankingScreen.h"
+#include "games/RankingScreen.h"
 #include "util/Clock.h"
 
 namespace tsukimado {

@@ -333,8 +333,9 @@ const std::vector<Effect>& Effects() {
     static const std::vector<Effect> effects{
         // The tunes and the two closing phrases share one level; the
         // effects' loudest 400 ms sit a little over it. The click and the
-        // dealt card last 50 and 80 ms, so a whole block reads them some
-        // 10 LU under what is heard; they sit about that far under the rest.
+        // dealt card are heard for about 12 and 28 ms (down to 40 dB under
+        // their peaks), so a whole 400-ms block reads them some 15 and 12 LU
+        // under what is heard; they sit about that far under the rest.
         // The dealt card and the drum are as loud as their peaks allow.
         {1, true, "music under every deal", DealTune, {-18, true}},
         {2, true, "title music", TitleTune, {-18, true}},

@@ -130,7 +130,7 @@ protected:
     void OnRButtonUp(Point p) override { Note("RUp", p); }
     void OnClose() override { log->push_back(name + ":Close"); }
     void OnNcActivate(bool active) override { log->push_back(name + (active ? ":Activate" : ":Deactivate")); }
-    void OnSysCommand(int command, std::intptr_t lparam) override {
+    void OnSysCommand(int command, std::intptr_t) override {
         log->push_back(name + ":SysCommand " + std::to_string(command));
     }
     int OnNcHitTest(Point screen) override {

@@ -17,7 +17,7 @@
 #include "script/GameScript.h"
 #include "platform/Platform.h"
 #include "res/EmbeddedResources.h"
-#include "score/RankingScreen.h"
+#include "games/RankingScreen.h"
 #include "sound/SoundDevice.h"
 #include "util/Clock.h"
 #include "util/FileLocations.h"

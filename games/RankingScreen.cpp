@@ -1,4 +1,4 @@
-#include "score/RankingScreen.h"
+#include "games/RankingScreen.h"
 
 #include <algorithm>
 #include <atomic>

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "score/RankingScreen.h"
+#include "games/RankingScreen.h"
 #include "score/ScoreFile.h"
 #include "util/ShiftJis.h"
 

@@ -18,7 +18,7 @@
 
 #include "board/testing/BoardHarness.h"
 #include "gfx/DibImage.h"
-#include "score/RankingScreen.h"
+#include "games/RankingScreen.h"
 #include "util/FileLocations.h"
 #include "score/ScoreFile.h"
 #include "util/FileUtil.h"
