@@ -1,0 +1,258 @@
+#include "rules/OichoKabuOdds.h"
+
+#include <array>
+
+#include "rules/ComputerPlayers.h"
+#include "rules/HandValues.h"
+#include "rules/MatchState.h"
+#include "rules/OddsSupport.h"
+
+namespace tsukimado {
+
+namespace {
+
+int PointsOf(int units) { return StakePoints(units); }
+
+template <class F>
+void ForEachCard(CardPool& pool, F f) {
+    ForEachUnseen(pool, f);
+}
+
+// The chance that a computer dealer on 4 to 6 settles early with a player
+// read by these cards (in the order it tests them): once any test says yes.
+double EarlyChance(const std::vector<int>& reads) {
+    double none = 1;
+    for (int u : reads) none *= 1.0 - 1.0 / (10 - ((u % 10) + 10) % 10);
+    return 1 - none;
+}
+
+// A player's box against a dealer who plays by the fixed rules from its
+// two unseen cards on.
+Odds AgainstComputerDealer(CardPool& pool, std::span<const int> box, bool took, std::vector<int> reads,
+                           int units) {
+    reads.push_back(LastFaceUpCard(box, took));
+    const double early = EarlyChance(reads);
+    Odds total;
+    auto settle = [&](std::span<const int> dealer) {
+        const int r = CompareOichoKabu(dealer, box, took).result;
+        return Odds::OfSettlement(false, r, -r * PointsOf(units));
+    };
+    ForEachCard(pool, [&](int d1, double w1) {
+        ForEachCard(pool, [&](int d2, double w2) {
+            const std::array<int, 3> two{d1, d2, 0};
+            const std::span<const int> twoCards(two.data(), 2);
+            Odds here;
+            auto withThird = [&] {
+                Odds o;
+                ForEachCard(pool, [&](int d3, double w3) {
+                    const std::array<int, 3> three{d1, d2, d3};
+                    o.Add(settle(three), w3);
+                });
+                return o;
+            };
+            switch (OichoKabuDealerPlayFor(d1, d2)) {
+                case OichoKabuDealerPlay::SettleAllOnPin:
+                case OichoKabuDealerPlay::StandAndSettleAll: here = settle(twoCards); break;
+                case OichoKabuDealerPlay::DrawThenSettleAll: here = withThird(); break;
+                case OichoKabuDealerPlay::SettleEarlyThenDraw:
+                    here.Add(settle(twoCards), early);
+                    here.Add(withThird(), 1 - early);
+                    break;
+            }
+            total.Add(here, w1 * w2);
+        });
+    });
+    return total;
+}
+
+}  // namespace
+
+DecisionOdds OichoKabuThirdCardOdds(const OichoKabuPlayerView& view) {
+    CardPool pool = view.unseen;
+    DecisionOdds odds;
+    const ThirdCardRule rule = OichoKabuThirdCardRule(view.first, view.second);
+    if (rule != ThirdCardRule::MustStand) {
+        Odds draw;
+        if (view.third != 0) {
+            const std::array<int, 3> box{view.first, view.second, view.third};
+            draw = AgainstComputerDealer(pool, box, true, view.earlierOnBox, view.units);
+        } else {
+            ForEachCard(pool, [&](int c, double w) {
+                const std::array<int, 3> box{view.first, view.second, c};
+                draw.Add(AgainstComputerDealer(pool, box, true, view.earlierOnBox, view.units), w);
+            });
+        }
+        odds.answers.push_back({kAnswerDraw, draw});
+    }
+    if (rule != ThirdCardRule::MustDraw) {
+        const std::array<int, 3> box{view.first, view.second, view.third};
+        const std::span<const int> cards(box.data(), view.third != 0 ? 3 : 2);
+        odds.answers.push_back({kAnswerStand, AgainstComputerDealer(pool, cards, false, view.earlierOnBox, view.units)});
+    }
+    return odds;
+}
+
+DecisionOdds OichoKabuBoxOdds(const OichoKabuStakeView& view) {
+    DecisionOdds odds;
+    CardPool pool = view.unseen;
+    for (int box = 0; box < 4; ++box) {
+        Odds o;
+        ForEachCard(pool, [&](int second, double w) {
+            const DecisionOdds third =
+                OichoKabuThirdCardOdds({pool, view.firsts[box], second, 0, view.units, {}});
+            o.Add(third.Find(third.Best())->odds, w);
+        });
+        odds.answers.push_back({box, o});
+    }
+    return odds;
+}
+
+namespace {
+
+// The dealer's game from a view on: the boxes' hidden second cards are
+// weighed by how their players' calls fit them.
+class DealerSearch {
+public:
+    explicit DealerSearch(const OichoKabuDealerView& view) : view_(view) {}
+
+    DecisionOdds Answers() {
+        CardPool pool = view_.unseen;
+        State s{view_.seconds, AwaitMask(), view_.dealer};
+        DecisionOdds odds;
+        for (const auto& st : view_.stakers) {
+            if (!st.awaits) continue;
+            odds.answers.push_back({kAnswerSettleFirst + st.player, SettleBox(pool, s, st.box)});
+        }
+        if (view_.mayDraw && s.dealer.size() == 2) odds.answers.push_back({kAnswerDraw, Draw(pool, s)});
+        for (auto& a : odds.answers) a.odds = a.odds.Shares();
+        return odds;
+    }
+
+private:
+    struct State {
+        std::array<int, 4> seconds;
+        unsigned awaiting;  // bit per staker
+        std::vector<int> dealer;
+    };
+
+    unsigned AwaitMask() const {
+        unsigned m = 0;
+        for (std::size_t i = 0; i < view_.stakers.size(); ++i)
+            if (view_.stakers[i].awaits) m |= 1u << i;
+        return m;
+    }
+
+    // How well a second card fits the calls of the box's players.
+    double Likelihood(int box, int second) const {
+        double l = 1;
+        for (const auto& st : view_.stakers) {
+            if (st.box != box || !st.followsRule) continue;
+            switch (OichoKabuThirdCardRule(view_.firsts[box], second)) {
+                case ThirdCardRule::MustDraw: l *= st.tookThird ? 1 : 0; break;
+                case ThirdCardRule::MustStand: l *= st.tookThird ? 0 : 1; break;
+                case ThirdCardRule::Choice: l *= 0.5; break;
+            }
+        }
+        return l;
+    }
+
+    // f(second, weight) over the box's second card, known or weighed.
+    template <class F>
+    void ForEachSecond(CardPool& pool, const State& s, int box, F f) const {
+        if (s.seconds[box] != 0) {
+            f(s.seconds[box], 1.0, false);
+            return;
+        }
+        double sum = 0;
+        std::array<double, CardPool::kRanks + 1> w{};
+        for (int r = 1; r <= CardPool::kRanks; ++r) {
+            w[r] = pool.Count(r) * Likelihood(box, r);
+            sum += w[r];
+        }
+        if (sum <= 0) {
+            for (int r = 1; r <= CardPool::kRanks; ++r) w[r] = pool.Count(r);
+            sum = pool.Total();
+        }
+        for (int r = 1; r <= CardPool::kRanks; ++r) {
+            if (w[r] <= 0) continue;
+            f(r, w[r] / sum, true);
+        }
+    }
+
+    // The settlements of the box's waiting players with this second card.
+    Odds SettleNow(const State& s, int box, int second) const {
+        Odds o;
+        for (std::size_t i = 0; i < view_.stakers.size(); ++i) {
+            const auto& st = view_.stakers[i];
+            if (st.box != box || !(s.awaiting & (1u << i))) continue;
+            const std::array<int, 3> cards{view_.firsts[box], second, view_.thirds[box]};
+            const std::span<const int> hand(cards.data(), view_.thirds[box] != 0 ? 3 : 2);
+            const int r = CompareOichoKabu(s.dealer, hand, st.tookThird).result;
+            o.Add(Odds::OfSettlement(true, r, r * PointsOf(st.units)), 1);
+        }
+        return o;
+    }
+
+    unsigned Without(const State& s, int box) const {
+        unsigned m = s.awaiting;
+        for (std::size_t i = 0; i < view_.stakers.size(); ++i)
+            if (view_.stakers[i].box == box) m &= ~(1u << i);
+        return m;
+    }
+
+    Odds SettleBox(CardPool& pool, const State& s, int box) {
+        Odds o;
+        ForEachSecond(pool, s, box, [&](int second, double w, bool hidden) {
+            if (hidden) pool.Remove(second);
+            State next = s;
+            next.seconds[box] = second;
+            next.awaiting = Without(s, box);
+            Odds here = SettleNow(s, box, second);
+            here.Add(Value(pool, next), 1);
+            o.Add(here, w);
+            if (hidden) pool.Add(second);
+        });
+        return o;
+    }
+
+    Odds Draw(CardPool& pool, const State& s) {
+        Odds o;
+        ForEachCard(pool, [&](int c, double w) {
+            State next = s;
+            next.dealer.push_back(c);
+            o.Add(Final(pool, next), w);
+        });
+        return o;
+    }
+
+    // With the hand final, the order of the settlements changes nothing.
+    Odds Final(CardPool& pool, const State& s) {
+        Odds o;
+        for (int box = 0; box < 4; ++box) {
+            if (Without(s, box) == s.awaiting) continue;
+            ForEachSecond(pool, s, box, [&](int second, double w, bool) { o.Add(SettleNow(s, box, second), w); });
+        }
+        return o;
+    }
+
+    Odds Value(CardPool& pool, const State& s) {
+        if (s.awaiting == 0) return {};
+        const bool mayDraw = view_.mayDraw && s.dealer.size() == 2;
+        if (!mayDraw) return Final(pool, s);
+        Odds best = Draw(pool, s);
+        for (int box = 0; box < 4; ++box) {
+            if (Without(s, box) == s.awaiting) continue;
+            const Odds o = SettleBox(pool, s, box);
+            if (o.points > best.points + 1e-9) best = o;
+        }
+        return best;
+    }
+
+    const OichoKabuDealerView& view_;
+};
+
+}  // namespace
+
+DecisionOdds OichoKabuDealerOdds(const OichoKabuDealerView& view) { return DealerSearch(view).Answers(); }
+
+}  // namespace tsukimado
