@@ -119,6 +119,17 @@ void KeyboardFocus::PromptChanged() {
     Show(stops, focused);
 }
 
+void KeyboardFocus::FocusValue(int value) {
+    for (const FocusStop& s : Stops()) {
+        if (s.value != value) continue;
+        visible_ = true;
+        has_focus_ = true;
+        focused_value_ = value;
+        Show(s.ring);
+        return;
+    }
+}
+
 void KeyboardFocus::MouseUsed() {
     visible_ = false;
     Erase();
