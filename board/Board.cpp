@@ -865,6 +865,13 @@ void Board::EndChoice(int value, bool answered) {
     // shown stand still, the answer's alone lit. (A timed wait that ran out
     // is one step of a prompt that keeps blinking.)
     if (answered) ShowAnswered(value);
+    // A hint or the coach's word goes with the prompt it was shown at.
+    if (answered && advice_.AnyShown())
+        WithWindow([this](Window& window) {
+            window.PostTask([this] {
+                if (IsActive()) advice_.Erase();
+            });
+        });
     Nudge();
 }
 
