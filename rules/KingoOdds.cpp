@@ -1,6 +1,9 @@
 #include "rules/KingoOdds.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <unordered_map>
 #include <map>
 #include <string>
 
@@ -24,6 +27,82 @@ std::string KeyOf(std::vector<int> cards) {
     return std::string(cards.begin(), cards.end());
 }
 
+// The dealer's final hands as the comparison tells them apart: kuppin or
+// shippin, a two-card 16, a total 2 to 15, or over 15.
+constexpr int kPinClass = 0;
+constexpr int kSixteenClass = 1;
+constexpr int kBustClass = 17;
+constexpr int kClasses = 18;
+using DealerClasses = std::array<double, kClasses>;
+
+int ClassOf(const std::vector<int>& dealer) {
+    if (IsPinHand(dealer)) return kPinClass;
+    if (IsTwoCardSixteen(dealer)) return kSixteenClass;
+    if (IsKingoBust(dealer)) return kBustClass;
+    return HandTotal(dealer) + 1;
+}
+
+// A hand of each class, for the comparison.
+const std::vector<int>& HandOfClass(int c) {
+    static const auto hands = [] {
+        std::array<std::vector<int>, kClasses> h;
+        h[kPinClass] = {4, 1};
+        h[kSixteenClass] = {8, 8};
+        h[kBustClass] = {10, 10, 10};
+        h[3] = {1, 1};
+        for (int t = 3; t <= 15; ++t) h[t + 1] = t <= 12 ? std::vector<int>{1, 1, t - 2} : std::vector<int>{3, 3, t - 6};
+        return h;
+    }();
+    return hands[c];
+}
+
+// How a fixed-rule dealer ends from the pool: on its two cards (when the
+// player it meets is settled before it draws), and after its draws.
+struct DealerEnds {
+    DealerClasses two{}, played{};
+};
+
+void DealerDraws(CardPool& pool, std::vector<int>& dealer, double weight, DealerClasses& into) {
+    const double p = DrawChance(HandTotal(dealer));
+    if (p < 1) into[ClassOf(dealer)] += weight * (1 - p);
+    if (p <= 0) return;
+    ForEachUnseen(pool, [&](int c, double w) {
+        dealer.push_back(c);
+        DealerDraws(pool, dealer, weight * p * w, into);
+        dealer.pop_back();
+    });
+}
+
+DealerEnds CountDealerEnds(CardPool& pool) {
+    DealerEnds ends;
+    std::vector<int> dealer;
+    ForEachUnseen(pool, [&](int d1, double w1) {
+        dealer.push_back(d1);
+        ForEachUnseen(pool, [&](int d2, double w2) {
+            dealer.push_back(d2);
+            ends.two[ClassOf(dealer)] += w1 * w2;
+            if (KingoDealerStandsOnTwo(dealer)) {
+                ends.played[ClassOf(dealer)] += w1 * w2;
+            } else {
+                DealerDraws(pool, dealer, w1 * w2, ends.played);
+            }
+            dealer.pop_back();
+        });
+        dealer.pop_back();
+    });
+    return ends;
+}
+
+// Each thread keeps the last few thousand pools it counted.
+const DealerEnds& DealerEndsFrom(CardPool& pool) {
+    constexpr std::size_t kKept = 20000;
+    thread_local std::unordered_map<std::uint32_t, DealerEnds> kept;
+    const std::uint32_t key = pool.Key();
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kKept) kept.clear();
+    return kept.emplace(key, CountDealerEnds(pool)).first->second;
+}
+
 // A player's hand against the dealer's fixed play from its two unseen cards.
 class PlayerSearch {
 public:
@@ -32,22 +111,15 @@ public:
     Odds Stand(CardPool& pool, const std::vector<int>& hand) {
         const std::string key = KeyOf(hand);
         if (auto it = stand_.find(key); it != stand_.end()) return it->second;
+        const DealerEnds& ends = DealerEndsFrom(pool);
+        // A hand over 15 is settled before the dealer draws.
+        const DealerClasses& classes = IsKingoBust(hand) ? ends.two : ends.played;
         Odds o;
-        const bool settledFirst = IsKingoBust(hand);
-        std::vector<int> dealer;
-        ForEachUnseen(pool, [&](int d1, double w1) {
-            dealer.push_back(d1);
-            ForEachUnseen(pool, [&](int d2, double w2) {
-                dealer.push_back(d2);
-                if (settledFirst || KingoDealerStandsOnTwo(dealer)) {
-                    o.Add(Settle(dealer, hand), w1 * w2);
-                } else {
-                    DealerDraws(pool, dealer, hand, w1 * w2, o);
-                }
-                dealer.pop_back();
-            });
-            dealer.pop_back();
-        });
+        for (int c = 0; c < kClasses; ++c) {
+            if (classes[c] <= 0) continue;
+            const int r = CompareKingo(HandOfClass(c), hand).result;
+            o.Add(Odds::OfSettlement(false, r, -r * points_), classes[c]);
+        }
         stand_[key] = o;
         return o;
     }
@@ -74,22 +146,6 @@ public:
     }
 
 private:
-    Odds Settle(const std::vector<int>& dealer, const std::vector<int>& hand) const {
-        const int r = CompareKingo(dealer, hand).result;
-        return Odds::OfSettlement(false, r, -r * points_);
-    }
-
-    void DealerDraws(CardPool& pool, std::vector<int>& dealer, const std::vector<int>& hand, double weight, Odds& o) {
-        const double p = DrawChance(HandTotal(dealer));
-        if (p < 1) o.Add(Settle(dealer, hand), weight * (1 - p));
-        if (p <= 0) return;
-        ForEachUnseen(pool, [&](int c, double w) {
-            dealer.push_back(c);
-            DealerDraws(pool, dealer, hand, weight * p * w, o);
-            dealer.pop_back();
-        });
-    }
-
     int points_;
     std::map<std::string, Odds> stand_, draw_;
 };

@@ -10,6 +10,7 @@
 // several players, so its chances are the shares of its remaining
 // settlements it can expect to win, draw and lose.
 #include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     void Add(int card);
     int Count(int rank) const { return rank >= 1 && rank <= kRanks ? counts_[rank] : 0; }
     int Total() const { return total_; }
+    // The counts packed into one number, three bits a rank.
+    std::uint32_t Key() const {
+        std::uint32_t k = 0;
+        for (int r = 1; r <= kRanks; ++r) k = k << 3 | static_cast<std::uint32_t>(counts_[r]);
+        return k;
+    }
     friend bool operator==(const CardPool&, const CardPool&) = default;
 
 private:

@@ -1,6 +1,8 @@
 #include "rules/OichoKabuOdds.h"
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 #include "rules/ComputerPlayers.h"
 #include "rules/HandValues.h"
@@ -26,42 +28,86 @@ double EarlyChance(const std::vector<int>& reads) {
     return 1 - none;
 }
 
+// The dealer's final hands as the comparison tells them apart: a value 0
+// to 9, kuppin or shippin, or three of a kind of a rank.
+constexpr int kPinClass = 10;
+constexpr int kClasses = 21;
+using DealerClasses = std::array<double, kClasses>;
+
+int ClassOf(std::span<const int> dealer) {
+    if (IsThreeOfAKind(dealer)) return kPinClass + dealer[0];
+    if (IsPinHand(dealer)) return kPinClass;
+    return HandLastDigit(dealer);
+}
+
+// A hand of each class, for the comparison.
+std::span<const int> HandOfClass(int c) {
+    static const auto hands = [] {
+        std::array<std::array<int, 3>, kClasses> h{};
+        for (int v = 0; v < 10; ++v) h[v] = {v == 0 ? 10 : v, 10, 0};
+        h[kPinClass] = {4, 1, 0};
+        for (int r = 1; r <= 10; ++r) h[kPinClass + r] = {r, r, r};
+        return h;
+    }();
+    return {hands[c].data(), static_cast<std::size_t>(c <= kPinClass ? 2 : 3)};
+}
+
+// How a fixed-rule dealer ends from the pool: settled by its rule, or (on 4
+// to 6) with its two cards when it settles early and with three when not.
+struct DealerEnds {
+    DealerClasses fixed{}, early{}, drawn{};
+};
+
+DealerEnds CountDealerEnds(CardPool& pool) {
+    DealerEnds ends;
+    ForEachCard(pool, [&](int d1, double w1) {
+        ForEachCard(pool, [&](int d2, double w2) {
+            const std::array<int, 2> two{d1, d2};
+            auto third = [&](DealerClasses& into, double w) {
+                ForEachCard(pool, [&](int d3, double w3) {
+                    const std::array<int, 3> three{d1, d2, d3};
+                    into[ClassOf(three)] += w * w3;
+                });
+            };
+            switch (OichoKabuDealerPlayFor(d1, d2)) {
+                case OichoKabuDealerPlay::SettleAllOnPin:
+                case OichoKabuDealerPlay::StandAndSettleAll: ends.fixed[ClassOf(two)] += w1 * w2; break;
+                case OichoKabuDealerPlay::DrawThenSettleAll: third(ends.fixed, w1 * w2); break;
+                case OichoKabuDealerPlay::SettleEarlyThenDraw:
+                    ends.early[ClassOf(two)] += w1 * w2;
+                    third(ends.drawn, w1 * w2);
+                    break;
+            }
+        });
+    });
+    return ends;
+}
+
+// The same pools come back again and again (a deal's cards less a few):
+// each thread keeps the last few thousand it counted.
+const DealerEnds& DealerEndsFrom(CardPool& pool) {
+    constexpr std::size_t kKept = 20000;
+    thread_local std::unordered_map<std::uint32_t, DealerEnds> kept;
+    const std::uint32_t key = pool.Key();
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kKept) kept.clear();
+    return kept.emplace(key, CountDealerEnds(pool)).first->second;
+}
+
 // A player's box against a dealer who plays by the fixed rules from its
 // two unseen cards on.
 Odds AgainstComputerDealer(CardPool& pool, std::span<const int> box, bool took, std::vector<int> reads,
                            int units) {
     reads.push_back(LastFaceUpCard(box, took));
     const double early = EarlyChance(reads);
+    const DealerEnds& ends = DealerEndsFrom(pool);
     Odds total;
-    auto settle = [&](std::span<const int> dealer) {
-        const int r = CompareOichoKabu(dealer, box, took).result;
-        return Odds::OfSettlement(false, r, -r * PointsOf(units));
-    };
-    ForEachCard(pool, [&](int d1, double w1) {
-        ForEachCard(pool, [&](int d2, double w2) {
-            const std::array<int, 3> two{d1, d2, 0};
-            const std::span<const int> twoCards(two.data(), 2);
-            Odds here;
-            auto withThird = [&] {
-                Odds o;
-                ForEachCard(pool, [&](int d3, double w3) {
-                    const std::array<int, 3> three{d1, d2, d3};
-                    o.Add(settle(three), w3);
-                });
-                return o;
-            };
-            switch (OichoKabuDealerPlayFor(d1, d2)) {
-                case OichoKabuDealerPlay::SettleAllOnPin:
-                case OichoKabuDealerPlay::StandAndSettleAll: here = settle(twoCards); break;
-                case OichoKabuDealerPlay::DrawThenSettleAll: here = withThird(); break;
-                case OichoKabuDealerPlay::SettleEarlyThenDraw:
-                    here.Add(settle(twoCards), early);
-                    here.Add(withThird(), 1 - early);
-                    break;
-            }
-            total.Add(here, w1 * w2);
-        });
-    });
+    for (int c = 0; c < kClasses; ++c) {
+        const double w = ends.fixed[c] + early * ends.early[c] + (1 - early) * ends.drawn[c];
+        if (w <= 0) continue;
+        const int r = CompareOichoKabu(HandOfClass(c), box, took).result;
+        total.Add(Odds::OfSettlement(false, r, -r * PointsOf(units)), w);
+    }
     return total;
 }
 
