@@ -50,7 +50,7 @@ std::string Trimmed(const std::string& name) {
 std::vector<std::string> CoachLines(int dealerResult, const std::string& dealerHand,
                                     const std::string& playerHand, const CoachNote& note) {
     std::vector<std::string> lines{std::string(Tr(kCoachHead))};
-    const std::string d = Trimmed(dealerHand), p = Trimmed(playerHand);
+    const std::string d = Trimmed(std::string(Tr(dealerHand))), p = Trimmed(std::string(Tr(playerHand)));
     if (dealerResult == 0) {
         lines.push_back(FormatText(Tr(kCoachDraw), {d, p}));
     } else if (dealerResult > 0) {
