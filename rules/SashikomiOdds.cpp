@@ -1,5 +1,8 @@
 #include "rules/SashikomiOdds.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "rules/ComputerPlayers.h"
 #include "rules/OddsSupport.h"
 
@@ -27,7 +30,7 @@ void ForEachHand(CardPool& pool, F f) {
 }
 
 // The final value of a dealer that exchanges by the fixed rule.
-ValueChances ComputerDealerValues(CardPool& pool) {
+ValueChances CountComputerDealerValues(CardPool& pool) {
     ValueChances v{};
     ForEachHand(pool, [&](int a, int b, int c, double w) {
         const int value = (a + b + c) % 10;
@@ -40,6 +43,17 @@ ValueChances ComputerDealerValues(CardPool& pool) {
         ForEachUnseen(pool, [&](int n, double wn) { v[(kept + n) % 10] += w * p * wn; });
     });
     return v;
+}
+
+// The same pools come back again and again: each thread keeps the last few
+// thousand it counted.
+const ValueChances& ComputerDealerValues(CardPool& pool) {
+    constexpr std::size_t kKept = 50000;
+    thread_local std::unordered_map<std::uint32_t, ValueChances> kept;
+    const std::uint32_t key = pool.Key();
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kKept) kept.clear();
+    return kept.emplace(key, CountComputerDealerValues(pool)).first->second;
 }
 
 Odds PlayerAgainst(const ValueChances& dealer, int value, int units) {
@@ -61,12 +75,12 @@ DecisionOdds SashikomiExchangeOdds(const SashikomiPlayerView& view) {
     for (int i = 0; i < 3; ++i) {
         Odds o;
         ForEachUnseen(pool, [&](int n, double w) {
-            const ValueChances dealer = ComputerDealerValues(pool);
+            const ValueChances& dealer = ComputerDealerValues(pool);
             o.Add(PlayerAgainst(dealer, (sum - view.hand[i] + n) % 10, view.units), w);
         });
         odds.answers.push_back({i, o});
     }
-    const ValueChances dealer = ComputerDealerValues(pool);
+    const ValueChances& dealer = ComputerDealerValues(pool);
     odds.answers.push_back({kAnswerKeep, PlayerAgainst(dealer, sum % 10, view.units)});
     return odds;
 }
@@ -74,7 +88,7 @@ DecisionOdds SashikomiExchangeOdds(const SashikomiPlayerView& view) {
 namespace {
 
 // The final value of a player's hand as the dealer may read it.
-ValueChances SeatValues(CardPool& pool, const SashikomiDealerView::Seat& seat) {
+ValueChances CountSeatValues(CardPool& pool, const SashikomiDealerView::Seat& seat) {
     ValueChances v{};
     double sum = 0;
     if (seat.exchanged >= 0) {
@@ -111,6 +125,16 @@ ValueChances SeatValues(CardPool& pool, const SashikomiDealerView::Seat& seat) {
     return v;
 }
 
+const ValueChances& SeatValues(CardPool& pool, const SashikomiDealerView::Seat& seat) {
+    constexpr std::size_t kKept = 50000;
+    thread_local std::unordered_map<std::uint64_t, ValueChances> kept;
+    const std::uint64_t key = std::uint64_t{pool.Key()} << 8 | static_cast<std::uint64_t>(seat.exchanged + 1) << 5 |
+                              static_cast<std::uint64_t>(seat.discard) << 1 | (seat.followsRule ? 1u : 0u);
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (kept.size() >= kKept) kept.clear();
+    return kept.emplace(key, CountSeatValues(pool, seat)).first->second;
+}
+
 Odds DealerAgainst(const ValueChances& seat, int dealerValue, int units) {
     Odds o;
     for (int p = 0; p < 10; ++p) {
@@ -144,7 +168,7 @@ Plans PlansOf(const SashikomiDealerView& view) {
     ForEachUnseen(pool, [&](int card, double w) {
         for (int s = 0; s < n; ++s) {
             if (!view.seats[s].awaits) continue;
-            const ValueChances seat = SeatValues(pool, view.seats[s]);
+            const ValueChances& seat = SeatValues(pool, view.seats[s]);
             for (int i = 0; i < 3; ++i)
                 plans.after[i][s].Add(DealerAgainst(seat, (sum - view.dealer[i] + card) % 10, view.seats[s].units), w);
         }
