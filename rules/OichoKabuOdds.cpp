@@ -95,10 +95,9 @@ const DealerEnds& DealerEndsFrom(CardPool& pool) {
 }
 
 // A player's box against a dealer who plays by the fixed rules from its
-// two unseen cards on.
-Odds AgainstComputerDealer(CardPool& pool, std::span<const int> box, bool took, std::vector<int> reads,
-                           int units) {
-    reads.push_back(LastFaceUpCard(box, took));
+// two unseen cards on; reads are the cards it tests the box's players by.
+Odds AgainstDealerReading(CardPool& pool, std::span<const int> box, bool took, const std::vector<int>& reads,
+                          int units) {
     const double early = EarlyChance(reads);
     const DealerEnds& ends = DealerEndsFrom(pool);
     Odds total;
@@ -107,6 +106,45 @@ Odds AgainstComputerDealer(CardPool& pool, std::span<const int> box, bool took, 
         if (w <= 0) continue;
         const int r = CompareOichoKabu(HandOfClass(c), box, took).result;
         total.Add(Odds::OfSettlement(false, r, -r * PointsOf(units)), w);
+    }
+    return total;
+}
+
+// The same, with the later players on the box calling by the rule first:
+// each that asks is read by the box's third card (drawn by the first of
+// them when the box has none), each that stands by the first card.
+Odds AgainstComputerDealer(CardPool& pool, std::span<const int> box, bool took, std::vector<int> reads,
+                           int units, int later) {
+    reads.push_back(LastFaceUpCard(box, took));
+    if (later == 0) return AgainstDealerReading(pool, box, took, reads, units);
+    double ask = 0;
+    switch (OichoKabuThirdCardRule(box[0], box[1])) {
+        case ThirdCardRule::MustDraw: ask = 1; break;
+        case ThirdCardRule::Choice: ask = 0.5; break;
+        case ThirdCardRule::MustStand: ask = 0; break;
+    }
+    Odds total;
+    for (unsigned mask = 0; mask < (1u << later); ++mask) {
+        double p = 1;
+        int asking = 0;
+        for (int q = 0; q < later; ++q) {
+            const bool asks = mask & (1u << q);
+            p *= asks ? ask : 1 - ask;
+            asking += asks;
+        }
+        if (p <= 0) continue;
+        auto withThird = [&](int third, CardPool& rest, double w) {
+            std::vector<int> all = reads;
+            for (int q = 0; q < later; ++q) all.push_back(mask & (1u << q) ? third : box[0]);
+            total.Add(AgainstDealerReading(rest, box, took, all, units), p * w);
+        };
+        if (asking == 0) {
+            withThird(0, pool, 1);
+        } else if (box.size() >= 3) {
+            withThird(box[2], pool, 1);
+        } else {
+            ForEachCard(pool, [&](int c, double w) { withThird(c, pool, w); });
+        }
     }
     return total;
 }
@@ -121,11 +159,11 @@ DecisionOdds OichoKabuThirdCardOdds(const OichoKabuPlayerView& view) {
         Odds draw;
         if (view.third != 0) {
             const std::array<int, 3> box{view.first, view.second, view.third};
-            draw = AgainstComputerDealer(pool, box, true, view.earlierOnBox, view.units);
+            draw = AgainstComputerDealer(pool, box, true, view.earlierOnBox, view.units, view.laterOnBox);
         } else {
             ForEachCard(pool, [&](int c, double w) {
                 const std::array<int, 3> box{view.first, view.second, c};
-                draw.Add(AgainstComputerDealer(pool, box, true, view.earlierOnBox, view.units), w);
+                draw.Add(AgainstComputerDealer(pool, box, true, view.earlierOnBox, view.units, view.laterOnBox), w);
             });
         }
         odds.answers.push_back({kAnswerDraw, draw});
@@ -133,7 +171,7 @@ DecisionOdds OichoKabuThirdCardOdds(const OichoKabuPlayerView& view) {
     if (rule != ThirdCardRule::MustDraw) {
         const std::array<int, 3> box{view.first, view.second, view.third};
         const std::span<const int> cards(box.data(), view.third != 0 ? 3 : 2);
-        odds.answers.push_back({kAnswerStand, AgainstComputerDealer(pool, cards, false, view.earlierOnBox, view.units)});
+        odds.answers.push_back({kAnswerStand, AgainstComputerDealer(pool, cards, false, view.earlierOnBox, view.units, view.laterOnBox)});
     }
     return odds;
 }
@@ -145,7 +183,7 @@ DecisionOdds OichoKabuBoxOdds(const OichoKabuStakeView& view) {
         Odds o;
         ForEachCard(pool, [&](int second, double w) {
             const DecisionOdds third =
-                OichoKabuThirdCardOdds({pool, view.firsts[box], second, 0, view.units, {}});
+                OichoKabuThirdCardOdds({pool, view.firsts[box], second, 0, view.units, {}, 0});
             o.Add(third.Find(third.Best())->odds, w);
         });
         odds.answers.push_back({box, o});

@@ -19,6 +19,9 @@ struct OichoKabuPlayerView {
     // The cards the dealer reads the earlier players on its box by: when the
     // dealer settles one of them early, it settles this player with them.
     std::vector<int> earlierOnBox;
+    // The players after it on its box, who call by the fixed rule later: the
+    // dealer's early settlement of one of them settles this player too.
+    int laterOnBox = 0;
     friend bool operator==(const OichoKabuPlayerView&, const OichoKabuPlayerView&) = default;
 };
 // kAnswerDraw and kAnswerStand, or only the one the rule leaves.

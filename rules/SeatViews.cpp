@@ -40,9 +40,13 @@ OichoKabuPlayerView OichoKabuPlayerViewFor(const OichoKabuDeal& deal, const Matc
     view.unseen.Remove(view.second);
     if (deal.boxCount[box] >= 3) view.third = deal.boxes[box][2];
     view.units = state.stakeUnits[player];
-    for (int q = 0; q < player; ++q) {
-        if (!state.AwaitsSettlement(q) || deal.boxOf[q] != box) continue;
-        view.earlierOnBox.push_back(deal.VisibleCard(q));
+    for (int q = 0; q < kPlayerCount; ++q) {
+        if (q == player || !state.AwaitsSettlement(q) || deal.boxOf[q] != box) continue;
+        if (q < player) {
+            view.earlierOnBox.push_back(deal.VisibleCard(q));
+        } else {
+            ++view.laterOnBox;
+        }
     }
     return view;
 }

@@ -80,10 +80,12 @@ struct OichoKabuCase {
     int first, second;
     int units;
     std::vector<int> earlier;  // players before it on its box, by their read cards
+    int later = 0;             // players after it on its box, calling by the rule
 };
 
 TEST(OddsTest, OichoKabuThirdCardMatchesSimulatedDeals) {
-    const std::vector<OichoKabuCase> cases = {{2, 3, 1, {}}, {10, 4, 2, {}}, {6, 10, 1, {7}}, {1, 2, 3, {}}};
+    const std::vector<OichoKabuCase> cases = {
+        {2, 3, 1, {}}, {10, 4, 2, {}}, {6, 10, 1, {7}}, {1, 2, 3, {}}, {5, 10, 1, {}, 2}, {3, 3, 1, {}, 1}};
     for (const OichoKabuCase& c : cases) {
         OichoKabuPlayerView view;
         view.unseen = PoolWithout({c.first, c.second, 8, 9, 1});  // three other boxes' first cards
@@ -91,6 +93,7 @@ TEST(OddsTest, OichoKabuThirdCardMatchesSimulatedDeals) {
         view.second = c.second;
         view.units = c.units;
         view.earlierOnBox = c.earlier;
+        view.laterOnBox = c.later;
         const DecisionOdds odds = OichoKabuThirdCardOdds(view);
         for (const AnswerOdds& a : odds.answers) {
             Dealing d(1000 + c.first * 10 + c.second);
@@ -101,6 +104,15 @@ TEST(OddsTest, OichoKabuThirdCardMatchesSimulatedDeals) {
                 std::vector<int> box{c.first, c.second};
                 const bool took = a.answer == kAnswerDraw;
                 if (took) box.push_back(deck[at++]);
+                // The later players on the box call, the first who asks
+                // drawing the box's third card when it has none.
+                std::vector<int> laterReads;
+                std::vector<int> shared = box;
+                for (int q = 0; q < c.later; ++q) {
+                    const bool asks = WantsThirdCard(d.Random(), c.first, c.second);
+                    if (asks && shared.size() < 3) shared.push_back(deck[at++]);
+                    laterReads.push_back(LastFaceUpCard(shared, asks));
+                }
                 std::vector<int> dealer{deck[at], deck[at + 1]};
                 at += 2;
                 bool early = false;
@@ -108,6 +120,7 @@ TEST(OddsTest, OichoKabuThirdCardMatchesSimulatedDeals) {
                 if (play == OichoKabuDealerPlay::SettleEarlyThenDraw) {
                     for (int u : c.earlier) early = early || SettlesEarly(d.Random(), u);
                     if (!early) early = SettlesEarly(d.Random(), LastFaceUpCard(box, took));
+                    for (int u : laterReads) early = early || SettlesEarly(d.Random(), u);
                 }
                 if (play == OichoKabuDealerPlay::DrawThenSettleAll ||
                     (play == OichoKabuDealerPlay::SettleEarlyThenDraw && !early))

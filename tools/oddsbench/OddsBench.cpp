@@ -349,7 +349,10 @@ void Report(const char* game, PlayFn play, std::uint64_t deals) {
     const auto start = std::chrono::steady_clock::now();
     for (std::uint64_t n = 0; n < deals; ++n) {
         const Deck deck = DeckOf(20270102, n);
-        const std::uint32_t seed = static_cast<std::uint32_t>(n * 2654435761u + 1);
+        // Seeds far apart: the generator's low bits repeat with short
+        // periods, and neighbouring seeds would draw alike.
+        std::uint64_t mix = n;
+        const std::uint32_t seed = static_cast<std::uint32_t>(SplitMix(mix));
         GameRandom r1(seed), r2(seed), r3(seed);
         const Played a = play(deck, r1, {true, false}, engines);
         const Played b = play(deck, r2, {false, false}, engines);
