@@ -168,6 +168,8 @@ protected:
     // The human answered the prompt of the hint offered: with the coach on,
     // what the engine made of it is kept for the next settlement's word.
     void NoteHumanAnswer(int value);
+    // A line of the coach's on the position the human answered at.
+    void NoteCoachDetail(std::string detail) { coach_note_.detail = std::move(detail); }
     bool Strong() const { return Commands().StrongOpponents(); }
 
     // In a demo: the units a computer player would stake, for the raise offer.

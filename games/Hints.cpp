@@ -58,6 +58,7 @@ std::vector<std::string> CoachLines(int dealerResult, const std::string& dealerH
     } else {
         lines.push_back(FormatText(Tr(kCoachBeats), {p, d}));
     }
+    if (!note.detail.empty()) lines.push_back(note.detail);
     if (!note.taken || note.table.lines.empty()) return lines;
     if (note.chosen == note.table.best) {
         lines.push_back(std::string(Tr(kCoachWasBest)));

@@ -41,12 +41,14 @@ inline constexpr const char* kCoachDraw = N_("%1と%2で引き分け");
 inline constexpr const char* kCoachBest = N_("最善は%1 勝%2％ %3点");
 inline constexpr const char* kCoachWasBest = N_("貴方の選択が最善でした");
 inline constexpr const char* kCoachHead = N_("コーチ");
+inline constexpr const char* kCoachStood = N_("%1で止め、超過は%2/%3枚");
 
 // The last decision the human took and what the engine made of it.
 struct CoachNote {
     bool taken = false;
     int chosen = 0;  // the button pressed
     HintTable table;
+    std::string detail;  // a line on the position itself, or empty
 };
 
 // The coach's lines for one settlement of the human: the hands by their

@@ -123,7 +123,16 @@ void KingoScript::HumanDraws() {
         }
         const int c = Commands().WaitChoice(kBlinkKind, kDrawStepMs);
         if (c != 0) NoteHumanAnswer(c);
-        if (c == kButtonB) break;
+        if (c == kButtonB) {
+            if (Commands().CoachOn()) {
+                const KingoPlayerView view = KingoPlayerViewFor(seats_, State(), kHuman);
+                const int unseen = view.unseen.Total();
+                const int over = static_cast<int>(KingoBustChance(view.unseen, view.hand) * unseen + 0.5);
+                NoteCoachDetail(FormatText(Tr(kCoachStood), {std::to_string(HandTotal(view.hand)),
+                                                            std::to_string(over), std::to_string(unseen)}));
+            }
+            break;
+        }
         if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) {
             DealSeatCard(seat, true, true);
             suggest();
