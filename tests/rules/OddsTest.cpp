@@ -62,16 +62,25 @@ struct Tally {
 class Dealing {
 public:
     explicit Dealing(unsigned seed) : rng_(seed), random_(seed) {}
-    std::vector<int> Shuffle(const CardPool& pool) {
-        std::vector<int> cards = CardsOf(pool);
-        std::shuffle(cards.begin(), cards.end(), rng_);
-        return cards;
+    // The unseen cards in a random order, as far as a deal reads them: the
+    // first kDealt places are drawn afresh each time (the rest is left).
+    const std::vector<int>& Shuffle(const CardPool& pool) {
+        if (cards_.empty() || !(pool == pool_)) {
+            cards_ = CardsOf(pool);
+            pool_ = pool;
+        }
+        const std::size_t n = cards_.size();
+        for (std::size_t i = 0; i < kDealt && i + 1 < n; ++i) std::swap(cards_[i], cards_[i + rng_() % (n - i)]);
+        return cards_;
     }
     GameRandom& Random() { return random_; }
 
 private:
+    static constexpr std::size_t kDealt = 16;
     std::mt19937 rng_;
     GameRandom random_;
+    CardPool pool_;
+    std::vector<int> cards_;
 };
 
 // --- Oicho-Kabu: a player's third card against a computer dealer ---
@@ -99,7 +108,7 @@ TEST(OddsTest, OichoKabuThirdCardMatchesSimulatedDeals) {
             Dealing d(1000 + c.first * 10 + c.second);
             Tally t;
             for (int n = 0; n < kDeals; ++n) {
-                const std::vector<int> deck = d.Shuffle(view.unseen);
+                const std::vector<int>& deck = d.Shuffle(view.unseen);
                 std::size_t at = 0;
                 std::vector<int> box{c.first, c.second};
                 const bool took = a.answer == kAnswerDraw;
@@ -177,7 +186,7 @@ TEST(OddsTest, OichoKabuDealerMenuMatchesSimulatedDeals) {
         Dealing d(77 + a.answer);
         Tally t;
         while (t.n < kDeals) {
-            const std::vector<int> deck = d.Shuffle(view.unseen);
+            const std::vector<int>& deck = d.Shuffle(view.unseen);
             const int second = deck[0];
             std::vector<int> dealer{2, 3};
             if (a.answer == kAnswerDraw) dealer.push_back(deck[1]);
@@ -223,7 +232,7 @@ TEST(OddsTest, KingoDrawAndStandMatchSimulatedDeals) {
             Dealing d(500 + start[0]);
             Tally t;
             for (int n = 0; n < kDeals; ++n) {
-                const std::vector<int> deck = d.Shuffle(view.unseen);
+                const std::vector<int>& deck = d.Shuffle(view.unseen);
                 std::size_t at = 0;
                 std::vector<int> hand = start;
                 if (a.answer == kAnswerDraw) {
@@ -281,7 +290,7 @@ TEST(OddsTest, KingoComputerDealerStandsAsSimulated) {
     Dealing d(4242);
     Tally t;
     while (t.n < 2 * kDeals) {
-        const std::vector<int> deck = d.Shuffle(view.unseen);
+        const std::vector<int>& deck = d.Shuffle(view.unseen);
         const int human = deck[0], ginji = deck[1];
         const std::vector<int> dealer{6, 7};
         const std::vector<int> h0{human, 9}, h1{ginji, 5, 2};
@@ -305,7 +314,7 @@ TEST(OddsTest, SashikomiExchangesMatchSimulatedDeals) {
             Dealing d(900 + hand[0] + a.answer);
             Tally t;
             for (int n = 0; n < kDeals; ++n) {
-                const std::vector<int> deck = d.Shuffle(view.unseen);
+                const std::vector<int>& deck = d.Shuffle(view.unseen);
                 std::size_t at = 0;
                 std::array<int, 3> mine = hand;
                 if (a.answer != kAnswerKeep) mine[a.answer] = deck[at++];
@@ -335,7 +344,7 @@ TEST(OddsTest, SashikomiDealerExchangeMatchesSimulatedDeals) {
         Dealing d(31 + a.answer);
         Tally t;
         while (t.n < 2 * kDeals) {
-            const std::vector<int> deck = d.Shuffle(view.unseen);
+            const std::vector<int>& deck = d.Shuffle(view.unseen);
             std::array<int, 3> ginji{deck[0], deck[5], deck[1]}, okyo{deck[2], deck[3], deck[4]};
             std::array<int, 3> dealer{2, 2, 3};
             if (a.answer != kAnswerKeep) dealer[a.answer] = deck[6];
