@@ -309,13 +309,8 @@ void Board::OfferHint(HintSource source) {
         std::lock_guard<std::mutex> lock(hint_mutex_);
         hint_ = std::move(source);
     }
-    // The box of the prompt before goes with it.
-    if (advice_.AnyShown())
-        WithWindow([this](Window& window) {
-            window.PostTask([this] {
-                if (IsActive()) advice_.Erase();
-            });
-        });
+    // The box stays while the prompt goes on through its timed waits; the
+    // answer that ends the prompt takes it away (EndChoice).
 }
 
 void Board::ShowCoachWord(const std::vector<std::string>& lines) {

@@ -193,7 +193,6 @@ void CardGameScript::Settle(int player) {
             CoachLines(comparison.result, comparison.dealerName,
                        comparison.playerName, coach_note_));
     WaitForNext(player == kHuman || state_.dealer == kHuman);
-    if (coached) Commands().OfferHint(nullptr);
     ClearStakeMarks(player);
     ClearTextArea();
 }
@@ -201,6 +200,13 @@ void CardGameScript::Settle(int player) {
 void CardGameScript::OfferHint(HintSource source) {
     hint_ = source;
     Commands().OfferHint(std::move(source));
+}
+
+void CardGameScript::OfferRaiseHint(std::function<DecisionOdds()> perUnit, int raiseValue, int keepValue) {
+    const int units = state_.stakeUnits[kHuman];
+    OfferHint(MakeHint([perUnit = std::move(perUnit), units] { return RaiseOdds(perUnit(), units); },
+                       {{kAnswerRaise, raiseValue, std::string(Tr(kHintRaise))},
+                        {kAnswerKeepStake, keepValue, std::string(Tr(kHintDone))}}));
 }
 
 void CardGameScript::WithdrawHint() {

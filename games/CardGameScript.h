@@ -165,6 +165,9 @@ protected:
     // for the coach; Withdraw when the prompt closes.
     void OfferHint(HintSource source);
     void WithdrawHint();
+    // The raise offer's hint at the human's units now (offered again after
+    // each raise): perUnit counts the deal at one unit.
+    void OfferRaiseHint(std::function<DecisionOdds()> perUnit, int raiseValue, int keepValue);
     // The human answered the prompt of the hint offered: with the coach on,
     // what the engine made of it is kept for the next settlement's word.
     void NoteHumanAnswer(int value);

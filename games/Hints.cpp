@@ -19,6 +19,17 @@ HintTable HintTableOf(const DecisionOdds& odds, const std::vector<AnswerButton>&
     return table;
 }
 
+DecisionOdds RaiseOdds(const DecisionOdds& perUnit, int units) {
+    DecisionOdds odds;
+    const AnswerOdds* best = perUnit.Find(perUnit.Best());
+    if (!best) return odds;
+    Odds raise = best->odds, keep = best->odds;
+    raise.points *= units + 1;
+    keep.points *= units;
+    odds.answers = {{kAnswerRaise, raise}, {kAnswerKeepStake, keep}};
+    return odds;
+}
+
 HintSource MakeHint(std::function<DecisionOdds()> compute, std::vector<AnswerButton> buttons) {
     return [compute = std::move(compute), buttons = std::move(buttons)] { return HintTableOf(compute(), buttons); };
 }

@@ -18,6 +18,12 @@ struct AnswerButton {
 };
 
 HintTable HintTableOf(const DecisionOdds& odds, const std::vector<AnswerButton>& buttons);
+
+// The raise offer: one more unit or the stake as it is, each played on by
+// the best answer of perUnit (the deal's odds at a stake of one unit).
+inline constexpr int kAnswerRaise = 120;
+inline constexpr int kAnswerKeepStake = 121;
+DecisionOdds RaiseOdds(const DecisionOdds& perUnit, int units);
 // Computes the odds only when the hint is asked.
 HintSource MakeHint(std::function<DecisionOdds()> compute, std::vector<AnswerButton> buttons);
 

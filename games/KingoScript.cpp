@@ -50,6 +50,12 @@ HandComparison KingoScript::CompareHand(int player) {
     return CompareSeat(player, &CompareKingo);
 }
 
+std::function<DecisionOdds()> KingoScript::HumanDealPerUnit() const {
+    KingoPlayerView view = KingoPlayerViewFor(seats_, State(), kHuman);
+    view.units = 1;
+    return [view] { return KingoDrawOdds(view); };
+}
+
 // --- the players' cards ------------------------------------------------------------
 
 void KingoScript::DealFirstCards() {

@@ -247,6 +247,11 @@ void OichoKabuScript::StakeHuman() {
                 } else {
                     Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
                 }
+                OfferRaiseHint(
+                    [view = OichoKabuStakeViewFor(deal_, 1), box] {
+                        return DecisionOdds{{*OichoKabuBoxOdds(view).Find(box)}};
+                    },
+                    kBoxButtonValue + box, kButtonA);
                 SuggestForHuman([&] {
                     return Match().stakeUnits[kHuman] < DemoStakeUnits() ? kBoxButtonValue + box : kButtonA;
                 });
@@ -257,6 +262,7 @@ void OichoKabuScript::StakeHuman() {
             },
             [&](int units) { DrawStakeMarks(ChipX(box), chipY, units); });
     }
+    WithdrawHint();
     Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
     Commands().RemoveButtonsByKind(kBoxButtonKind);
     Commands().RemoveBlinkButtons(kAllBlinkButtons);

@@ -63,6 +63,12 @@ void SashikomiScript::PlayDeal() {
     Commands().SlidePanelIn();
 }
 
+std::function<DecisionOdds()> SashikomiScript::HumanDealPerUnit() const {
+    SashikomiPlayerView view = SashikomiPlayerViewFor(seats_, State(), kHuman, discards_);
+    view.units = 1;
+    return [view] { return SashikomiExchangeOdds(view); };
+}
+
 HandComparison SashikomiScript::CompareHand(int player) {
     return CompareSeat(player, &CompareSashikomi);
 }

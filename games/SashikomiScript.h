@@ -29,6 +29,7 @@ public:
 protected:
     void PlayDeal() override;
     HandComparison CompareHand(int player) override;
+    std::function<DecisionOdds()> HumanDealPerUnit() const override;
 
     // The human dealer's choice panel: a line for every player still to
     // settle, and the exchange while it is allowed. Returns the value
