@@ -178,7 +178,21 @@ namespace {
 
 class DealerSearch {
 public:
-    explicit DealerSearch(const KingoDealerView& view) : view_(view) {}
+    explicit DealerSearch(const KingoDealerView& view) : view_(view) {
+        // Each seat's settlement for each first card against each kind of
+        // final dealer hand, met again at every turn of the search.
+        results_.resize(view_.seats.size());
+        for (std::size_t i = 0; i < view_.seats.size(); ++i) {
+            for (int first = 1; first <= CardPool::kRanks; ++first) {
+                std::vector<int> hand{first};
+                hand.insert(hand.end(), view_.seats[i].shown.begin(), view_.seats[i].shown.end());
+                for (int c = 0; c < kClasses; ++c) {
+                    const int r = CompareKingo(HandOfClass(c), hand).result;
+                    results_[i][first][c] = Odds::OfSettlement(true, r, r * StakePoints(view_.seats[i].units));
+                }
+            }
+        }
+    }
 
     DecisionOdds Answers() {
         CardPool pool = view_.unseen;
@@ -244,12 +258,7 @@ private:
             if (w[r] > 0) f(r, w[r] / sum, true);
     }
 
-    Odds SettleWith(const State& s, int seat, int first) const {
-        std::vector<int> hand{first};
-        hand.insert(hand.end(), view_.seats[seat].shown.begin(), view_.seats[seat].shown.end());
-        const int r = CompareKingo(s.dealer, hand).result;
-        return Odds::OfSettlement(true, r, r * StakePoints(view_.seats[seat].units));
-    }
+    Odds SettleWith(const State& s, int seat, int first) const { return results_[seat][first][ClassOf(s.dealer)]; }
 
     Odds SettleSeat(CardPool& pool, const State& s, int seat) {
         Odds o;
@@ -318,6 +327,7 @@ private:
 
     const KingoDealerView& view_;
     std::map<std::string, Odds> memo_;
+    std::vector<std::array<std::array<Odds, kClasses>, CardPool::kRanks + 1>> results_;
 };
 
 }  // namespace

@@ -197,7 +197,23 @@ namespace {
 // weighed by how their players' calls fit them.
 class DealerSearch {
 public:
-    explicit DealerSearch(const OichoKabuDealerView& view) : view_(view) {}
+    explicit DealerSearch(const OichoKabuDealerView& view) : view_(view) {
+        // Each staker's settlement for each second card, on the hand the
+        // dealer holds and on each third card it may draw: the search meets
+        // them again at every turn.
+        const std::size_t n = view_.stakers.size();
+        for (int box = 0; box < 4; ++box)
+            for (int r = 1; r <= CardPool::kRanks; ++r) likelihood_[box][r] = Likelihood(box, r);
+        std::vector<int> dealer = view_.dealer;
+        Tabulate(dealer, now_, n);
+        if (dealer.size() == 2) {
+            for (int c = 1; c <= CardPool::kRanks; ++c) {
+                dealer.push_back(c);
+                Tabulate(dealer, drawn_[c], n);
+                dealer.pop_back();
+            }
+        }
+    }
 
     DecisionOdds Answers() {
         CardPool pool = view_.unseen;
@@ -250,7 +266,7 @@ private:
         double sum = 0;
         std::array<double, CardPool::kRanks + 1> w{};
         for (int r = 1; r <= CardPool::kRanks; ++r) {
-            w[r] = pool.Count(r) * Likelihood(box, r);
+            w[r] = pool.Count(r) * likelihood_[box][r];
             sum += w[r];
         }
         if (sum <= 0) {
@@ -263,16 +279,28 @@ private:
         }
     }
 
+    using Table = std::vector<std::array<Odds, CardPool::kRanks + 1>>;  // staker, second card
+
+    void Tabulate(const std::vector<int>& dealer, Table& into, std::size_t n) const {
+        into.assign(n, {});
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto& st = view_.stakers[i];
+            for (int second = 1; second <= CardPool::kRanks; ++second) {
+                const std::array<int, 3> cards{view_.firsts[st.box], second, view_.thirds[st.box]};
+                const std::span<const int> hand(cards.data(), view_.thirds[st.box] != 0 ? 3 : 2);
+                const int r = CompareOichoKabu(dealer, hand, st.tookThird).result;
+                into[i][second] = Odds::OfSettlement(true, r, r * PointsOf(st.units));
+            }
+        }
+    }
+
     // The settlements of the box's waiting players with this second card.
     Odds SettleNow(const State& s, int box, int second) const {
+        const Table& table = s.dealer.size() > view_.dealer.size() ? drawn_[s.dealer.back()] : now_;
         Odds o;
         for (std::size_t i = 0; i < view_.stakers.size(); ++i) {
-            const auto& st = view_.stakers[i];
-            if (st.box != box || !(s.awaiting & (1u << i))) continue;
-            const std::array<int, 3> cards{view_.firsts[box], second, view_.thirds[box]};
-            const std::span<const int> hand(cards.data(), view_.thirds[box] != 0 ? 3 : 2);
-            const int r = CompareOichoKabu(s.dealer, hand, st.tookThird).result;
-            o.Add(Odds::OfSettlement(true, r, r * PointsOf(st.units)), 1);
+            if (view_.stakers[i].box != box || !(s.awaiting & (1u << i))) continue;
+            o.Add(table[i][second], 1);
         }
         return o;
     }
@@ -333,6 +361,9 @@ private:
     }
 
     const OichoKabuDealerView& view_;
+    Table now_;
+    std::array<Table, CardPool::kRanks + 1> drawn_;
+    std::array<std::array<double, CardPool::kRanks + 1>, 4> likelihood_{};
 };
 
 }  // namespace
