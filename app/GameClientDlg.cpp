@@ -168,10 +168,10 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
             break;
         }
         case kHintCommand:
-            if (!closing_) board_.ShowHint();
+            if (!closing_) board_->ShowHint();
             break;
         case kCoachCommand:
-            if (!closing_) SwitchCoach(!board_.CoachOn(), true);
+            if (!closing_) SwitchCoach(!board_->CoachOn(), true);
             break;
         case kNormalCommand:
         case kStrongCommand:
@@ -195,13 +195,13 @@ void CGameClientDlg::SaveWord(const char* word, bool on) {
 }
 
 void CGameClientDlg::SwitchCoach(bool on, bool save) {
-    board_.SetCoach(on);
+    board_->SetCoach(on);
     SystemMenu().CheckItem(kCoachCommand, on);
     if (save) SaveWord(kCoachWord, on);
 }
 
 void CGameClientDlg::SwitchStrong(bool on, bool save) {
-    board_.SetStrongOpponents(on);
+    board_->SetStrongOpponents(on);
     SystemMenu().CheckItem(kNormalCommand, !on);
     SystemMenu().CheckItem(kStrongCommand, on);
     if (save) SaveWord(kStrongWord, on);

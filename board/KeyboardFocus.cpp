@@ -120,12 +120,13 @@ void KeyboardFocus::PromptChanged() {
 }
 
 void KeyboardFocus::FocusValue(int value) {
-    for (const FocusStop& s : Stops()) {
-        if (s.value != value) continue;
+    const std::vector<FocusStop> stops = Stops();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (stops[i].value != value) continue;
         visible_ = true;
         has_focus_ = true;
         focused_value_ = value;
-        Show(s.ring);
+        Show(stops, static_cast<int>(i));
         return;
     }
 }
