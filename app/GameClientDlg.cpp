@@ -61,6 +61,14 @@ bool CGameClientDlg::OnInitDialog() {
     menu.AppendSeparator();
     menu.Append(std::string(Tr(kSoundMenuText)), kSoundCommand);
     SwitchSound(StartupSaysNoSound(StartupFilePath(config_.settings.directory)));
+    menu.AppendSeparator();
+    menu.Append(std::string(Tr(kHintMenuText)), kHintCommand);
+    menu.Append(std::string(Tr(kCoachMenuText)), kCoachCommand);
+    menu.Append(std::string(Tr(kNormalMenuText)), kNormalCommand);
+    menu.Append(std::string(Tr(kStrongMenuText)), kStrongCommand);
+    const std::string startup = StartupFilePath(config_.settings.directory);
+    SwitchCoach(StartupHasWord(startup, kCoachWord), false);
+    SwitchStrong(StartupHasWord(startup, kStrongWord), false);
     const std::string versionItem(Tr(kAboutMenuText));
     if (!versionItem.empty()) {
         menu.AppendSeparator();
@@ -159,6 +167,16 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
             if (config_.settings.Prepare(path, sound_off_)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
             break;
         }
+        case kHintCommand:
+            if (!closing_) board_->ShowHint();
+            break;
+        case kCoachCommand:
+            if (!closing_) SwitchCoach(!board_->CoachOn(), true);
+            break;
+        case kNormalCommand:
+        case kStrongCommand:
+            if (!closing_) SwitchStrong((command & 0xFFF0) == kStrongCommand, true);
+            break;
         default:
             CDialog::OnSysCommand(command, lparam);
             break;
@@ -169,6 +187,24 @@ void CGameClientDlg::SwitchSound(bool off) {
     sound_off_ = off;
     SetSoundSilenced(SoundSilence::SwitchedOff, off);
     SystemMenu().CheckItem(kSoundCommand, off);
+}
+
+void CGameClientDlg::SaveWord(const char* word, bool on) {
+    const std::string path = StartupFilePath(config_.settings.directory);
+    if (!on || config_.settings.Prepare(path)) SaveStartupWord(path, word, on, config_.settings.fileMode);
+}
+
+void CGameClientDlg::SwitchCoach(bool on, bool save) {
+    board_->SetCoach(on);
+    SystemMenu().CheckItem(kCoachCommand, on);
+    if (save) SaveWord(kCoachWord, on);
+}
+
+void CGameClientDlg::SwitchStrong(bool on, bool save) {
+    board_->SetStrongOpponents(on);
+    SystemMenu().CheckItem(kNormalCommand, !on);
+    SystemMenu().CheckItem(kStrongCommand, on);
+    if (save) SaveWord(kStrongWord, on);
 }
 
 void CGameClientDlg::OnKeyDown(int key, int modifiers) {

@@ -31,10 +31,19 @@ constexpr int kStartupTimerMs = 1000;
 constexpr int kAboutCommand = 16;
 constexpr int kWelcomeCommand = 32;
 constexpr int kSoundCommand = 48;
+// The learning items: the hint, the coach's word, the opponents' level.
+constexpr int kHintCommand = 160;
+constexpr int kCoachCommand = 176;
+constexpr int kNormalCommand = 192;
+constexpr int kStrongCommand = 208;
 constexpr std::intptr_t kOpenedAtStart = 1234;  // lParam of the welcome command posted at start
 inline constexpr const char* kWelcomeMenuText = N_("ようこそ月窓（雅楽堂選集）へ(&W)...");
 inline constexpr const char* kAboutMenuText = N_("月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...");
 inline constexpr const char* kSoundMenuText = N_("効果音を鳴らさない");
+inline constexpr const char* kHintMenuText = N_("ヒント(&H)");
+inline constexpr const char* kCoachMenuText = N_("コーチの一言");
+inline constexpr const char* kNormalMenuText = N_("相手：普通");
+inline constexpr const char* kStrongMenuText = N_("相手：強い");
 
 struct GameClientConfig {
     // Where startup.ini is kept.
@@ -102,6 +111,10 @@ private:
     void RunWelcome(bool openedByPlayer);
     void RunAbout();
     void SwitchSound(bool off);
+    // A learning switch (coach, strong) set, shown and kept in startup.ini.
+    void SwitchCoach(bool on, bool save);
+    void SwitchStrong(bool on, bool save);
+    void SaveWord(const char* word, bool on);
     void RunDialog(CFramedDialog& dialog);
 
     BoardOwner board_;

@@ -27,7 +27,8 @@ void SaveStartupWord(std::string_view path, std::string_view word, bool on, unsi
     // The file is written again with just the words that are on, so that
     // one setting never loses the other.
     std::string text;
-    for (std::string_view known : {std::string_view(kNoWelcome), std::string_view(kNoSound)}) {
+    for (std::string_view known : {std::string_view(kNoWelcome), std::string_view(kNoSound),
+                                   std::string_view(kCoachWord), std::string_view(kStrongWord)}) {
         if (known == word ? on : StartupHasWord(path, known)) text += (text.empty() ? "" : "\n") + std::string(known);
     }
     if (!text.empty()) {

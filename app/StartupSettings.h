@@ -11,6 +11,10 @@ namespace tsukimado {
 inline constexpr const char* kStartupFileName = "startup.ini";
 inline constexpr const char* kNoWelcome = "NoWelcome";
 inline constexpr const char* kNoSound = "NoSound";
+// The coach's word after each settlement, and computer players that play by
+// the odds.
+inline constexpr const char* kCoachWord = "Coach";
+inline constexpr const char* kStrongWord = "Strong";
 
 // directory/startup.ini; "" for an empty directory.
 std::string StartupFilePath(std::string_view directory);

@@ -270,6 +270,7 @@ void Board::Paint(CDC& dc) {
     if (!IsActive() || !window_ || !window_->IsVisible()) return;
     surface_.PaintTo(&dc, 0, 0, kBoardWidth, kBoardHeight, 0, 0, SRCCOPY);
     focus_.PaintOver(dc);
+    advice_.PaintOver(dc);
 }
 
 void Board::Click(Point client) {
@@ -278,7 +279,48 @@ void Board::Click(Point client) {
     PressAt(client);
 }
 
-bool Board::Key(int key, int modifiers) { return IsActive() && focus_.Key(key, modifiers); }
+bool Board::Key(int key, int modifiers) {
+    if (!IsActive()) return false;
+    if ((key == 'h' || key == 'H') && !(modifiers & (kModCtrl | kModAlt))) {
+        ShowHint();
+        return true;
+    }
+    return focus_.Key(key, modifiers);
+}
+
+void Board::ShowHint() {
+    if (!IsActive()) return;
+    HintSource source;
+    {
+        std::lock_guard<std::mutex> lock(hint_mutex_);
+        source = hint_;
+    }
+    if (!source || !IsChoosing()) {
+        advice_.Show({std::string(Tr(kNoHintText))});
+        return;
+    }
+    const HintTable table = source();
+    advice_.Show(HintLines(table));
+    if (table.best != 0) focus_.FocusValue(table.best);
+}
+
+void Board::OfferHint(HintSource source) {
+    {
+        std::lock_guard<std::mutex> lock(hint_mutex_);
+        hint_ = std::move(source);
+    }
+    // The box stays while the prompt goes on through its timed waits; the
+    // answer that ends the prompt takes it away (EndChoice).
+}
+
+void Board::ShowCoachWord(const std::vector<std::string>& lines) {
+    if (!CoachOn()) return;
+    WithWindow([this, &lines](Window& window) {
+        window.PostTask([this, lines] {
+            if (IsActive()) advice_.Show(lines);
+        });
+    });
+}
 
 void Board::PressAt(Point client) {
     if (!IsActive()) return;
@@ -329,17 +371,24 @@ void Board::ShowRects(const std::vector<Rect>& rects) {
     WithWindow([&](Window& window) {
         std::unique_ptr<CDC> dc;
         bool overRing = false;
+        bool overAdvice = false;
         for (const Rect& given : rects) {
             const Rect r = given.Intersect({0, 0, kBoardWidth, kBoardHeight});
             if (r.IsEmpty()) continue;
             if (!dc && !(dc = window.GetDC())) return;
             surface_.PaintTo(dc.get(), r.left, r.top, r.Width(), r.Height(), r.left, r.top, SRCCOPY);
             overRing |= focus_.Overlaps(r);
+            overAdvice |= advice_.Overlaps(r);
         }
-        // The picture went over part of the focus ring: the window thread draws it again.
+        // The picture went over part of the focus ring or the advice box:
+        // the window thread draws it again.
         if (overRing)
             window.PostTask([this] {
                 if (IsActive()) focus_.Repaint();
+            });
+        if (overAdvice)
+            window.PostTask([this] {
+                if (IsActive()) advice_.Repaint();
             });
     });
 }
@@ -811,6 +860,13 @@ void Board::EndChoice(int value, bool answered) {
     // shown stand still, the answer's alone lit. (A timed wait that ran out
     // is one step of a prompt that keeps blinking.)
     if (answered) ShowAnswered(value);
+    // A hint or the coach's word goes with the prompt it was shown at.
+    if (answered && advice_.AnyShown())
+        WithWindow([this](Window& window) {
+            window.PostTask([this] {
+                if (IsActive()) advice_.Erase();
+            });
+        });
     Nudge();
 }
 

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "board/AdviceBox.h"
 #include "board/BoardSounds.h"
 #include "board/ButtonTable.h"
 #include "board/CardSet.h"
@@ -111,9 +112,14 @@ public:
     // The click path itself, also taken by the keys: the button under the
     // point becomes the pressed record, with the click sound.
     void PressAt(Point client);
-    // A key pressed in the main window (see KeyboardFocus); true when it
-    // meant something at the current wait.
+    // A key pressed in the main window (see KeyboardFocus; H asks for a
+    // hint); true when it meant something at the current wait.
     bool Key(int key, int modifiers);
+    // The hint of the prompt now open: the focus ring on the best answer,
+    // the chances of each answer in the advice box; at no prompt of the
+    // human, a line that says so. Changes nothing the game sees.
+    void ShowHint();
+    const AdviceBox& Advice() const { return advice_; }
     void Timer(int id);
     void MouseMove();
     // The cursor for the pointer over `under` with that hit-test code; false
@@ -164,6 +170,14 @@ public:
     void ShowRanking(int won, int first, int second, int game) override;
     bool ComputerPlaysHuman() const override { return demo_; }
     void SuggestChoice(int value) override;
+    void OfferHint(HintSource source) override;
+    void ShowCoachWord(const std::vector<std::string>& lines) override;
+    bool CoachOn() const override { return coach_.load(std::memory_order_acquire); }
+    bool StrongOpponents() const override { return strong_.load(std::memory_order_acquire); }
+    // Player's choices, any thread: the coach's word after each settlement,
+    // and computer seats that play by the odds.
+    void SetCoach(bool on) { coach_.store(on, std::memory_order_release); }
+    void SetStrongOpponents(bool on) { strong_.store(on, std::memory_order_release); }
     void AbortCheck() override;
     void SetGameMode(int mode, int subPage) override;
 
@@ -328,6 +342,11 @@ private:
     RankingScreen ranking_;
     std::atomic<BoardListener*> listener_{nullptr};
     KeyboardFocus focus_{*this};  // window thread
+    AdviceBox advice_{*this};     // window thread
+    std::mutex hint_mutex_;
+    HintSource hint_;
+    std::atomic<bool> coach_{false};
+    std::atomic<bool> strong_{false};
     bool demo_ = false;
     std::atomic<int> suggestion_{0};
     DemoPlayer demo_player_{*this};  // window thread

@@ -119,6 +119,18 @@ void KeyboardFocus::PromptChanged() {
     Show(stops, focused);
 }
 
+void KeyboardFocus::FocusValue(int value) {
+    const std::vector<FocusStop> stops = Stops();
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (stops[i].value != value) continue;
+        visible_ = true;
+        has_focus_ = true;
+        focused_value_ = value;
+        Show(stops, static_cast<int>(i));
+        return;
+    }
+}
+
 void KeyboardFocus::MouseUsed() {
     visible_ = false;
     Erase();

@@ -34,6 +34,8 @@ public:
     bool Key(int key, int modifiers);
     // A wait began or ended: the ring follows.
     void PromptChanged();
+    // The ring shown on the stop with that value, as if walked there.
+    void FocusValue(int value);
     // A mouse click: the ring goes until the next focus key.
     void MouseUsed();
     // The window was painted from the Surface (or parts of it copied again).

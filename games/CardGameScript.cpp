@@ -138,6 +138,7 @@ void CardGameScript::DealLoop() {
         state_.deck.Shuffle(Random());
 
         state_.StartDeal();
+        coach_note_ = {};
         PlayDeal();
 
         EndOfDeal();
@@ -186,9 +187,37 @@ void CardGameScript::Settle(int player) {
          SettlementNotice(comparison.result, amount, player, comparison.dealerName, comparison.playerName)) {
         Commands().DrawText(line.x, line.y, line.text, line.colour);
     }
+    const bool coached = Commands().CoachOn() && (player == kHuman || state_.dealer == kHuman);
+    if (coached)
+        Commands().ShowCoachWord(
+            CoachLines(comparison.result, comparison.dealerName,
+                       comparison.playerName, coach_note_));
     WaitForNext(player == kHuman || state_.dealer == kHuman);
     ClearStakeMarks(player);
     ClearTextArea();
+}
+
+void CardGameScript::OfferHint(HintSource source) {
+    hint_ = source;
+    Commands().OfferHint(std::move(source));
+}
+
+void CardGameScript::OfferRaiseHint(std::function<DecisionOdds()> perUnit, int raiseValue, int keepValue) {
+    const int units = state_.stakeUnits[kHuman];
+    OfferHint(MakeHint([perUnit = std::move(perUnit), units] { return RaiseOdds(perUnit(), units); },
+                       {{kAnswerRaise, raiseValue, std::string(Tr(kHintRaise))},
+                        {kAnswerKeepStake, keepValue, std::string(Tr(kHintDone))}}));
+}
+
+void CardGameScript::WithdrawHint() {
+    if (!hint_) return;
+    hint_ = nullptr;
+    Commands().OfferHint(nullptr);
+}
+
+void CardGameScript::NoteHumanAnswer(int value) {
+    if (!hint_ || !Commands().CoachOn()) return;
+    coach_note_ = {true, value, hint_()};
 }
 
 void CardGameScript::WaitForNext(bool humanAnswers) {

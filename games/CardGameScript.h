@@ -24,6 +24,7 @@
 #include "script/GameRegistry.h"
 #include "script/GameScript.h"
 #include "games/DealFromDeck.h"
+#include "games/Hints.h"
 #include "games/texts/HandNames.h"
 #include "games/texts/MatchTexts.h"
 #include "games/SidePanelChoices.h"
@@ -163,6 +164,20 @@ protected:
     void SuggestForHuman(Choose choose) {
         if (Commands().ComputerPlaysHuman()) Commands().SuggestChoice(choose());
     }
+    // The hint of the human's prompt about to open (script/Hint.h), kept
+    // for the coach; Withdraw when the prompt closes.
+    void OfferHint(HintSource source);
+    void WithdrawHint();
+    // The raise offer's hint at the human's units now (offered again after
+    // each raise): perUnit counts the deal at one unit.
+    void OfferRaiseHint(std::function<DecisionOdds()> perUnit, int raiseValue, int keepValue);
+    // The human answered the prompt of the hint offered: with the coach on,
+    // what the engine made of it is kept for the next settlement's word.
+    void NoteHumanAnswer(int value);
+    // A line of the coach's on the position the human answered at.
+    void NoteCoachDetail(std::string detail) { coach_note_.detail = std::move(detail); }
+    bool Strong() const { return Commands().StrongOpponents(); }
+
     // In a demo: the units a computer player would stake, for the raise offer.
     int DemoStakeUnits() const { return demo_stake_units_; }
 
@@ -173,6 +188,8 @@ private:
     CardGame game_;
     MatchState state_;
     int demo_stake_units_ = 0;
+    HintSource hint_;
+    CoachNote coach_note_;
 };
 
 }  // namespace tsukimado

@@ -4,6 +4,7 @@
 
 #include "rules/ComputerPlayers.h"
 #include "rules/HandValues.h"
+#include "rules/SeatViews.h"
 #include "util/Clock.h"
 
 namespace tsukimado {
@@ -49,6 +50,12 @@ HandComparison KingoScript::CompareHand(int player) {
     return CompareSeat(player, &CompareKingo);
 }
 
+std::function<DecisionOdds()> KingoScript::HumanDealPerUnit() const {
+    KingoPlayerView view = KingoPlayerViewFor(seats_, State(), kHuman);
+    view.units = 1;
+    return [view] { return KingoDrawOdds(view); };
+}
+
 // --- the players' cards ------------------------------------------------------------
 
 void KingoScript::DealFirstCards() {
@@ -91,7 +98,9 @@ void KingoScript::ComputerPlayerDraws(int player) {
     const bool flipAtDeck = State().HumanDeals();
     while (seats_.count[seat] < kMaxSeatCards) {
         ComputerThinks();
-        if (!WantsCard(Random(), HandTotal(seats_.Hand(seat)))) break;
+        bool wants = WantsCard(Random(), HandTotal(seats_.Hand(seat)));
+        if (Strong()) wants = KingoDrawOdds(KingoPlayerViewFor(seats_, State(), player)).Best() == kAnswerDraw;
+        if (!wants) break;
         DealSeatCard(seat, flipAtDeck, false);
     }
     if (HandTotal(seats_.Hand(seat)) >= kKingo) ShowStoppedSeat(seat);
@@ -106,6 +115,9 @@ void KingoScript::HumanDraws() {
     SidePanelChoices answers = AddAnswerLines(kDrawLine, seated::kEnoughLine);
 
     auto suggest = [&] {
+        OfferHint(MakeHint([view = KingoPlayerViewFor(seats_, State(), kHuman)] { return KingoDrawOdds(view); },
+                           {{kAnswerDraw, kButtonA, std::string(Tr(kHintMore))},
+                            {kAnswerStand, kButtonB, std::string(Tr(kHintEnough))}}));
         SuggestForHuman([&] { return WantsCard(Random(), HandTotal(seats_.Hand(seat))) ? kButtonA : kButtonB; });
     };
     suggest();
@@ -116,12 +128,23 @@ void KingoScript::HumanDraws() {
             break;
         }
         const int c = Commands().WaitChoice(kBlinkKind, kDrawStepMs);
-        if (c == kButtonB) break;
+        if (c != 0) NoteHumanAnswer(c);
+        if (c == kButtonB) {
+            if (Commands().CoachOn()) {
+                const KingoPlayerView view = KingoPlayerViewFor(seats_, State(), kHuman);
+                const int unseen = view.unseen.Total();
+                const int over = static_cast<int>(KingoBustChance(view.unseen, view.hand) * unseen + 0.5);
+                NoteCoachDetail(FormatText(Tr(kCoachStood), {std::to_string(HandTotal(view.hand)),
+                                                            std::to_string(over), std::to_string(unseen)}));
+            }
+            break;
+        }
         if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) {
             DealSeatCard(seat, true, true);
             suggest();
         }
     }
+    WithdrawHint();
     answers.Remove();
     Commands().SlidePanelIn();
 }
@@ -173,6 +196,12 @@ int KingoScript::DealerMenu() {
     const bool drawOffered = seats_.dealerCount < kMaxSeatCards;
     if (drawOffered) menu.AddLine(kDealerDrawLine, kButtonE);
     menu.Show();
+    std::vector<AnswerButton> buttons;
+    for (const DealerMenuLine& line : kDealerMenuLines)
+        buttons.push_back({kAnswerSettleFirst + line.player, line.value, std::string(PlayerName(line.player))});
+    if (drawOffered) buttons.push_back({kAnswerDraw, kButtonE, std::string(Tr(kHintMore))});
+    OfferHint(MakeHint([view = KingoDealerViewFor(seats_, State(), !Strong())] { return KingoDealerOdds(view); },
+                       buttons));
     // As a computer dealer: cards while it wants them, then everyone in turn.
     SuggestForHuman([&] {
         if (drawOffered && !KingoDealerStandsOnTwo(seats_.DealerHand()) &&
@@ -183,6 +212,8 @@ int KingoScript::DealerMenu() {
         return kButtonE;
     });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
+    NoteHumanAnswer(c);
+    WithdrawHint();
     menu.Remove();
     ClearTextArea();
     return c;
@@ -221,7 +252,9 @@ void KingoScript::ComputerDealerPlays() {
     if (!left) return;
     while (seats_.dealerCount < kMaxSeatCards) {
         ComputerThinks();
-        if (!WantsCard(Random(), HandTotal(seats_.DealerHand()))) break;
+        bool wants = WantsCard(Random(), HandTotal(seats_.DealerHand()));
+        if (Strong()) wants = KingoDealerOdds(KingoDealerViewFor(seats_, State(), false)).Best() == kAnswerDraw;
+        if (!wants) break;
         DealDealerCard();
     }
     for (int p = 0; p < kPlayerCount; ++p) {

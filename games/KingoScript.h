@@ -15,6 +15,7 @@ public:
 protected:
     void PlayDeal() override;
     HandComparison CompareHand(int player) override;
+    std::function<DecisionOdds()> HumanDealPerUnit() const override;
 
     // The human dealer's choice panel: the bust notice (-1) over 15,
     // otherwise a line for every player still to settle and one for

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rules/ComputerPlayers.h"
+#include "rules/SeatViews.h"
 #include "games/OichoKabuLayout.h"
 #include "util/GameRandom.h"
 #include "util/Language.h"
@@ -193,7 +194,8 @@ void OichoKabuScript::StakeComputerPlayers() {
     for (int p = 1; p < kPlayerCount; ++p) {
         if (!State().Plays(p)) continue;
         ComputerThinks();
-        const int box = ChooseBox(Random());
+        int box = ChooseBox(Random());
+        if (Strong()) box = OichoKabuBoxOdds(OichoKabuStakeViewFor(deal_, 1)).Best();
         TakeComputerStake(p);
         deal_.StakeOn(p, box);
         DrawStake(p);
@@ -204,6 +206,10 @@ void OichoKabuScript::StakeHuman() {
     for (int k = 0; k < kOichoKabuBoxes; ++k) {
         Commands().AddButton(BoxX(k), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + k, kBoxButtonKind);
     }
+    std::vector<AnswerButton> boxes;
+    for (int k = 0; k < kOichoKabuBoxes; ++k)
+        boxes.push_back({k, kBoxButtonValue + k, FormatText(Tr(kHintBox), {std::to_string(k + 1)})});
+    OfferHint(MakeHint([view = OichoKabuStakeViewFor(deal_, 1)] { return OichoKabuBoxOdds(view); }, boxes));
     // The choose arrows blink until a box is clicked.
     SuggestForHuman([&] { return kBoxButtonValue + ChooseBox(Random()); });
     int v = 0;
@@ -214,6 +220,8 @@ void OichoKabuScript::StakeHuman() {
         Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
         v = Commands().WaitChoice(kBoxButtonKind, kArrowBlinkMs);
     }
+    NoteHumanAnswer(v);
+    WithdrawHint();
     int box = v - kBoxButtonValue;
     if (box >= kOichoKabuBoxes) box = 0;
     Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
@@ -237,6 +245,11 @@ void OichoKabuScript::StakeHuman() {
                 } else {
                     Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kArrowStripBottom);
                 }
+                OfferRaiseHint(
+                    [view = OichoKabuStakeViewFor(deal_, 1), box] {
+                        return DecisionOdds{{*OichoKabuBoxOdds(view).Find(box)}};
+                    },
+                    kBoxButtonValue + box, kButtonA);
                 SuggestForHuman([&] {
                     return Match().stakeUnits[kHuman] < DemoStakeUnits() ? kBoxButtonValue + box : kButtonA;
                 });
@@ -247,6 +260,7 @@ void OichoKabuScript::StakeHuman() {
             },
             [&](int units) { DrawStakeMarks(ChipX(box), chipY, units); });
     }
+    WithdrawHint();
     Commands().RestoreBackground(kArrowStripLeft, kArrowY, kArrowStripRight, kStakeAreaBottom);
     Commands().RemoveButtonsByKind(kBoxButtonKind);
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
@@ -286,8 +300,14 @@ void OichoKabuScript::HumanThirdCard() {
     const ThirdCardRule rule = OichoKabuThirdCardRule(first, second);
     Commands().SlidePanelOut();
     SidePanelChoices answers = ShowThirdCardPrompt(first, second, kButtonA, false);
+    const bool choice = rule == ThirdCardRule::Choice;
+    OfferHint(MakeHint([view = OichoKabuPlayerViewFor(deal_, State(), kHuman)] { return OichoKabuThirdCardOdds(view); },
+                       {{kAnswerDraw, kButtonA, std::string(Tr(kHintDraw))},
+                        {kAnswerStand, choice ? kButtonB : kButtonA, std::string(Tr(kHintStand))}}));
     SuggestForHuman([&] { return WantsThirdCard(Random(), first, second) ? kButtonA : kButtonB; });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
+    NoteHumanAnswer(c);
+    WithdrawHint();
     answers.Remove();
     Commands().SlidePanelIn();
     const bool takes = rule == ThirdCardRule::MustDraw || (rule == ThirdCardRule::Choice && c == kButtonA);
@@ -302,9 +322,9 @@ void OichoKabuScript::ComputerThirdCards() {
         if (!State().Plays(p)) continue;
         const int box = deal_.boxOf[p];
         int card = kNoCard;
-        if (WantsThirdCard(Random(), deal_.boxes[box][0], deal_.boxes[box][1])) {
-            card = deal_.AskThirdCard(p, Match().deck);
-        }
+        bool wants = WantsThirdCard(Random(), deal_.boxes[box][0], deal_.boxes[box][1]);
+        if (Strong()) wants = OichoKabuThirdCardOdds(OichoKabuPlayerViewFor(deal_, State(), p)).Best() == kAnswerDraw;
+        if (wants) card = deal_.AskThirdCard(p, Match().deck);
         DrawCallLabelFor(p);
         if (card != kNoCard) DealBoxThirdCard(p, card);
     }
@@ -350,6 +370,12 @@ int OichoKabuScript::DealerMenu() {
     const bool drawOffered = deal_.dealerCount == 2 && DealerThirdCardRule() != ThirdCardRule::MustStand;
     if (drawOffered) menu.AddLine(kDealerDrawLine, kButtonE);
     menu.Show();
+    std::vector<AnswerButton> buttons;
+    for (const DealerMenuLine& line : kDealerMenuLines)
+        buttons.push_back({kAnswerSettleFirst + line.player, line.value, std::string(PlayerName(line.player))});
+    buttons.push_back({kAnswerDraw, kButtonE, std::string(Tr(kHintThirdCard))});
+    OfferHint(MakeHint([view = OichoKabuDealerViewFor(deal_, State(), !Strong())] { return OichoKabuDealerOdds(view); },
+                       buttons));
     // As a computer dealer: on 4 to 6 it settles early with some, draws, then
     // settles the rest; otherwise everyone in turn.
     SuggestForHuman([&] {
@@ -360,6 +386,8 @@ int OichoKabuScript::DealerMenu() {
         return kButtonE;
     });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
+    NoteHumanAnswer(c);
+    WithdrawHint();
     menu.Remove();
     ClearTextArea();
     return c;
@@ -423,6 +451,13 @@ void OichoKabuScript::ComputerDealerPlays() {
         if (handFinal) {
             RevealDealerCards();
             Settle(p);
+        } else if (Strong()) {
+            // Settles now whom the odds say is best settled on two cards.
+            const int best = OichoKabuDealerOdds(OichoKabuDealerViewFor(deal_, State(), false)).Best();
+            if (best < kAnswerSettleFirst) break;
+            RevealDealerCards();
+            SettleWithBox(best - kAnswerSettleFirst);
+            p = -1;
         } else if (SettlesEarly(Random(), deal_.VisibleCard(p))) {
             RevealDealerCards();
             SettleWithBox(p);

@@ -21,6 +21,15 @@ constexpr int kLiftedShowMs = 300;
 constexpr std::array<int, 4> kExchangeAnswers = {kButtonA, kButtonB, kButtonC, kButtonE};
 
 // The card an answer of an exchange panel gives up; -1 for none.
+// The hint's buttons of an exchange panel.
+std::vector<AnswerButton> ExchangeButtons(const std::array<int, 3>& cards) {
+    std::vector<AnswerButton> buttons;
+    for (int i = 0; i < 3; ++i)
+        buttons.push_back({i, kExchangeAnswers[i], FormatText(Tr(kHintSwap), {Tr(CardNumeral(cards[i]))})});
+    buttons.push_back({kAnswerKeep, kExchangeAnswers[3], std::string(Tr(kHintKeep))});
+    return buttons;
+}
+
 int ExchangedCardOf(int answer) {
     for (int i = 0; i < kSashikomiCards; ++i) {
         if (answer == kExchangeAnswers[i]) return i;
@@ -35,6 +44,8 @@ std::string_view CardNumeral(int rank) { return IsCardRank(rank) ? kNumerals[ran
 void SashikomiScript::PlayDeal() {
     seats_.Clear();
     exchanged_.fill(-1);
+    shown_exchanges_ = {};
+    discards_.clear();
     const SashikomiOpening opening = TakeSashikomiCards(Match().deck);
     for (int s = 0; s < kMaxSeats; ++s) {
         for (int card : opening.seats[s]) seats_.AddCard(s, card);
@@ -52,6 +63,12 @@ void SashikomiScript::PlayDeal() {
     Commands().SlidePanelIn();
 }
 
+std::function<DecisionOdds()> SashikomiScript::HumanDealPerUnit() const {
+    SashikomiPlayerView view = SashikomiPlayerViewFor(seats_, State(), kHuman, discards_);
+    view.units = 1;
+    return [view] { return SashikomiExchangeOdds(view); };
+}
+
 HandComparison SashikomiScript::CompareHand(int player) {
     return CompareSeat(player, &CompareSashikomi);
 }
@@ -64,6 +81,7 @@ void SashikomiScript::DealCards() {
 }
 
 void SashikomiScript::Discard(int card) {
+    discards_.push_back(card);
     Commands().RestoreArea();
     Commands().PlaySound(kDealSound, 0);
     Commands().Wait(kDealSoundDelayMs);
@@ -85,6 +103,7 @@ void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
 
     // The seat without the card, built unseen.
     exchanged_[seats_.playerOf[seat]] = i;
+    shown_exchanges_[seats_.playerOf[seat]] = {i, old};
     seats_.cards[seat][i] = kCardBeingExchanged;
     Commands().HoldScreen();
     Commands().RestoreBackground(r.left, r.top, r.right, r.bottom);
@@ -124,7 +143,11 @@ void SashikomiScript::ComputerPlayerExchanges(int player) {
     if (seat < 0) return;
     ComputerThinks();
     const auto& c = seats_.cards[seat];
-    const std::optional<int> i = ExchangeChoice(Random(), c[0], c[1], c[2]);
+    std::optional<int> i = ExchangeChoice(Random(), c[0], c[1], c[2]);
+    if (Strong()) {
+        const int best = SashikomiExchangeOdds(SashikomiPlayerViewFor(seats_, State(), player, discards_)).Best();
+        i = best >= 0 && best < kSashikomiCards ? std::optional<int>(best) : std::nullopt;
+    }
     if (i) ExchangeSeatCard(seat, *i, false);
 }
 
@@ -148,8 +171,14 @@ void SashikomiScript::HumanExchanges() {
     Commands().SlidePanelOut();
     const auto& c = seats_.cards[seat];
     SidePanelChoices lines = ShowExchangeLines({c[0], c[1], c[2]}, kPlayerExchangeTop);
+    OfferHint(MakeHint([view = SashikomiPlayerViewFor(seats_, State(), kHuman, discards_)] {
+        return SashikomiExchangeOdds(view);
+    }, ExchangeButtons({c[0], c[1], c[2]})));
     SuggestForHuman([&] { return kExchangeAnswers[ExchangeChoice(Random(), c[0], c[1], c[2]).value_or(3)]; });
-    const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
+    const int answer = Commands().WaitChoice(kBlinkKind, 0);
+    NoteHumanAnswer(answer);
+    WithdrawHint();
+    const int i = ExchangedCardOf(answer);
     if (i >= 0) ExchangeSeatCard(seat, i, true);
     lines.Remove();
     Commands().SlidePanelIn();
@@ -190,6 +219,13 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     if (exchangeAllowed) menu.AddLine(kExchangeLine, kButtonE);
     menu.Show();
+    std::vector<AnswerButton> buttons;
+    for (const DealerMenuLine& line : kDealerMenuLines)
+        buttons.push_back({kAnswerSettleFirst + line.player, line.value, std::string(PlayerName(line.player))});
+    buttons.push_back({kAnswerExchange, kButtonE, std::string(Tr(kHintExchange))});
+    OfferHint(MakeHint([view = SashikomiDealerViewFor(seats_, State(), shown_exchanges_, discards_, exchangeAllowed,
+                                                      !Strong())] { return SashikomiDealerMenuOdds(view); },
+                       buttons));
     // As a computer dealer: its exchange first, then everyone in turn.
     SuggestForHuman([&] {
         const auto& d = seats_.dealerCards;
@@ -199,6 +235,8 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
         return kButtonE;
     });
     const int c = Commands().WaitChoice(kBlinkKind, 0);
+    NoteHumanAnswer(c);
+    WithdrawHint();
     menu.Remove();
     ClearTextArea();
     return c;
@@ -207,8 +245,14 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
 bool SashikomiScript::HumanDealerExchanges() {
     auto& cards = seats_.dealerCards;
     SidePanelChoices lines = ShowExchangeLines({cards[0], cards[1], cards[2]}, kDealerExchangeTop);
+    OfferHint(MakeHint([view = SashikomiDealerViewFor(seats_, State(), shown_exchanges_, discards_, true, !Strong())] {
+        return SashikomiDealerExchangeOdds(view);
+    }, ExchangeButtons({cards[0], cards[1], cards[2]})));
     SuggestForHuman([&] { return kExchangeAnswers[ExchangeCandidate(cards[0], cards[1], cards[2])]; });
-    const int i = ExchangedCardOf(Commands().WaitChoice(kBlinkKind, 0));
+    const int answer = Commands().WaitChoice(kBlinkKind, 0);
+    NoteHumanAnswer(answer);
+    WithdrawHint();
+    const int i = ExchangedCardOf(answer);
     if (i >= 0) {
         exchanged_[kHuman] = i;
         const int old = cards[i];
@@ -241,7 +285,14 @@ void SashikomiScript::ComputerDealerPlays() {
     }
     Commands().SlidePanelOut();
     ComputerThinks();
-    if (const std::optional<int> i = ExchangeChoice(Random(), cards[0], cards[1], cards[2])) {
+    std::optional<int> choice = ExchangeChoice(Random(), cards[0], cards[1], cards[2]);
+    if (Strong()) {
+        const int best = SashikomiDealerExchangeOdds(
+                             SashikomiDealerViewFor(seats_, State(), shown_exchanges_, discards_, true, false))
+                             .Best();
+        choice = best >= 0 && best < kSashikomiCards ? std::optional<int>(best) : std::nullopt;
+    }
+    if (const std::optional<int> i = choice) {
         exchanged_[State().dealer] = *i;
         const int old = cards[*i];
         const CardPoint at = ComputerDealerCardAt(*i);

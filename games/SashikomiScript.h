@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "games/SeatedGameScript.h"
+#include "rules/SeatViews.h"
 
 namespace tsukimado {
 
@@ -28,6 +29,7 @@ public:
 protected:
     void PlayDeal() override;
     HandComparison CompareHand(int player) override;
+    std::function<DecisionOdds()> HumanDealPerUnit() const override;
 
     // The human dealer's choice panel: a line for every player still to
     // settle, and the exchange while it is allowed. Returns the value
@@ -58,6 +60,10 @@ private:
     SidePanelChoices ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int top);
 
     std::array<int, kPlayerCount> exchanged_{-1, -1, -1, -1};
+    // What the table shows of the exchanges: each player's card given up,
+    // and every discard of the deal.
+    SashikomiExchanges shown_exchanges_{};
+    std::vector<int> discards_;
 };
 
 // Makes choice 3 of the title screen start Sashikomi.

@@ -87,6 +87,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(
             [this] {
+                OfferRaiseHint(HumanDealPerUnit(), kButtonA, kButtonB);
                 SuggestForHuman([this] { return Match().stakeUnits[kHuman] < DemoStakeUnits() ? kButtonA : kButtonB; });
                 const int c = Commands().WaitChoice(kBlinkKind, kStakeStepMs);
                 if (c == kButtonB) return RaiseAnswer::Done;
@@ -99,6 +100,7 @@ void SeatedGameScript::StakeHumanOnSeat() {
                 Commands().DrawChipBar(chip.x, chip.y - kChipStep * (units - 1), 1);
             });
     }
+    WithdrawHint();
     answers.Remove();
 }
 

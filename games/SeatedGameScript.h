@@ -20,6 +20,10 @@ public:
     const KingoSeats& Seats() const { return seats_; }
 
 protected:
+    // The human's deal from what its seat sees now, at a stake of one unit
+    // (for the raise offer's hint): a copy the hint may count later.
+    virtual std::function<DecisionOdds()> HumanDealPerUnit() const = 0;
+
     // The player's whole seat face up.
     void RevealHand(int player) override;
     // The chips go.

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "gfx/GdiTypes.h"
+#include "script/Hint.h"
 
 namespace tsukimado {
 
@@ -120,6 +121,17 @@ public:
     // with a press.
     virtual bool ComputerPlaysHuman() const { return false; }
     virtual void SuggestChoice(int /*value*/) {}
+
+    // --- learning ------------------------------------------------------------
+    // The hint of the human's prompt now open (null: none). It stays offered
+    // through the prompt's timed waits, until the script offers another.
+    virtual void OfferHint(HintSource /*source*/) {}
+    // The coach's word on the settlement just shown, kept until its wait ends
+    // (nothing when the coach is switched off).
+    virtual void ShowCoachWord(const std::vector<std::string>& /*lines*/) {}
+    virtual bool CoachOn() const { return false; }
+    // The computer seats play by the odds (the Strong level).
+    virtual bool StrongOpponents() const { return false; }
 };
 
 }  // namespace tsukimado
