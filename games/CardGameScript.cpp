@@ -217,7 +217,7 @@ void CardGameScript::WithdrawHint() {
 
 void CardGameScript::NoteHumanAnswer(int value) {
     if (!hint_ || !Commands().CoachOn()) return;
-    coach_note_ = {true, value, hint_()};
+    coach_note_ = {true, value, hint_(), {}};
 }
 
 void CardGameScript::WaitForNext(bool humanAnswers) {

@@ -7,6 +7,7 @@
 #include "rules/ComputerPlayers.h"
 #include "rules/HandValues.h"
 #include "rules/MatchState.h"
+#include "rules/OichoKabuDeal.h"
 #include "rules/OddsSupport.h"
 
 namespace tsukimado {
