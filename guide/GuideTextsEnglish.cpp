@@ -1,18 +1,12 @@
-// The English edition's guide: the Japanese chapters' pages, items,
-// rectangles, pictures and links, with texts written for a player who has
-// never held a deck of kabufuda. Where a picture or a label sits beside a
-// line, the English keeps the Japanese line numbers, so that every text
-// stays beside what it describes.
-#include <array>
-
-#include "guide/GuidePageItems.h"
-#include "res/ResourceIds.h"
+// The English edition's guide texts, written for a player who has never
+// held a deck of kabufuda. Where a picture or a label sits beside a line,
+// the English keeps the Japanese line numbers, so that every text stays
+// beside what it describes.
+#include "guide/GuideTexts.h"
 
 namespace tsukimado {
 
 namespace {
-
-using namespace guide_items;
 
 // Body lines beside a section label start with thirteen spaces (65 pixels
 // in the Latin face) so that the labels fit at the left.
@@ -40,16 +34,6 @@ constexpr const char* kAboutBody =
 constexpr const char* kDeckBody =
     "  A deck has forty cards: the numbers one to ten, four of each.\n"
     "Each card shows its number by its pattern and a Japanese numeral.";
-
-constexpr std::array<GuidePageItem, 7> kChapter10{{
-    Heading(0, "About Tsukimado"),
-    Text(0, kAboutBody, kWhite, {50, 90, 630, 400}),
-    Text(0, "“Playing the Game”", kCyan, {50, 360, 210, 380}, 11, 0),
-    Heading(1, "The Deck"),
-    Text(1, kDeckBody, kWhite, {50, 70, 630, 400}),
-    Picture(1, kGuideDeckPicture, 50, 108),
-    kEnd,
-}};
 
 // --- Chapter 11: operating the program and the guide ---------------------
 
@@ -87,23 +71,6 @@ constexpr const char* kGuideBody =
     "\n"
     "             The Forward button goes again where you came back from.";
 
-constexpr std::array<GuidePageItem, 14> kChapter11{{
-    Heading(0, "Playing the Game"),
-    Text(0, kControlsBody, kWhite, {50, 100, 630, 400}),
-    Picture(0, kGuideChooseMarkPicture, 27, 105),
-    Picture(0, kGuideBlinkButtonsPicture, 25, 185),
-    Picture(0, kGuideOtherButtonsPicture, 25, 266),
-    Heading(1, "Using This Guide"),
-    Text(1, kGuideBody, kWhite, {50, 70, 630, 400}),
-    Picture(1, kGuideCaptionButtonPicture, 55, 75),
-    Picture(1, kGuideTabCardsPicture, 10, 158),
-    Picture(1, kGuideNextArrowBitmap, 57, 226),
-    Picture(1, kGuidePreviousArrowBitmap, 57, 276),
-    Picture(1, kGuideBackBitmap, 48, 323),
-    Picture(1, kGuideForwardBitmap, 50, 370),
-    kEnd,
-}};
-
 // --- Page 0 of the three games: the dealer choice ---------------------------
 
 constexpr const char* kDealerChoiceLabels =
@@ -125,6 +92,7 @@ constexpr const char* kDealerChoiceBody =
     "             Whoever draws the lowest number deals first (the dōmae).";
 
 // Sits under the example cards: "seven" under the seven, "three wins" under the three.
+
 constexpr const char* kDealerChoiceExample =
     "\n"
     "\n"
@@ -136,15 +104,6 @@ constexpr const char* kDealerChoiceExample =
     "\n"
     "\n"
     "                                seven        three wins";
-
-constexpr std::array<GuidePageItem, 13> DealerChoice() {
-    return Join(std::array<GuidePageItem, 3>{{
-                    Text(0, kDealerChoiceLabels, kYellow, kDealerChoiceBox),
-                    Text(0, kDealerChoiceBody, kWhite, kDealerChoiceBox),
-                    Text(0, kDealerChoiceExample, kCyan, kDealerChoiceBox),
-                }},
-                kDealerChoiceCards);
-}
 
 // --- Chapter 20: Kingo ----------------------------------------------------------
 
@@ -203,21 +162,6 @@ constexpr const char* kKingoScoreBody =
     "             A player who wins gets the stake, one who loses pays it;\n"
     "             arashi is paid double, 15 and ittan jūroku triple. The\n"
     "             dealer who wins always takes the stake only.";
-
-constexpr auto kChapter20 = Join(Join(std::array<GuidePageItem, 2>{{
-                                          Heading(0, "How to Play Kingo"),
-                                          Text(0, kKingoIntro, kWhite, {50, 70, 630, 150}),
-                                      }},
-                                      DealerChoice()),
-                                 std::array<GuidePageItem, 7>{{
-                                     Heading(1, "How to Play Kingo"),
-                                     Text(1, kKingoPlayLabels, kYellow, {50, 90, 630, 400}),
-                                     Text(1, kKingoPlayBody, kWhite, {50, 90, 630, 400}),
-                                     Heading(2, "How to Play Kingo"),
-                                     Text(2, kKingoScoreLabels, kYellow, {30, 90, 630, 400}),
-                                     Text(2, kKingoScoreBody, kWhite, {50, 90, 630, 400}),
-                                     kEnd,
-                                 }});
 
 // --- Chapter 30: Oicho-Kabu ---------------------------------------------------
 
@@ -279,24 +223,6 @@ constexpr const char* kOichoScoreBody =
     "             A player who wins gets the stake, one who loses pays it.\n"
     "             A win with arashi is paid three times over.";
 
-constexpr auto kChapter30 = Join(Join(std::array<GuidePageItem, 2>{{
-                                          Heading(0, "How to Play Oicho-Kabu"),
-                                          Text(0, kOichoIntro, kWhite, {50, 70, 630, 150}),
-                                      }},
-                                      DealerChoice()),
-                                 std::array<GuidePageItem, 10>{{
-                                     Heading(1, "How to Play Oicho-Kabu"),
-                                     Text(1, kOichoPlayLabels, kYellow, {50, 80, 630, 400}),
-                                     Text(1, kOichoPlayBody, kWhite, {50, 80, 630, 400}),
-                                     Heading(2, "How to Play Oicho-Kabu"),
-                                     Text(2, kOichoMoreLabels, kYellow, {50, 90, 630, 400}),
-                                     Text(2, kOichoMoreBody, kWhite, {50, 90, 630, 400}),
-                                     Heading(3, "How to Play Oicho-Kabu"),
-                                     Text(3, kOichoScoreLabels, kYellow, {30, 90, 630, 400}),
-                                     Text(3, kOichoScoreBody, kWhite, {50, 90, 630, 400}),
-                                     kEnd,
-                                 }});
-
 // --- Chapter 40: Sashikomi ------------------------------------------------------
 
 constexpr const char* kSashikomiIntro =
@@ -347,35 +273,62 @@ constexpr const char* kSashikomiScoreBody =
     "             Nearer to 9 wins; a tie goes to the dealer.\n"
     "             A player who wins gets the stake; one who loses pays it.";
 
-constexpr auto kChapter40 = Join(Join(std::array<GuidePageItem, 2>{{
-                                          Heading(0, "How to Play Sashikomi"),
-                                          Text(0, kSashikomiIntro, kWhite, {50, 70, 630, 150}),
-                                      }},
-                                      DealerChoice()),
-                                 std::array<GuidePageItem, 7>{{
-                                     Heading(1, "How to Play Sashikomi"),
-                                     Text(1, kSashikomiPlayLabels, kYellow, {50, 90, 630, 400}),
-                                     Text(1, kSashikomiPlayBody, kWhite, {50, 90, 630, 400}),
-                                     Heading(2, "How to Play Sashikomi"),
-                                     Text(2, kSashikomiScoreLabels, kYellow, {30, 90, 630, 400}),
-                                     Text(2, kSashikomiScoreBody, kWhite, {50, 90, 630, 400}),
-                                     kEnd,
-                                 }});
-
-constexpr GuideChapter kChapters[] = {
-    {10, "月窓 Guide", 2, kChapter10.data()},
-    {11, "月窓 Guide", 2, kChapter11.data()},
-    {20, "Kingo Guide", 3, kChapter20.data()},
-    {30, "Oicho Guide", 4, kChapter30.data()},
-    {40, "Sashikomi Guide", 3, kChapter40.data()},
-};
-
 }  // namespace
 
-const GuideChapter* FindEnglishGuideChapter(int number) {
-    for (const GuideChapter& c : kChapters)
-        if (c.number == number) return &c;
-    return nullptr;
-}
+const GuideTexts kEnglishGuideTexts{
+    .tsukimado = {
+        .title = "月窓 Guide",
+        .aboutHeading = "About Tsukimado",
+        .aboutBody = kAboutBody,
+        .aboutLink = "“Playing the Game”",
+        .deckHeading = "The Deck",
+        .deckBody = kDeckBody,
+        .controlsHeading = "Playing the Game",
+        .controlsBody = kControlsBody,
+        .guideHeading = "Using This Guide",
+        .guideBody = kGuideBody,
+    },
+    .dealerChoice = {
+        .labels = kDealerChoiceLabels,
+        .body = kDealerChoiceBody,
+        .example = kDealerChoiceExample,
+    },
+    .kingo = {
+        .title = "Kingo Guide",
+        .heading = "How to Play Kingo",
+        .playHeading = "How to Play Kingo",
+        .intro = kKingoIntro,
+        .playLabels = kKingoPlayLabels,
+        .playBody = kKingoPlayBody,
+        .moreLabels = nullptr,
+        .moreBody = nullptr,
+        .scoreLabels = kKingoScoreLabels,
+        .scoreBody = kKingoScoreBody,
+    },
+    .oichoKabu = {
+        .title = "Oicho Guide",
+        .heading = "How to Play Oicho-Kabu",
+        .playHeading = "How to Play Oicho-Kabu",
+        .intro = kOichoIntro,
+        .playLabels = kOichoPlayLabels,
+        .playBody = kOichoPlayBody,
+        .moreLabels = kOichoMoreLabels,
+        .moreBody = kOichoMoreBody,
+        .scoreLabels = kOichoScoreLabels,
+        .scoreBody = kOichoScoreBody,
+    },
+    .sashikomi = {
+        .title = "Sashikomi Guide",
+        .heading = "How to Play Sashikomi",
+        .playHeading = "How to Play Sashikomi",
+        .intro = kSashikomiIntro,
+        .playLabels = kSashikomiPlayLabels,
+        .playBody = kSashikomiPlayBody,
+        .moreLabels = nullptr,
+        .moreBody = nullptr,
+        .scoreLabels = kSashikomiScoreLabels,
+        .scoreBody = kSashikomiScoreBody,
+    },
+};
 
 }  // namespace tsukimado
