@@ -409,6 +409,7 @@ private:
         std::vector<Settled> settlements;
     };
     static constexpr int kSidePanelLeft = 466, kSidePanelRight = 630;
+    static constexpr Rect kScoreboardArea{471, 84, 630, 137};
 
     // Kana and CJK ideographs (the 月窓 mark excepted).
     static bool HasJapanese(std::string text) {
@@ -442,6 +443,8 @@ private:
             for (std::size_t i = 0; i < h.Texts().size(); ++i) {
                 while (prompt < static_cast<int>(prompts->size()) && (*prompts)[prompt] <= i) ++prompt;
                 const BoardHarness::TextCall& t = h.Texts()[i];
+                // Each edition lays out its own score boxes.
+                if (t.small && kScoreboardArea.Contains(t.x, t.y)) continue;
                 const FontInstance& font = *(t.small ? small : large).Instance();
                 run.texts.push_back({t.text,
                                      {t.x, t.y, t.x + font.MeasureLine(t.text), t.y + font.Metrics().height},
