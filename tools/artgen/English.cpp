@@ -19,7 +19,8 @@ namespace tsukimado::art {
 
 namespace {
 
-// "縦\x04..." words are set top to bottom in narrow tags: four letters at most.
+// The narrow tags' words (the chapter tabs, the page arrows) are set along
+// the tag, as on a book's spine.
 const Catalogue& Words() {
     static const Catalogue words = Catalogue::FromPairs({
         {"選ぶ", "Pick"},
@@ -30,11 +31,11 @@ const Catalogue& Words() {
         {"上位入賞", "Top Ranks"},
         {"最高得点獲得", "High Score!"},
         {"初春のお慶びを申し上げます", "Happy New Year and best wishes"},
-        {"縦\x04きんご", "KNGO"},
-        {"縦\x04おいちょ", "OICH"},
-        {"縦\x04指込", "SASH"},
-        {"縦\x04次頁", "PG"},
-        {"縦\x04前頁", "PG"},
+        {"きんご", "Kingo"},
+        {"おいちょ", "Oicho"},
+        {"指込", "Sashikomi"},
+        {"次頁", "Next"},
+        {"前頁", "Prev"},
     });
     return words;
 }
