@@ -31,14 +31,28 @@ constexpr GuidePageItem Picture(int page, int bitmap, int x, int y) {
 
 using Items = std::vector<GuidePageItem>;
 
+// The parts' items in order, without the texts the edition lacks, and the
+// end of the table.
 Items Joined(std::initializer_list<Items> parts) {
     Items out;
-    for (const Items& part : parts) out.insert(out.end(), part.begin(), part.end());
+    for (const Items& part : parts)
+        for (const GuidePageItem& item : part)
+            if (item.text || item.card || item.bitmap) out.push_back(item);
     out.push_back({});
     return out;
 }
 
 // --- Chapter 10: the program and its deck; 11: the controls and the guide's --
+
+// Under each of the deck picture's ten numbers (52.9 pixels apart).
+Items DeckNumbers(const GuideTexts::Tsukimado& t) {
+    Items out;
+    for (int i = 0; i < 10; ++i) {
+        const int left = 50 + (529 * i) / 10;
+        out.push_back(Text(1, t.deckNumbers[i], kYellow, {left, 244, left + 52, 262}));
+    }
+    return out;
+}
 
 Items AboutChapter(const GuideTexts::Tsukimado& t) {
     return Joined({{
@@ -48,7 +62,7 @@ Items AboutChapter(const GuideTexts::Tsukimado& t) {
         Heading(1, t.deckHeading),
         Text(1, t.deckBody, kWhite, {50, 70, 630, 400}),
         Picture(1, kGuideDeckPicture, 50, 108),
-    }});
+    }, DeckNumbers(t)});
 }
 
 Items ControlsChapter(const GuideTexts::Tsukimado& t) {
@@ -98,7 +112,12 @@ Items FirstPage(const GuideTexts::Game& game, const GuideTexts::DealerChoice& ch
 
 // --- Kingo and Sashikomi: the play and the scoring --------------------------
 
-Items SeatedGameChapter(const GuideTexts::Game& game, const GuideTexts::DealerChoice& choice) {
+// The link to the glossary at the foot of a scoring page.
+constexpr Rect kGlossaryLink{50, 376, 230, 394};
+constexpr int kGlossaryChapter = 12;
+
+Items SeatedGameChapter(const GuideTexts::Game& game, const GuideTexts::DealerChoice& choice,
+                        const char* glossaryLink) {
     return Joined({FirstPage(game, choice),
                    {
                        Heading(1, game.playHeading),
@@ -107,12 +126,14 @@ Items SeatedGameChapter(const GuideTexts::Game& game, const GuideTexts::DealerCh
                        Heading(2, game.heading),
                        Text(2, game.scoreLabels, kYellow, {30, 90, 630, 400}),
                        Text(2, game.scoreBody, kWhite, {50, 90, 630, 400}),
+                       Text(2, glossaryLink, kCyan, kGlossaryLink, kGlossaryChapter, 0),
                    }});
 }
 
 // --- Oicho-Kabu: the play over two pages and the scoring --------------------
 
-Items OichoKabuChapter(const GuideTexts::Game& game, const GuideTexts::DealerChoice& choice) {
+Items OichoKabuChapter(const GuideTexts::Game& game, const GuideTexts::DealerChoice& choice,
+                       const char* glossaryLink) {
     return Joined({FirstPage(game, choice),
                    {
                        Heading(1, game.playHeading),
@@ -124,7 +145,22 @@ Items OichoKabuChapter(const GuideTexts::Game& game, const GuideTexts::DealerCho
                        Heading(3, game.heading),
                        Text(3, game.scoreLabels, kYellow, {30, 90, 630, 400}),
                        Text(3, game.scoreBody, kWhite, {50, 90, 630, 400}),
+                       Text(3, glossaryLink, kCyan, kGlossaryLink, kGlossaryChapter, 0),
                    }});
+}
+
+// --- The glossary: terms in the label column, their meanings beside them -----
+
+Items GlossaryChapter(const GuideTexts::Glossary& g) {
+    if (!g.heading) return {};
+    return Joined({{
+        Heading(0, g.heading),
+        Text(0, g.labels[0], kYellow, {30, 70, 630, 400}),
+        Text(0, g.body[0], kWhite, {30, 70, 630, 400}),
+        Heading(1, g.heading),
+        Text(1, g.labels[1], kYellow, {30, 70, 630, 400}),
+        Text(1, g.body[1], kWhite, {30, 70, 630, 400}),
+    }});
 }
 
 // One edition's chapters. The items stay where they were built, so the
@@ -132,16 +168,21 @@ Items OichoKabuChapter(const GuideTexts::Game& game, const GuideTexts::DealerCho
 class GuideBook {
 public:
     explicit GuideBook(const GuideTexts& t)
-        : items_{AboutChapter(t.tsukimado), ControlsChapter(t.tsukimado),
-                 SeatedGameChapter(t.kingo, t.dealerChoice), OichoKabuChapter(t.oichoKabu, t.dealerChoice),
-                 SeatedGameChapter(t.sashikomi, t.dealerChoice)},
-          chapters_{{
-              {10, t.tsukimado.title, 2, items_[0].data()},
-              {11, t.tsukimado.title, 2, items_[1].data()},
-              {20, t.kingo.title, 3, items_[2].data()},
-              {30, t.oichoKabu.title, 4, items_[3].data()},
-              {40, t.sashikomi.title, 3, items_[4].data()},
-          }} {}
+        : items_{AboutChapter(t.tsukimado),
+                 ControlsChapter(t.tsukimado),
+                 SeatedGameChapter(t.kingo, t.dealerChoice, t.glossary.link),
+                 OichoKabuChapter(t.oichoKabu, t.dealerChoice, t.glossary.link),
+                 SeatedGameChapter(t.sashikomi, t.dealerChoice, t.glossary.link),
+                 GlossaryChapter(t.glossary)} {
+        chapters_ = {
+            {10, t.tsukimado.title, 2, items_[0].data()},
+            {11, t.tsukimado.title, 2, items_[1].data()},
+            {20, t.kingo.title, 3, items_[2].data()},
+            {30, t.oichoKabu.title, 4, items_[3].data()},
+            {40, t.sashikomi.title, 3, items_[4].data()},
+        };
+        if (!items_[5].empty()) chapters_.push_back({kGlossaryChapter, t.glossary.title, 2, items_[5].data()});
+    }
     GuideBook(const GuideBook&) = delete;
     GuideBook& operator=(const GuideBook&) = delete;
 
@@ -153,7 +194,7 @@ public:
 
 private:
     const std::vector<Items> items_;
-    const std::vector<GuideChapter> chapters_;
+    std::vector<GuideChapter> chapters_;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ struct GuideTexts {
         const char* aboutLink;  // the link to the controls, over a blank stretch of aboutBody
         const char* deckHeading;
         const char* deckBody;
+        const char* deckNumbers[10];  // under the deck picture's ten numbers, or null
         const char* controlsHeading;
         const char* controlsBody;
         const char* guideHeading;
@@ -38,12 +39,22 @@ struct GuideTexts {
         const char* scoreLabels;
         const char* scoreBody;
     };
+    // The words of the game and of its pictures, over two pages, with a link
+    // to them under each game's scoring; null where an edition needs none.
+    struct Glossary {
+        const char* title;
+        const char* heading;
+        const char* labels[2];
+        const char* body[2];
+        const char* link;
+    };
 
     Tsukimado tsukimado;
     DealerChoice dealerChoice;
     Game kingo;
     Game oichoKabu;
     Game sashikomi;
+    Glossary glossary;
 };
 
 extern const GuideTexts kJapaneseGuideTexts;

@@ -1,7 +1,9 @@
 // The English edition's guide texts, written for a player who has never
 // held a deck of kabufuda. Where a picture or a label sits beside a line,
 // the English keeps the Japanese line numbers, so that every text stays
-// beside what it describes.
+// beside what it describes. Where the Japanese rules leave a case open, the
+// English says what this game does (the lot's eight cards, ties, the
+// dealer's arashi).
 #include "guide/GuideTexts.h"
 
 namespace tsukimado {
@@ -9,31 +11,32 @@ namespace tsukimado {
 namespace {
 
 // Body lines beside a section label start with thirteen spaces (65 pixels
-// in the Latin face) so that the labels fit at the left.
+// in the Latin face) so that the labels fit at the left; the glossary's
+// meanings start with twenty-six.
 
 // --- Chapter 10: the deck -----------------------------------------------------
 
 constexpr const char* kAboutBody =
-    "  Kabufuda are Japanese playing cards: a deck of forty cards that\n"
-    "bear the numbers one to ten, four cards of each number, and no\n"
-    "suits. They are as old as the flower cards (hanafuda), but you do\n"
-    "not match pictures: the total of the numbers decides who wins.\n"
+    "  Kabufuda are Japanese playing cards, long enjoyed by ordinary\n"
+    "people: forty cards that bear the numbers one to ten. Their games are\n"
+    "like the flower cards' (hanafuda), but the total of the numbers wins.\n"
     "\n"
-    "  The cards are printed in three colours only, black, white and\n"
-    "red: bold geometric patterns with few ornaments, plain and strong.\n"
+    "  The cards are drawn in black, white and red only: bold geometric\n"
+    "patterns with few ornaments, plain and strong, never forgotten.\n"
     "\n"
-    "  Being so simple, they spread as a tool for gambling and had a\n"
-    "poor name; at times making or selling them was even forbidden.\n"
+    "  Being so simple, they spread as a tool for gambling and had a poor\n"
+    "name; at times making or selling them was even forbidden. Still,\n"
+    "their games were handed down all over the country.\n"
     "\n"
-    "  Tsukimado was made so that these games are enjoyed as a wholesome\n"
-    "pastime and the tradition lives on. Once you know the rules, take\n"
-    "a real deck in your hands and play with your family.\n"
-    "  How to read the screen and how to play is shown on the page\n"
-    "                                 (click the title to open it).";
+    "  Tsukimado was made so that these games live on, enjoyed as a\n"
+    "wholesome pastime. Once you know the rules, take a real deck in\n"
+    "your hands and play with your family: you will enjoy it.\n"
+    "  How to read the screen and play with the mouse is explained in\n"
+    "                                 ; you can read it again at any time.";
 
 constexpr const char* kDeckBody =
-    "  A deck has forty cards: the numbers one to ten, four of each.\n"
-    "Each card shows its number by its pattern and a Japanese numeral.";
+    "  A deck has forty cards: the numbers one to ten, four of each. A card\n"
+    "shows its number by its pattern and by a numeral in kanji (below).";
 
 // --- Chapter 11: operating the program and the guide ---------------------
 
@@ -52,24 +55,24 @@ constexpr const char* kControlsBody =
     "             please wait a moment.";
 
 constexpr const char* kGuideBody =
-    "             This button of the title bar opens this guide at any time.\n"
+    "             This button in the title bar opens the guide at any time.\n"
     "\n"
     "\n"
     "\n"
     "\n"
-    "             The four tabs at the top right open the rules: from\n"
+    "             The four tabs at the top right open the chapters: from\n"
     "             the left Tsukimado, Kingo, Oicho-Kabu and Sashikomi.\n"
     "\n"
     "\n"
-    "             The next-page arrow turns to the chapter's next page.\n"
+    "             The next-page arrow turns to the next page; it blinks.\n"
     "\n"
     "\n"
-    "             The previous-page arrow turns back one page.\n"
+    "             The previous-page arrow turns back; page one has none.\n"
     "\n"
     "             The Back button returns to the page you saw before.\n"
     "\n"
     "\n"
-    "             The Forward button goes again where you came back from.";
+    "             The Forward button undoes the last Back.";
 
 // --- Page 0 of the three games: the dealer choice ---------------------------
 
@@ -81,7 +84,7 @@ constexpr const char* kDealerChoiceLabels =
 constexpr const char* kDealerChoiceBody =
     "             One deck of kabufuda, all forty cards.\n"
     "\n"
-    "             One card of each number, one to ten, is laid face down,\n"
+    "             Cards are laid face down in a row (eight at this table),\n"
     "             and each player draws one.\n"
     "\n"
     "\n"
@@ -92,7 +95,6 @@ constexpr const char* kDealerChoiceBody =
     "             Whoever draws the lowest number deals first (the dōmae).";
 
 // Sits under the example cards: "seven" under the seven, "three wins" under the three.
-
 constexpr const char* kDealerChoiceExample =
     "\n"
     "\n"
@@ -109,7 +111,7 @@ constexpr const char* kDealerChoiceExample =
 
 constexpr const char* kKingoIntro =
     "  Kingo means fifteen: you bring the total of your cards close to\n"
-    "fifteen. Of all kabufuda games it is the most earnest contest.";
+    "fifteen. Of all kabufuda games it is the one most like a real duel.";
 
 constexpr const char* kKingoPlayLabels =
     "Aim\n"
@@ -117,20 +119,22 @@ constexpr const char* kKingoPlayLabels =
     "Play";
 
 constexpr const char* kKingoPlayBody =
-    "             Nearer to fifteen than the dealer wins.\n"
+    "             Bring your total nearer to fifteen than the dealer's.\n"
     "\n"
-    "             The dealer deals one card to each player and to himself.\n"
-    "             From the dealer's right, each player takes cards one by\n"
-    "             one to bring the total to between 12 and 15. Above 15 is\n"
-    "             “buta” (bust) and loses. From 12 you may stop; at exactly\n"
-    "             15 you call “kingo” and stop.\n"
+    "             The dealer deals one card to each player and one to\n"
+    "             himself. From the dealer's right, each player in turn\n"
+    "             takes more cards, one at a time, to bring the total to\n"
+    "             between 12 and 15. Over 15 is “buta” (bust) and loses.\n"
+    "             Below 12 you must draw on; from 12 you may stop, and\n"
+    "             at exactly 15 you call “kingo” and take no more.\n"
     "\n"
     "             When all players have stopped, the dealer draws last.\n"
-    "             With his second card he may first settle with the players\n"
-    "             who went bust only, then draw more against the others.\n"
+    "             With his second card he may first settle with the\n"
+    "             players who went bust, then draw more against the rest.\n"
     "\n"
-    "             Each game is the dealer against one player; players never\n"
-    "             play each other.";
+    "             Every game is the dealer against one player; players\n"
+    "             never play each other. The dealer chooses whom he\n"
+    "             settles with first.";
 
 constexpr const char* kKingoScoreLabels =
     "Scoring\n"
@@ -149,26 +153,26 @@ constexpr const char* kKingoScoreLabels =
 constexpr const char* kKingoScoreBody =
     "             A special hand decides the game whatever the total.\n"
     "\n"
-    "             If the dealer's two cards are 4 and 1 (shippin) or 9 and 1\n"
-    "             (kuppin), he wins unless the player has a hand too.\n"
+    "             The dealer's two cards 4 and 1 (shippin) or 9 and 1\n"
+    "             (kuppin) win unless the player has a special hand.\n"
     "\n"
     "             Five cards all 5 or less (goka gomai), or three alike\n"
     "             (arashi), beat a total of 15.\n"
     "\n"
-    "             Two cards making 16 (ittan jūroku) is a hand for dealer\n"
-    "             and player alike: it beats 15 but loses to arashi.\n"
+    "             Two cards making 16 (ittan jūroku) are a special hand\n"
+    "             on either side: they beat 15 but lose to arashi.\n"
     "\n"
-    "             Nearer to 15 wins; a tie below 15 goes to the dealer.\n"
-    "             A player who wins gets the stake, one who loses pays it;\n"
-    "             arashi is paid double, 15 and ittan jūroku triple. The\n"
-    "             dealer who wins always takes the stake only.";
+    "             Nearer to 15 wins; a tie below 15 goes to the dealer, one\n"
+    "             at 15 or 16 is a draw. A player who wins gets his stake,\n"
+    "             one who loses pays it; arashi is paid double, 15 and\n"
+    "             ittan jūroku triple. A winning dealer takes the stake.";
 
 // --- Chapter 30: Oicho-Kabu ---------------------------------------------------
 
 constexpr const char* kOichoIntro =
     "  The name comes from the calls of the game: eight is “oicho” and\n"
     "nine is “kabu”. Of all kabufuda games it is the best known, and it\n"
-    "is still played all over Japan.";
+    "is still played today.";
 
 constexpr const char* kOichoPlayLabels =
     "Aim\n"
@@ -177,19 +181,21 @@ constexpr const char* kOichoPlayLabels =
     "Play";
 
 constexpr const char* kOichoPlayBody =
-    "             Bring the last digit of two or three cards' total near 9;\n"
-    "             nearer 9 than the dealer wins.\n"
+    "             Bring the last digit of two or three cards' total\n"
+    "             nearer to 9 than the dealer's.\n"
     "\n"
-    "             The dealer lays four cards face up; each player stakes\n"
-    "             points on the card he likes. The dealer takes his own card\n"
-    "             face down from the top, the third from the top (sanchō\n"
-    "             girai) or the bottom (name), then deals one card face down\n"
-    "             under each card on the table. Only the last digit counts:\n"
-    "             10 counts 0. A 9 is “kabu”, an 8 “oicho”. A player then\n"
-    "             asks for a third card, “koi” (one more), or says “shimo”\n"
-    "             (no more). With 7 or more no third card is allowed (“seven\n"
-    "             draws none”); with 3 or less the player must take one\n"
-    "             (“three draws”).";
+    "             The dealer lays four cards face up. Each player stakes\n"
+    "             points on the card he likes; any number of players\n"
+    "             may stake on one card. The dealer takes his own card\n"
+    "             face down from the top, the third from the top\n"
+    "             (sanchō-girai) or the bottom (name), then deals one card\n"
+    "             face down under each card on the table. Only the last\n"
+    "             digit counts, and 10 counts as 0: a 9 is “kabu”, an 8\n"
+    "             “oicho”. Each player then asks for a third card (“koi”)\n"
+    "             or stands (“shimo”). With 7 or more he may not draw\n"
+    "             (“seven stands”), with 3 or less he must (“three\n"
+    "             draws”), and with 4 to 6 he decides. The third card is\n"
+    "             dealt face up, and everyone staked on that card shares it.";
 
 constexpr const char* kOichoMoreLabels =
     "Play\n"
@@ -197,9 +203,9 @@ constexpr const char* kOichoMoreLabels =
 
 constexpr const char* kOichoMoreBody =
     "             The dealer takes his second card and looks at his hand.\n"
-    "             If he beats some players, he may settle with them first.\n"
-    "             Or he draws a third card and then plays all the players\n"
-    "             left.";
+    "             If it beats some players, he may settle with them first.\n"
+    "             He may also draw a third card, and then plays all the\n"
+    "             players left.";
 
 constexpr const char* kOichoScoreLabels =
     "Scoring\n"
@@ -214,20 +220,20 @@ constexpr const char* kOichoScoreLabels =
 constexpr const char* kOichoScoreBody =
     "             A special hand decides the game whatever the total.\n"
     "\n"
-    "             If the dealer's two cards are 4 and 1 (shippin) or 9 and 1\n"
-    "             (kuppin), they beat even a player's 9.\n"
+    "             The dealer's two cards 4 and 1 (shippin) or 9 and 1\n"
+    "             (kuppin) beat every total, even a player's 9.\n"
     "\n"
     "             A player's three alike (arashi) beats shippin and kuppin.\n"
-    "\n"
-    "             Nearer to 9 wins; a tie below 9 is a draw.\n"
-    "             A player who wins gets the stake, one who loses pays it.\n"
-    "             A win with arashi is paid three times over.";
+    "             A dealer's arashi beats all but a higher arashi.\n"
+    "             Nearer to 9 wins; a tie is a draw. A player who wins\n"
+    "             gets his stake, one who loses pays it. A win with\n"
+    "             arashi, the dealer's too, is paid three times over.";
 
 // --- Chapter 40: Sashikomi ------------------------------------------------------
 
 constexpr const char* kSashikomiIntro =
     "  Sashikomi means “putting in”: one of your three cards is put back\n"
-    "and another taken in. It is the simplest of the kabufuda games.";
+    "and another taken in its place. It is the simplest kabufuda game.";
 
 constexpr const char* kSashikomiPlayLabels =
     "Aim\n"
@@ -236,19 +242,23 @@ constexpr const char* kSashikomiPlayLabels =
     "Play";
 
 constexpr const char* kSashikomiPlayBody =
-    "             Bring the last digit of three cards' total near 9; nearer\n"
-    "             9 than the dealer wins.\n"
+    "             Bring the last digit of three cards' total nearer to 9\n"
+    "             than the dealer's; 10 counts as 0.\n"
     "\n"
-    "             The dealer deals three cards to each player and himself.\n"
-    "             In turn, each player may throw away one card and get\n"
-    "             another in its place, unseen until it comes. There is\n"
-    "             one exchange only, and you need not exchange at all.\n"
+    "             The dealer deals three cards face down to each player\n"
+    "             and himself. From the dealer's right, each player may\n"
+    "             throw away one card and take another in its place,\n"
+    "             unseen until it comes. There is one exchange only, and\n"
+    "             you need not exchange if your cards are good enough.\n"
     "\n"
     "             When the players are done, the dealer exchanges last.\n"
-    "             Before that he may first settle with the players his\n"
-    "             cards beat, then exchange and play all the others.\n"
+    "             Before that he may settle with the players his cards\n"
+    "             beat; then he exchanges one card and plays the rest.\n"
+    "             Players already settled are not affected by it.\n"
     "\n"
-    "             Each game is the dealer against one player.";
+    "             Every game is the dealer against one player; players\n"
+    "             never play each other. After each deal the cards are\n"
+    "             gathered up for the next.";
 
 constexpr const char* kSashikomiScoreLabels =
     "Scoring\n"
@@ -267,22 +277,92 @@ constexpr const char* kSashikomiScoreBody =
     "             The dealer has no special hands.\n"
     "\n"
     "\n"
-    "             Nor has a player.\n"
+    "             A player has none either.\n"
     "\n"
     "\n"
     "             Nearer to 9 wins; a tie goes to the dealer.\n"
-    "             A player who wins gets the stake; one who loses pays it.";
+    "             A player who wins gets his stake; one who loses pays it.";
+
+// --- Chapter 12: the words of the game ---------------------------------------
+
+constexpr const char* kHandWords =
+    "Totals\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "\n"
+    "Buta\n"
+    "\n"
+    "\n"
+    "Arashi\n"
+    "\n"
+    "\n"
+    "Shippin\n"
+    "Kuppin\n"
+    "Goka gomai\n"
+    "Ittan jūroku";
+
+constexpr const char* kHandMeanings =
+    "                          Oicho-Kabu and Sashikomi name a total's last\n"
+    "                          digit: 0 Buta, 1 Pin, 2 Nizō, 3 Santa,\n"
+    "                          4 Yotsuya, 5 Goke, 6 Roppō, 7 Naki, 8 Oicho\n"
+    "                          and 9 Kabu, the best. Kingo names its totals\n"
+    "                          10 Ichijū, 11 Ichiichi, 12 Ichini, 13 Ichisan,\n"
+    "                          14 Ichiyon and 15 Kingo, the best.\n"
+    "                          A last digit of 0 in Oicho-Kabu and\n"
+    "                          Sashikomi; in Kingo a total over 15,\n"
+    "                          which is bust and loses.\n"
+    "                          Three cards of one number (“storm”). It\n"
+    "                          beats shippin and kuppin and is paid\n"
+    "                          triple in Oicho-Kabu, double in Kingo.\n"
+    "                          The dealer's two cards 4 and 1.\n"
+    "                          The dealer's two cards 9 and 1.\n"
+    "                          Kingo: five cards, each 5 or less.\n"
+    "                          Kingo: two cards making 16.";
+
+constexpr const char* kPlayWords =
+    "Dōmae\n"
+    "Koi\n"
+    "Shimo\n"
+    "Sanchō-girai\n"
+    "\n"
+    "Name\n"
+    "\n"
+    "Points\n"
+    "\n"
+    "Coins\n"
+    "\n"
+    "親\n"
+    "一 to 十";
+
+constexpr const char* kPlayMeanings =
+    "                          The first dealer of a match, chosen by lot.\n"
+    "                          Oicho-Kabu: “come”, asking for a third card.\n"
+    "                          Oicho-Kabu: “enough”, standing on two cards.\n"
+    "                          Oicho-Kabu: the dealer takes his card third\n"
+    "                          from the top of the deck.\n"
+    "                          Oicho-Kabu: the dealer takes his card from\n"
+    "                          the bottom of the deck (said “nah-meh”).\n"
+    "                          What is staked and won; a match starts with\n"
+    "                          100 points each and lasts twelve deals at most.\n"
+    "                          The coins on the table mark the players:\n"
+    "                          貴 You, 銀 Ginji, 京 Okyō and 弥 Yahei.\n"
+    "                          The dealer's badge (oya, “parent”).\n"
+    "                          The numerals on the cards: 一 1, 二 2, 三 3,\n"
+    "                          四 4, 五 5, 六 6, 七 7, 八 8, 九 9, 十 10.";
 
 }  // namespace
 
 const GuideTexts kEnglishGuideTexts{
     .tsukimado = {
-        .title = "月窓 Guide",
+        .title = "Tsukimado",
         .aboutHeading = "About Tsukimado",
         .aboutBody = kAboutBody,
         .aboutLink = "“Playing the Game”",
         .deckHeading = "The Deck",
         .deckBody = kDeckBody,
+        .deckNumbers = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
         .controlsHeading = "Playing the Game",
         .controlsBody = kControlsBody,
         .guideHeading = "Using This Guide",
@@ -294,9 +374,9 @@ const GuideTexts kEnglishGuideTexts{
         .example = kDealerChoiceExample,
     },
     .kingo = {
-        .title = "Kingo Guide",
-        .heading = "How to Play Kingo",
-        .playHeading = "How to Play Kingo",
+        .title = "Kingo",
+        .heading = "Playing Kingo",
+        .playHeading = "Playing Kingo",
         .intro = kKingoIntro,
         .playLabels = kKingoPlayLabels,
         .playBody = kKingoPlayBody,
@@ -306,9 +386,9 @@ const GuideTexts kEnglishGuideTexts{
         .scoreBody = kKingoScoreBody,
     },
     .oichoKabu = {
-        .title = "Oicho Guide",
-        .heading = "How to Play Oicho-Kabu",
-        .playHeading = "How to Play Oicho-Kabu",
+        .title = "Oicho-Kabu",
+        .heading = "Playing Oicho-Kabu",
+        .playHeading = "Playing Oicho-Kabu",
         .intro = kOichoIntro,
         .playLabels = kOichoPlayLabels,
         .playBody = kOichoPlayBody,
@@ -318,9 +398,9 @@ const GuideTexts kEnglishGuideTexts{
         .scoreBody = kOichoScoreBody,
     },
     .sashikomi = {
-        .title = "Sashikomi Guide",
-        .heading = "How to Play Sashikomi",
-        .playHeading = "How to Play Sashikomi",
+        .title = "Sashikomi",
+        .heading = "Playing Sashikomi",
+        .playHeading = "Playing Sashikomi",
         .intro = kSashikomiIntro,
         .playLabels = kSashikomiPlayLabels,
         .playBody = kSashikomiPlayBody,
@@ -328,6 +408,13 @@ const GuideTexts kEnglishGuideTexts{
         .moreBody = nullptr,
         .scoreLabels = kSashikomiScoreLabels,
         .scoreBody = kSashikomiScoreBody,
+    },
+    .glossary = {
+        .title = "Tsukimado",
+        .heading = "Words of the Game",
+        .labels = {kHandWords, kPlayWords},
+        .body = {kHandMeanings, kPlayMeanings},
+        .link = "“Words of the Game”",
     },
 };
 

@@ -376,6 +376,7 @@ const GuideTexts kJapaneseGuideTexts{
         .aboutLink = "「ゲームの操作方法」",
         .deckHeading = "月窓の構成",
         .deckBody = kDeckBody,
+        .deckNumbers = {},
         .controlsHeading = "ゲームの操作方法",
         .controlsBody = kControlsBody,
         .guideHeading = "虎の巻の操作方法",
@@ -422,6 +423,7 @@ const GuideTexts kJapaneseGuideTexts{
         .scoreLabels = kSashikomiScoreLabels,
         .scoreBody = kSashikomiScoreBody,
     },
+    .glossary = {},
 };
 
 }  // namespace tsukimado

@@ -362,7 +362,8 @@ void DumpWindows(const std::string& dir) {
             headless::Activate(dlg, true);
             Pump();
             GuideWindow& guide = dlg.Guide();
-            for (int chapter : {10, 11, 20, 30, 40}) {
+            for (int chapter : {10, 11, 12, 20, 30, 40}) {
+                if (!FindGuideChapter(chapter)) continue;  // the glossary is the English edition's
                 guide.Navigate(chapter, 0);
                 Pump();
                 const int pages = guide.PageCount();
