@@ -77,7 +77,7 @@ inline constexpr std::array<Rect, kPlayerCount> kScoreBoxInside = {{
     {472, 112, 547, 136},
     {554, 112, 629, 136},
 }};
-inline constexpr int kScoreBoxNameDy = -2, kScoreBoxPointsDy = 11;
+inline constexpr int kScoreBoxNameDy = -1, kScoreBoxPointsDy = 12;
 
 // The side panel's text area that settlements and notices clear.
 inline constexpr int kTextAreaLeft = 471, kTextAreaTop = 147, kTextAreaRight = 626, kTextAreaBottom = 333;

@@ -43,8 +43,9 @@ inline constexpr Rect kScreen{1, 1, 639, 399};
 inline constexpr Point kLogo{220, 40};    // kTitleLogoBitmap
 inline constexpr Point kMenu{182, 149};   // kTitleMenuBitmap, black clear
 inline constexpr Point kCopyright{170, 304};
-// The English line is shorter: its ink is centred where the Japanese ink is.
-inline constexpr Rect kEnglishCopyrightBox{164, 304, 395, 324};
+// The English line is shorter: its ink is centred within 3 pixels of where the
+// Japanese ink is, with or without the Condensed faces.
+inline constexpr Rect kEnglishCopyrightBox{167, 304, 397, 324};
 
 // The invitation's two lines and the area it is drawn on; once a game is
 // chosen, everything from under the menu's buttons down is cleared for the

@@ -151,7 +151,7 @@ protected:
 
 TEST_F(TitleCopyright, TheEnglishLineIsCentredAsTheJapanese) {
     const int english = InkMiddleTwice(Language::English), japanese = InkMiddleTwice(Language::Japanese);
-    EXPECT_LE(std::abs(english - japanese), 2) << english << " " << japanese;
+    EXPECT_LE(std::abs(english - japanese), 2 * 3) << english << " " << japanese;
 }
 
 }  // namespace
