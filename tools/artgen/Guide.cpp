@@ -159,7 +159,7 @@ Canvas HistoryButton(const char* text, bool enabled, bool back) {
         if (d > -1.2f) return rimC;
         return Mix(hi, body, std::clamp(y / 14.0f, 0.0f, 1.0f));
     });
-    Mask t = CentredText(w, h, 14.5f, 9.5f, text, {11, kGothic});
+    Mask t = CentredText(w, h, 14.5f, 9.5f, text, {11, ButtonFace()});
     fill.Paint(t, textC);
     // A small arrowhead under the word, pointing the way the button goes.
     std::vector<float> tri = back ? std::vector<float>{9, 19, 14, 16, 14, 22} : std::vector<float>{20, 19, 15, 16, 15, 22};

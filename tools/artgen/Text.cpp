@@ -25,6 +25,8 @@ struct Font {
 
 }  // namespace
 
+const char* ButtonFace() { return EnglishEdition() ? kMincho : kGothic; }
+
 int TextWidth(std::string_view utf8, const FontSpec& style) {
     Font f(style);
     if (!f.font.IsValid()) return 0;

@@ -12,6 +12,9 @@ namespace tsukimado::art {
 
 inline constexpr const char* kMincho = "ＭＳ 明朝";
 inline constexpr const char* kGothic = "ＭＳ ゴシック";
+// The face of the words on buttons and tags: Gothic in Japanese; the
+// English twins keep the serif family of the texts beside them.
+const char* ButtonFace();
 // The brush-written lettering (fonts-kouzan-mouhitsu, which make_art.sh
 // installs; the game itself only embeds the bitmaps).
 inline constexpr const char* kBrush = "KouzanBrushFont";
