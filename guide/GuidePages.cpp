@@ -110,43 +110,41 @@ Items FirstPage(const GuideTexts::Game& game, const GuideTexts::DealerChoice& ch
     };
 }
 
-// --- Kingo and Sashikomi: the play and the scoring --------------------------
+// --- The play and the scoring ----------------------------------------------
 
 // The link to the glossary at the foot of a scoring page.
 constexpr Rect kGlossaryLink{50, 376, 230, 394};
 constexpr int kGlossaryChapter = 12;
 
-Items SeatedGameChapter(const GuideTexts::Game& game, const GuideTexts::DealerChoice& choice,
-                        const char* glossaryLink) {
-    return Joined({FirstPage(game, choice),
-                   {
-                       Heading(1, game.playHeading),
-                       Text(1, game.playLabels, kYellow, {50, 90, 630, 400}),
-                       Text(1, game.playBody, kWhite, {50, 90, 630, 400}),
-                       Heading(2, game.heading),
-                       Text(2, game.scoreLabels, kYellow, {30, 90, 630, 400}),
-                       Text(2, game.scoreBody, kWhite, {50, 90, 630, 400}),
-                       Text(2, glossaryLink, kCyan, kGlossaryLink, kGlossaryChapter, 0),
-                   }});
+// A page of labels at the left of their body, both from `top`.
+Items LabelledPage(int page, const char* heading, const char* labels, const char* body, int labelsLeft, int top) {
+    return {
+        Heading(page, heading),
+        Text(page, labels, kYellow, {labelsLeft, top, 630, 400}),
+        Text(page, body, kWhite, {50, top, 630, 400}),
+    };
 }
 
-// --- Oicho-Kabu: the play over two pages and the scoring --------------------
+// The scoring, its labels further left, and the link to the glossary.
+Items ScoringPage(int page, const GuideTexts::Game& game, const char* glossaryLink) {
+    Items out = LabelledPage(page, game.heading, game.scoreLabels, game.scoreBody, 30, 90);
+    out.push_back(Text(page, glossaryLink, kCyan, kGlossaryLink, kGlossaryChapter, 0));
+    return out;
+}
 
+// Kingo and Sashikomi: the play on one page.
+Items SeatedGameChapter(const GuideTexts::Game& game, const GuideTexts::DealerChoice& choice,
+                        const char* glossaryLink) {
+    return Joined({FirstPage(game, choice), LabelledPage(1, game.playHeading, game.playLabels, game.playBody, 50, 90),
+                   ScoringPage(2, game, glossaryLink)});
+}
+
+// Oicho-Kabu: the play over two pages, the first a little higher.
 Items OichoKabuChapter(const GuideTexts::Game& game, const GuideTexts::DealerChoice& choice,
                        const char* glossaryLink) {
-    return Joined({FirstPage(game, choice),
-                   {
-                       Heading(1, game.playHeading),
-                       Text(1, game.playLabels, kYellow, {50, 80, 630, 400}),
-                       Text(1, game.playBody, kWhite, {50, 80, 630, 400}),
-                       Heading(2, game.heading),
-                       Text(2, game.moreLabels, kYellow, {50, 90, 630, 400}),
-                       Text(2, game.moreBody, kWhite, {50, 90, 630, 400}),
-                       Heading(3, game.heading),
-                       Text(3, game.scoreLabels, kYellow, {30, 90, 630, 400}),
-                       Text(3, game.scoreBody, kWhite, {50, 90, 630, 400}),
-                       Text(3, glossaryLink, kCyan, kGlossaryLink, kGlossaryChapter, 0),
-                   }});
+    return Joined({FirstPage(game, choice), LabelledPage(1, game.playHeading, game.playLabels, game.playBody, 50, 80),
+                   LabelledPage(2, game.heading, game.moreLabels, game.moreBody, 50, 90),
+                   ScoringPage(3, game, glossaryLink)});
 }
 
 // --- The glossary: terms in the label column, their meanings beside them -----
