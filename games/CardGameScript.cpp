@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/Screen.h"
 #include "res/ResourceIds.h"
 #include "rules/ComputerPlayers.h"
 #include "util/Clock.h"
@@ -158,6 +159,10 @@ void CardGameScript::ShowDealCards() {
 }
 
 void CardGameScript::DrawScoreboard() {
+    if (EnglishEdition()) {
+        DrawEnglishScoreboard();
+        return;
+    }
     for (int p = 0; p < kPlayerCount; ++p) {
         const ScoreboardPlace& at = kScoreboard[p];
         const int colour = state_.bankrupt[p] ? kRed : kCream;
@@ -174,6 +179,20 @@ void CardGameScript::DrawScoreboard() {
         for (int i = 0; i < n; ++i) {
             Commands().DrawSmallText(at.numberRight - kNumberStep * (n - i), y, characters[i], colour);
         }
+    }
+}
+
+void CardGameScript::DrawEnglishScoreboard() {
+    constexpr unsigned kLine = DT_SINGLELINE | DT_TOP | DT_NOPREFIX;
+    const FontSpec font{"ＭＳ 明朝", MulDiv(90, 96, kScreenDpi)};
+    for (int p = 0; p < kPlayerCount; ++p) {
+        const Rect& inside = kScoreBoxInside[p];
+        const int colour = state_.bankrupt[p] ? kRed : kCream;
+        Commands().DrawShapeWH(inside.left, inside.top, inside.Width(), inside.Height(), kBlack, kShapeFill);
+        const Rect name{inside.left, inside.top + kScoreBoxNameDy, inside.right, inside.bottom};
+        Commands().DrawFontTextBox(font, name, kLine | DT_CENTER, PlayerName(p), colour);
+        const Rect points{inside.left, inside.top + kScoreBoxPointsDy, inside.right, inside.bottom};
+        Commands().DrawFontTextBox(font, points, kLine | DT_CENTER, std::to_string(state_.points[p]), colour);
     }
 }
 

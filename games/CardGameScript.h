@@ -99,6 +99,7 @@ protected:
     // The four cards of the deal's rank in the side panel.
     void ShowDealCards();
     void DrawScoreboard();
+    void DrawEnglishScoreboard();
     // The settlement of one player: comparison, reveal, points, notice, the
     // "次へ" wait (3 s by itself when the human is not involved), marks.
     void Settle(int player);

@@ -67,6 +67,18 @@ inline constexpr int kNumberBoxWidth = 58;
 inline constexpr int kNumberBoxHeight = 12;
 inline constexpr int kNumberStep = 10;
 
+// The English edition's score boxes: Latin names reach below the line and
+// Latin digits have widths of their own, so each box's inside is cleared
+// and the name and the points are centred on a line each. The box holds no
+// unit: a descender of it would reach the frame.
+inline constexpr std::array<Rect, kPlayerCount> kScoreBoxInside = {{
+    {472, 85, 547, 109},
+    {554, 85, 629, 109},
+    {472, 112, 547, 136},
+    {554, 112, 629, 136},
+}};
+inline constexpr int kScoreBoxNameDy = -1, kScoreBoxPointsDy = 12;
+
 // The side panel's text area that settlements and notices clear.
 inline constexpr int kTextAreaLeft = 471, kTextAreaTop = 147, kTextAreaRight = 626, kTextAreaBottom = 333;
 

@@ -4,6 +4,7 @@
 // invitation, then the confirmation of the game chosen with its A (yes) and
 // B (no) buttons.
 #include <iterator>
+#include <span>
 #include <string_view>
 
 #include "gfx/GdiTypes.h"
@@ -42,6 +43,9 @@ inline constexpr Rect kScreen{1, 1, 639, 399};
 inline constexpr Point kLogo{220, 40};    // kTitleLogoBitmap
 inline constexpr Point kMenu{182, 149};   // kTitleMenuBitmap, black clear
 inline constexpr Point kCopyright{170, 304};
+// The English line is shorter: its ink is centred within 3 pixels of where the
+// Japanese ink is, with or without the Condensed faces.
+inline constexpr Rect kEnglishCopyrightBox{167, 304, 397, 324};
 
 // The invitation's two lines and the area it is drawn on; once a game is
 // chosen, everything from under the menu's buttons down is cleared for the
@@ -65,10 +69,22 @@ inline constexpr MenuEntry kMenuEntries[] = {
     {1, 273, 160, 90, 18, {230, 208}, title_text::kConfirmOichoKabu},
     {3, 401, 160, 30, 18, {250, 208}, title_text::kConfirmSashikomi},
 };
-inline constexpr const MenuEntry& MenuEntryFor(int game) {
-    for (const MenuEntry& entry : kMenuEntries)
+// The English strip sets its longer names elsewhere (the inked columns that
+// artgen reports for it, two pixels more on each side).
+inline constexpr MenuEntry kEnglishMenuEntries[] = {
+    {2, 198, 160, 44, 18, {250, 208}, title_text::kConfirmKingo},
+    {1, 264, 160, 85, 18, {230, 208}, title_text::kConfirmOichoKabu},
+    {3, 371, 160, 75, 18, {250, 208}, title_text::kConfirmSashikomi},
+};
+inline std::span<const MenuEntry> MenuEntries() {
+    if (EnglishEdition()) return kEnglishMenuEntries;
+    return kMenuEntries;
+}
+inline const MenuEntry& MenuEntryFor(int game) {
+    const std::span<const MenuEntry> entries = MenuEntries();
+    for (const MenuEntry& entry : entries)
         if (entry.game == game) return entry;
-    return kMenuEntries[std::size(kMenuEntries) - 1];
+    return entries.back();
 }
 
 // The answer line under the confirmation and the buttons under its two words.

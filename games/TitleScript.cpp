@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gfx/DibImage.h"
+#include "gfx/Screen.h"
 #include "res/ResourceIds.h"
 #include "script/ButtonKinds.h"
 #include "util/Clock.h"
@@ -36,6 +37,14 @@ void TitleScript::DrawTitle() {
     Commands().RestoreBackground(kScreen.left, kScreen.top, kScreen.right, kScreen.bottom);
     Commands().DrawBitmap(kTitleLogoBitmap, kLogo.x, kLogo.y, 0, 0, 0, 0, -1);
     Commands().DrawBitmap(kTitleMenuBitmap, kMenu.x, kMenu.y, 0, 0, 0, 0, 0);
+    if (EnglishEdition()) {
+        const FontSpec font{"ＭＳ 明朝", MulDiv(105, 96, kScreenDpi)};
+        constexpr unsigned kLine = DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
+        Commands().DrawFontTextBox(font, kEnglishCopyrightBox.Offset(1, 1), kLine, title_text::kCopyright,
+                                   kCopyrightShadowColour);
+        Commands().DrawFontTextBox(font, kEnglishCopyrightBox, kLine, title_text::kCopyright, kCopyrightColour);
+        return;
+    }
     Commands().DrawText(kCopyright.x + 1, kCopyright.y + 1, title_text::kCopyright, kCopyrightShadowColour);
     Commands().DrawText(kCopyright.x, kCopyright.y, title_text::kCopyright, kCopyrightColour);
 }
@@ -47,7 +56,7 @@ int TitleScript::Select(bool& newYear) {
         Commands().RestoreBackground(invitation.left, invitation.top, invitation.right, invitation.bottom);
         Commands().DrawText(kFirstLine.x, kFirstLine.y, title_text::kInvitation1, kTextColour);
         Commands().DrawText(kSecondLine.x, kSecondLine.y, title_text::kInvitation2, kTextColour);
-        for (const MenuEntry& entry : kMenuEntries)
+        for (const MenuEntry& entry : MenuEntries())
             Commands().AddButton(entry.x, entry.y, entry.width, entry.height, entry.game, kTitleMenuKind);
         if (newYear) {
             newYear = false;

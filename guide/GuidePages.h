@@ -1,7 +1,8 @@
 #pragma once
-// The guide's chapters: static tables of page items (texts in given fonts,
-// colours and rectangles, card faces, pictures and links) from which the
-// viewer composes each page.
+// The guide's chapters: tables of page items (texts in given fonts, colours
+// and rectangles, card faces, pictures and links) from which the viewer
+// composes each page. One page table serves both editions, each with its
+// own texts (guide/GuideTexts.h).
 #include "gfx/GdiTypes.h"
 
 namespace tsukimado {
@@ -27,8 +28,9 @@ struct GuideChapter {
     const GuidePageItem* items;
 };
 
-// Null for a number without a table. The English edition gets the English
-// chapters: the same pages, items, pictures and links.
+// Null for a number without a table. FindGuideChapter gives the active
+// edition's chapter; the English one has the same pages, items, pictures and
+// links with the English texts.
 const GuideChapter* FindGuideChapter(int number);
 const GuideChapter* FindEnglishGuideChapter(int number);
 

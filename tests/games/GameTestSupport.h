@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "gfx/DibImage.h"
 #include "gfx/FontEngine.h"
 #include "gfx/GdiObjects.h"
 #include "gfx/Screen.h"
@@ -350,8 +352,8 @@ protected:
 
     // The same whole match in the Japanese and the English edition (the
     // human made afresh for each): the same settlements, the same texts drawn
-    // at the same places, and each English text English, on the play area
-    // (the side panel's inside the panel) and over no other text of its
+    // at the same places, and each English text English, its ink on the play
+    // area (the side panel's inside the panel) and over no other text of its
     // prompt where the Japanese ones lay apart.
     void PlayInBothEditions(std::uint32_t seed, const std::function<ScriptedPlayer::Policy()>& human) {
         EditionRun japanese, english;
@@ -372,18 +374,21 @@ protected:
             const DrawnText& en = english.texts[i];
             const DrawnText& ja = japanese.texts[i];
             ASSERT_EQ(en.prompt, ja.prompt) << i;
-            ASSERT_EQ(en.box.left, ja.box.left) << en.text;
-            ASSERT_EQ(en.box.top, ja.box.top) << en.text;
+            ASSERT_EQ(en.x, ja.x) << en.text;
+            ASSERT_EQ(en.y, ja.y) << en.text;
             EXPECT_FALSE(HasJapanese(en.text)) << en.text;
-            const int right = en.box.left >= kSidePanelLeft ? kSidePanelRight : 640;
-            EXPECT_LE(en.box.right, std::max(right, ja.box.right)) << en.text;
-            EXPECT_LE(en.box.bottom, 400) << en.text;
+            const bool panel = en.x >= kSidePanelLeft;
+            const int right = panel ? kSidePanelRight : 640;
+            EXPECT_GE(en.ink.left, panel ? kSidePanelLeft : 0) << en.text;
+            EXPECT_GE(en.ink.top, 0) << en.text;
+            EXPECT_LE(en.ink.right, std::max(right, ja.box.right)) << en.text;
+            EXPECT_LE(en.ink.bottom, 400) << en.text;
         }
         for (std::size_t i = 0; i < english.texts.size(); ++i) {
             for (std::size_t j = i + 1; j < english.texts.size() && english.texts[j].prompt == english.texts[i].prompt;
                  ++j) {
                 if (!japanese.texts[i].box.Intersect(japanese.texts[j].box).IsEmpty()) continue;
-                EXPECT_TRUE(english.texts[i].box.Intersect(english.texts[j].box).IsEmpty())
+                EXPECT_TRUE(english.texts[i].ink.Intersect(english.texts[j].ink).IsEmpty())
                     << "\"" << english.texts[i].text << "\" and \"" << english.texts[j].text << "\"";
             }
         }
@@ -392,11 +397,12 @@ protected:
     Log log_;
 
 private:
-    // A text as drawn: its cell in the Board's font, and the number of waits
-    // begun before it (the prompt it belongs to).
+    // A text as drawn: where, its cell in the Board's font, its ink, and the
+    // number of waits begun before it (the prompt it belongs to).
     struct DrawnText {
         std::string text;
-        Rect box;
+        int x = 0, y = 0;
+        Rect box, ink;
         int prompt = 0;
     };
     struct Settled {
@@ -409,6 +415,39 @@ private:
         std::vector<Settled> settlements;
     };
     static constexpr int kSidePanelLeft = 466, kSidePanelRight = 630;
+    static constexpr Rect kScoreboardArea{471, 84, 630, 137};
+
+    // Where a text drawn at (0, 0) puts ink: a Latin letter may reach past
+    // the cell, whose metrics are the Japanese face's.
+    static Rect InkBox(CFont& font, const std::string& text) {
+        static std::map<std::pair<const CFont*, std::string>, Rect> known;
+        const auto key = std::make_pair(&font, text);
+        if (auto it = known.find(key); it != known.end()) return it->second;
+        constexpr int kMargin = 16;
+        const int width = font.Instance()->MeasureLine(text) + 2 * kMargin;
+        const int height = font.Instance()->Metrics().height + 2 * kMargin;
+        DibImage image;
+        Rect ink{};
+        if (image.Create(24, width, height, -1)) {
+            image.FillSolidRect(0, 0, width, height, Rgb(0, 0, 0));
+            {
+                DibDC dc(image);
+                dc.SelectObject(&font);
+                dc.SetBkMode(TRANSPARENT);
+                dc.SetTextColor(Rgb(255, 255, 255));
+                dc.TextOut(kMargin, kMargin, text);
+            }
+            ink = {width, height, 0, 0};
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (image.GetPixel(x, y) != Rgb(0, 0, 0)) {
+                        ink = {std::min(ink.left, x - kMargin), std::min(ink.top, y - kMargin),
+                               std::max(ink.right, x + 1 - kMargin), std::max(ink.bottom, y + 1 - kMargin)};
+                    }
+            if (ink.left > ink.right) ink = {};
+        }
+        return known[key] = ink;
+    }
 
     // Kana and CJK ideographs (the 月窓 mark excepted).
     static bool HasJapanese(std::string text) {
@@ -442,10 +481,12 @@ private:
             for (std::size_t i = 0; i < h.Texts().size(); ++i) {
                 while (prompt < static_cast<int>(prompts->size()) && (*prompts)[prompt] <= i) ++prompt;
                 const BoardHarness::TextCall& t = h.Texts()[i];
+                // Each edition lays out its own score boxes.
+                if (t.small && kScoreboardArea.Contains(t.x, t.y)) continue;
                 const FontInstance& font = *(t.small ? small : large).Instance();
-                run.texts.push_back({t.text,
-                                     {t.x, t.y, t.x + font.MeasureLine(t.text), t.y + font.Metrics().height},
-                                     prompt});
+                const Rect cell{t.x, t.y, t.x + font.MeasureLine(t.text), t.y + font.Metrics().height};
+                run.texts.push_back(
+                    {t.text, t.x, t.y, cell, InkBox(t.small ? small : large, t.text).Offset(t.x, t.y), prompt});
             }
             *harness = nullptr;
         }

@@ -1,7 +1,9 @@
-// The English guide: the Japanese chapters' pages, items, pictures and links,
-// and a layout that fits, measured with the English edition's fonts: every
-// line inside its rectangle and on the page, labels beside their lines, and
-// no text over another text, a card or a picture.
+// The English guide: the Japanese chapters' pages, items, pictures and links
+// (with the glossary, its links and the deck's numbers besides), and a
+// layout that fits, measured with the English edition's fonts: every line
+// inside its rectangle and on the page, labels beside their lines, and no
+// text over another text, a card, a picture or the page's own buttons. The
+// suite runs twice: with the Condensed faces and without them.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,12 +21,15 @@ namespace tsukimado {
 namespace {
 
 constexpr int kChapterNumbers[] = {10, 11, 20, 30, 40};
+constexpr int kGlossary = 12;
+constexpr int kEnglishChapterNumbers[] = {10, 11, 12, 20, 30, 40};
 
 std::vector<GuidePageItem> ItemsOf(int chapter, Language language) {
     ScopedEdition edition(language, nullptr);
     std::vector<GuidePageItem> out;
-    for (const GuidePageItem* i = FindGuideChapter(chapter)->items; i->text || i->card || i->bitmap; ++i)
-        out.push_back(*i);
+    const GuideChapter* found = FindGuideChapter(chapter);
+    if (!found) return out;
+    for (const GuidePageItem* i = found->items; i->text || i->card || i->bitmap; ++i) out.push_back(*i);
     return out;
 }
 
@@ -45,7 +50,13 @@ bool HasJapanese(const std::string& text) {
     return false;
 }
 
-TEST(EnglishGuide, SameChaptersPagesItemsPicturesAndLinks) {
+bool SamePlace(const GuidePageItem& a, const GuidePageItem& b) {
+    return a.page == b.page && (a.text != nullptr) == (b.text != nullptr) && a.font == b.font &&
+           a.colour == b.colour && a.card == b.card && a.bitmap == b.bitmap && a.left == b.left && a.top == b.top &&
+           a.right == b.right && a.bottom == b.bottom && a.linkChapter == b.linkChapter && a.linkPage == b.linkPage;
+}
+
+TEST(EnglishGuide, OnePageTableWithTheGlossaryItsLinksAndTheDecksNumbersBesides) {
     for (int c : kChapterNumbers) {
         SCOPED_TRACE(c);
         const GuideChapter* japanese = FindGuideChapter(c);
@@ -54,25 +65,43 @@ TEST(EnglishGuide, SameChaptersPagesItemsPicturesAndLinks) {
         EXPECT_EQ(english->pageCount, japanese->pageCount);
         EXPECT_FALSE(HasJapanese(english->title)) << english->title;
         const auto ja = ItemsOf(c, Language::Japanese), en = ItemsOf(c, Language::English);
-        ASSERT_EQ(en.size(), ja.size());
-        for (std::size_t k = 0; k < ja.size(); ++k) {
-            SCOPED_TRACE(k);
-            EXPECT_EQ(en[k].page, ja[k].page);
-            EXPECT_EQ(en[k].text != nullptr, ja[k].text != nullptr);
-            EXPECT_EQ(en[k].font, ja[k].font);
-            EXPECT_EQ(en[k].colour, ja[k].colour);
-            EXPECT_EQ(en[k].card, ja[k].card);
-            EXPECT_EQ(en[k].bitmap, ja[k].bitmap);
-            EXPECT_EQ((Rect{en[k].left, en[k].top, en[k].right, en[k].bottom}),
-                      (Rect{ja[k].left, ja[k].top, ja[k].right, ja[k].bottom}));
-            EXPECT_EQ(en[k].linkChapter, ja[k].linkChapter);
-            EXPECT_EQ(en[k].linkPage, ja[k].linkPage);
-            if (en[k].text) {
-                EXPECT_FALSE(HasJapanese(en[k].text)) << en[k].text;
+        // Every Japanese item in its place, in order; the English ones between
+        // them are the glossary's links and the numbers under the deck.
+        std::size_t k = 0;
+        int links = 0, numbers = 0;
+        for (const GuidePageItem& item : en) {
+            if (k < ja.size() && SamePlace(item, ja[k])) {
+                ++k;
+            } else {
+                ASSERT_NE(item.text, nullptr) << "an English card or picture";
+                links += item.linkChapter == kGlossary;
+                numbers += c == 10 && item.page == 1 && item.linkChapter == 0;
+            }
+            if (item.text) {
+                EXPECT_FALSE(HasJapanese(item.text)) << item.text;
             }
         }
+        EXPECT_EQ(k, ja.size()) << "a Japanese item the English lacks";
+        EXPECT_EQ(links + numbers, static_cast<int>(en.size() - ja.size()));
+        EXPECT_EQ(links, c >= 20 ? 1 : 0) << "one glossary link on each game's scoring page";
+        EXPECT_EQ(numbers, c == 10 ? 10 : 0);
     }
-    EXPECT_EQ(FindEnglishGuideChapter(12), nullptr);
+    EXPECT_EQ(FindGuideChapter(kGlossary), nullptr) << "the Japanese has no glossary";
+    ASSERT_NE(FindEnglishGuideChapter(kGlossary), nullptr);
+    EXPECT_EQ(FindEnglishGuideChapter(kGlossary)->pageCount, 2);
+    EXPECT_EQ(FindEnglishGuideChapter(13), nullptr);
+}
+
+// The glossary names every term the English edition shows.
+TEST(EnglishGuide, TheGlossaryExplainsEveryTermAndKanjiOnThePictures) {
+    std::string all;
+    for (const GuidePageItem& i : ItemsOf(kGlossary, Language::English))
+        if (i.text) all += std::string(i.text) + "\n";
+    for (const char* term : {"Buta", "Pin", "Nizō", "Santa", "Yotsuya", "Goke", "Roppō", "Naki", "Oicho", "Kabu",
+                             "Ichijū", "Ichiichi", "Ichini", "Ichisan", "Ichiyon", "Kingo", "Arashi", "Shippin",
+                             "Kuppin", "Sanchō-girai", "Name", "Dōmae", "Koi", "Shimo", "points", "貴", "銀", "京",
+                             "弥", "親", "一 1", "二 2", "三 3", "四 4", "五 5", "六 6", "七 7", "八 8", "九 9", "十 10"})
+        EXPECT_NE(all.find(term), std::string::npos) << term;
 }
 
 TEST(EnglishGuide, TheEditionChoosesTheTables) {
@@ -108,7 +137,8 @@ protected:
         int owner;
     };
     std::vector<Box> BoxesOf(int chapter, int page) {
-        std::vector<Box> out;
+        // The Back and Forward buttons the viewer draws on every page.
+        std::vector<Box> out{{{568, 371, 598, 396}, "Back button", -1}, {{607, 371, 636, 396}, "Forward button", -2}};
         bool heading = true;
         int owner = 0;
         for (const GuidePageItem& i : ItemsOf(chapter, Language::English)) {
@@ -148,7 +178,7 @@ protected:
 };
 
 TEST_F(EnglishGuideLayout, EveryLineFitsItsRectangleAndThePage) {
-    for (int c : kChapterNumbers) {
+    for (int c : kEnglishChapterNumbers) {
         for (const GuidePageItem& i : ItemsOf(c, Language::English)) {
             if (!i.text || i.font == 0) continue;
             const auto lines = Lines(i.text);
@@ -161,7 +191,7 @@ TEST_F(EnglishGuideLayout, EveryLineFitsItsRectangleAndThePage) {
             }
         }
         const GuideChapter* chapter = FindGuideChapter(c);
-        EXPECT_LE(Width(1, chapter->title), 529 - 383) << chapter->title;
+        EXPECT_LE(Width(1, chapter->title), 529 - 383 - 2 * 12) << "the scroll's margins: " << chapter->title;
         for (const GuidePageItem& i : ItemsOf(c, Language::English)) {
             if (i.text && i.font == 0) {
                 EXPECT_LE(Width(0, i.text), 347 - 102) << i.text;
@@ -170,9 +200,9 @@ TEST_F(EnglishGuideLayout, EveryLineFitsItsRectangleAndThePage) {
     }
 }
 
-TEST_F(EnglishGuideLayout, NoTextRunsOverAnotherTextACardOrAPicture) {
+TEST_F(EnglishGuideLayout, NoTextRunsOverAnotherTextACardAPictureOrThePagesButtons) {
     int boxes = 0;
-    for (int c : kChapterNumbers) {
+    for (int c : kEnglishChapterNumbers) {
         for (int p = 0; p < FindGuideChapter(c)->pageCount; ++p) {
             const auto all = BoxesOf(c, p);
             boxes += static_cast<int>(all.size());
@@ -188,7 +218,7 @@ TEST_F(EnglishGuideLayout, NoTextRunsOverAnotherTextACardOrAPicture) {
 }
 
 TEST_F(EnglishGuideLayout, SectionLabelsStandBesideALineOfTheirBody) {
-    for (int c : kChapterNumbers) {
+    for (int c : kEnglishChapterNumbers) {
         const auto items = ItemsOf(c, Language::English);
         for (const GuidePageItem& label : items) {
             if (!label.text || label.colour != Rgb(255, 255, 0)) continue;

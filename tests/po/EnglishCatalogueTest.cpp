@@ -2,6 +2,7 @@
 // translation fit to replace its message.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <set>
 #include <string>
@@ -83,6 +84,26 @@ TEST(EnglishCatalogue, HandNamesKeepTheJapaneseWidth) {
         ++names;
     }
     EXPECT_EQ(names, 11);
+}
+
+// The rankings speak of points in all three games, and their rows, with the
+// widest values, end by the row's red bar (x 144 to 500).
+TEST(EnglishCatalogue, RankingRowsSayPointsAndEndWithinTheirBar) {
+    ScopedEdition english(Language::English, &EnglishCatalogue());
+    for (const char* unit : {"文", "点", "貫"}) EXPECT_EQ(Tr(unit), "points") << unit;
+    EXPECT_EQ(TrContext("scoreboard", "点"), "points");
+    CFont font;
+    ASSERT_TRUE(font.CreatePointFont(105, "ＭＳ 明朝"));
+    const std::string format(Tr("  %4d位   %s %4d%s %4d%s   日付 %s"));
+    for (const char* result : {"勝ち", "負け", "引分"}) {
+        char row[160];
+        const std::string word(Tr(result)), unit(Tr("点"));
+        std::snprintf(row, sizeof row, format.c_str(), 100, word.c_str(), 400, unit.c_str(), 400, unit.c_str(),
+                      "2027/12/31");
+        EXPECT_LE(font.Instance()->MeasureLine(row), 500 - 144) << row;
+        EXPECT_NE(std::string(row).find("You"), std::string::npos) << row;
+        EXPECT_NE(std::string(row).find("Leader"), std::string::npos) << row;
+    }
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ Canvas Pill(const char* text, Color body, Color dark) {
         float light = std::clamp(1.0f - y / 16.0f, 0.0f, 1.0f);
         return Mix(body, Rgb(255, 255, 255), 0.25f * light);
     });
-    Mask t = CentredText(w, h, 20, 11, text, {14, kGothic});
+    Mask t = CentredText(w, h, 20, 11, text, {14, ButtonFace()});
     fill.Paint(t.Shifted(1, 1), dark, 0, 0, 0.7f);
     fill.Paint(Emboldened(t, 0.3f), Rgb(255, 255, 255));
     Silhouette(c, shape, [&](int x, int y) { return fill.At(x, y); });
@@ -180,7 +180,7 @@ Canvas ChooseArrow(int which, Color key) {
     // Dark outline: everything within 1.3 px of the edge.
     Mask inside = Mask::FromSdf(w, h, [&](float x, float y) { return SdPolygon(x, y, shape) + 1.3f; });
     inside.Threshold(0.5f);
-    Mask t = CentredText(w, h, 23.5f, 24.5f, which == 0 ? "選ぶ" : "+10", {which == 0 ? 12 : 13, kGothic});
+    Mask t = CentredText(w, h, 23.5f, 24.5f, which == 0 ? "選ぶ" : "+10", {which == 0 ? 12 : 13, ButtonFace()});
     fill.Paint(Emboldened(t, which == 0 ? 0.2f : 0.4f), Rgb(255, 250, 220));
     Silhouette(c, outer, [&](int x, int y) { return inside.At(x, y) > 0 ? fill.At(x, y) : Rgb(80, 6, 6); });
     return c;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Text.h"
@@ -18,7 +19,8 @@ namespace tsukimado::art {
 
 namespace {
 
-// "縦\x04..." words are set top to bottom in narrow tags: four letters at most.
+// The narrow tags' words (the chapter tabs, the page arrows) are set along
+// the tag, as on a book's spine.
 const Catalogue& Words() {
     static const Catalogue words = Catalogue::FromPairs({
         {"選ぶ", "Pick"},
@@ -29,39 +31,53 @@ const Catalogue& Words() {
         {"上位入賞", "Top Ranks"},
         {"最高得点獲得", "High Score!"},
         {"初春のお慶びを申し上げます", "Happy New Year and best wishes"},
-        {"縦\x04きんご", "KNGO"},
-        {"縦\x04おいちょ", "OICH"},
-        {"縦\x04指込", "SASH"},
-        {"縦\x04次頁", "PG"},
-        {"縦\x04前頁", "PG"},
+        {"きんご", "Kingo"},
+        {"おいちょ", "Oicho"},
+        {"指込", "Sashikomi"},
+        {"次頁", "Next"},
+        {"前頁", "Prev"},
     });
     return words;
 }
 
 // The title's game menu in English: the names are longer than the Japanese,
-// so each is centred on its (unchanged) hit rectangle and the lozenges sit in
-// the gaps between the names.
+// so they are set on one baseline with even gaps, a lozenge in the middle of
+// each, and the row centred on the strip. The title's English hit rectangles
+// (games/TitleLayout.h) lie over the names as they fall here; artgen prints
+// the names' inked columns so that they can be checked.
 Canvas EnglishMenuStrip() {
     const int w = 280, h = 36;
+    constexpr int kGap = 26;  // between the names' ink, the lozenge centred in it
     Canvas c(w, h, kBlack);
     const FontSpec font{15, kMincho};
-    const float centres[] = {35, 136, 234};
     const char* names[] = {"Kingo", "Oicho-Kabu", "Sashikomi"};
-    Mask text(w, h);
-    float ends[3][2];
+    Mask words[3];
+    int inkLeft[3], inkWidth[3], top = h, bottom = 0, row = 0;
     for (int i = 0; i < 3; ++i) {
-        Mask t = CentredText(w, h, centres[i], 19.5f, names[i], font);
+        words[i] = Emboldened(TextMask(names[i], font), 0.6f);
         int x0, y0, x1, y1;
-        t.Bounds(x0, y0, x1, y1);
-        ends[i][0] = static_cast<float>(x0);
-        ends[i][1] = static_cast<float>(x1);
-        text.Union(Emboldened(t, 0.6f));
+        words[i].Bounds(x0, y0, x1, y1);
+        inkLeft[i] = x0;
+        inkWidth[i] = x1 - x0;
+        top = std::min(top, y0);
+        bottom = std::max(bottom, y1);
+        row += inkWidth[i];
     }
-    for (int gap = 0; gap < 2; ++gap) {
-        const float cx = (ends[gap][1] + ends[gap + 1][0]) / 2.0f;
-        text.Union(Mask::FromSdf(w, h, [=](float x, float y) {
-            return (std::fabs(x - cx) / 4.0f + std::fabs(y - 20.0f) / 5.0f - 1.0f) * 3.0f;
-        }));
+    row += 2 * kGap;
+    // The same vertical shift for every name keeps one baseline.
+    const int dy = static_cast<int>(std::lround(19.5f - (top + bottom) / 2.0f));
+    Mask text(w, h);
+    int x = (w - row) / 2;
+    for (int i = 0; i < 3; ++i) {
+        text.Union(words[i], x - inkLeft[i], dy);
+        std::printf("menu strip: %s ink from %d to %d\n", names[i], x, x + inkWidth[i]);
+        if (i < 2) {
+            const float cx = x + inkWidth[i] + kGap / 2.0f;
+            text.Union(Mask::FromSdf(w, h, [=](float px, float py) {
+                return (std::fabs(px - cx) / 4.0f + std::fabs(py - 20.0f) / 5.0f - 1.0f) * 3.0f;
+            }));
+        }
+        x += inkWidth[i] + kGap;
     }
     // The brown rim keeps every opaque pixel clear of the black colour key.
     Mask rim = text.Dilated(1.6f);

@@ -7,6 +7,7 @@
 
 #include "tools/artgen/Art.h"
 #include "tools/artgen/Text.h"
+#include "util/Language.h"
 #include "util/Utf8.h"
 
 namespace tsukimado::art {
@@ -27,6 +28,11 @@ const Tab kTabs[] = {{559, Rgb(196, 40, 30), "月窓"},
                      {607, Rgb(170, 110, 30), "指込"}};
 constexpr int kTabTop = 3, kTabW = 11, kTabH = 48;
 
+// The English twins set the tags' words along the tag, in the serif face of
+// the guide's texts.
+constexpr FontSpec kSpineFont{9, kMincho};
+bool SpineWord(const char* label) { return EnglishEdition() && Tr(label) != label; }
+
 // Paints the four tabs and returns their silhouette.
 Mask PaintTabs(Canvas& c) {
     Mask all(c.W(), c.H());
@@ -46,6 +52,12 @@ Mask PaintTabs(Canvas& c) {
         inner.Threshold(0.5f);
         edge.Subtract(inner);
         c.Paint(edge, ink::kGold);
+        if (SpineWord(t.label)) {
+            c.Paint(SpineText(c.W(), c.H(), x0 + kTabW / 2.0f, y0 + (kTabH - 4) / 2.0f, t.label, kSpineFont),
+                    Rgb(255, 250, 230));
+            all.Union(m);
+            continue;
+        }
         int n = 0;
         const std::string label = StackedWord(t.label);
         for (std::size_t p = 0; p < label.size();) {
@@ -114,8 +126,13 @@ Canvas PageLabel(bool next, bool arrow) {
     Mask rim = BoxMask(w, h, 0, 0, w, h);
     rim.Subtract(BoxMask(w, h, 1, 1, w - 1, h - 1));
     c.Paint(rim, Rgb(120, 60, 30));
-    float textTop = next ? 1.5f : 12.0f;
-    c.Paint(VerticalText(w, h, 6, textTop, 11, next ? "次頁" : "前頁", {10, kGothic}), Rgb(20, 16, 16));
+    const char* word = next ? "次頁" : "前頁";
+    if (SpineWord(word)) {
+        c.Paint(SpineText(w, h, 6, next ? 12.0f : 23.0f, word, kSpineFont), Rgb(20, 16, 16));
+    } else {
+        float textTop = next ? 1.5f : 12.0f;
+        c.Paint(VerticalText(w, h, 6, textTop, 11, word, {10, kGothic}), Rgb(20, 16, 16));
+    }
     if (arrow) {
         float y0 = next ? 25.5f : 2.5f;
         std::vector<float> tri = next ? std::vector<float>{2.5f, y0, 10.0f, y0 + 3.5f, 2.5f, y0 + 7.0f}
@@ -142,7 +159,7 @@ Canvas HistoryButton(const char* text, bool enabled, bool back) {
         if (d > -1.2f) return rimC;
         return Mix(hi, body, std::clamp(y / 14.0f, 0.0f, 1.0f));
     });
-    Mask t = CentredText(w, h, 14.5f, 9.5f, text, {11, kGothic});
+    Mask t = CentredText(w, h, 14.5f, 9.5f, text, {11, ButtonFace()});
     fill.Paint(t, textC);
     // A small arrowhead under the word, pointing the way the button goes.
     std::vector<float> tri = back ? std::vector<float>{9, 19, 14, 16, 14, 22} : std::vector<float>{20, 19, 15, 16, 15, 22};

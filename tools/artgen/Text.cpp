@@ -26,6 +26,8 @@ struct Font {
 
 }  // namespace
 
+const char* ButtonFace() { return EnglishEdition() ? kMincho : kGothic; }
+
 int TextWidth(std::string_view utf8, const FontSpec& style) {
     Font f(style);
     if (!f.font.IsValid()) return 0;
@@ -61,6 +63,22 @@ Mask CentredText(int w, int h, float cx, float cy, std::string_view utf8, const 
     int dy = static_cast<int>(std::lround(cy - (y0 + y1) / 2.0f));
     Mask out(w, h);
     out.Union(t, dx, dy);
+    return out;
+}
+
+Mask SpineText(int w, int h, float cx, float cy, std::string_view utf8, const FontSpec& font) {
+    const Mask t = TextMask(utf8, font);
+    int x0, y0, x1, y1;
+    t.Bounds(x0, y0, x1, y1);
+    const float midX = (x0 + x1 - 1) / 2.0f, midY = (y0 + y1 - 1) / 2.0f;
+    Mask out(w, h);
+    for (int y = 0; y < t.H(); ++y)
+        for (int x = 0; x < t.W(); ++x) {
+            // The line's right goes down, its foot to the left.
+            const int nx = static_cast<int>(std::lround(cx - 0.5f - (y - midY)));
+            const int ny = static_cast<int>(std::lround(cy - 0.5f + (x - midX)));
+            if (nx >= 0 && ny >= 0 && nx < w && ny < h) out.Ref(nx, ny) = std::max(out.At(nx, ny), t.At(x, y));
+        }
     return out;
 }
 

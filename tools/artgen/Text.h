@@ -12,6 +12,9 @@ namespace tsukimado::art {
 
 inline constexpr const char* kMincho = "ＭＳ 明朝";
 inline constexpr const char* kGothic = "ＭＳ ゴシック";
+// The face of the words on buttons and tags: Gothic in Japanese; the
+// English twins keep the serif family of the texts beside them.
+const char* ButtonFace();
 // The brush-written lettering (fonts-kouzan-mouhitsu, which make_art.sh
 // installs; the game itself only embeds the bitmaps).
 inline constexpr const char* kBrush = "KouzanBrushFont";
@@ -36,6 +39,11 @@ Mask CentredText(int w, int h, float cx, float cy, std::string_view utf8, const 
 std::string StackedWord(std::string_view message);
 // Characters stacked top to bottom, each centred on the column cx, starting at top.
 Mask VerticalText(int w, int h, float cx, float top, float step, std::string_view utf8, const FontSpec& font);
+
+// A word turned a quarter to the right, read top to bottom as on a book's
+// spine, its ink centred on (cx, cy): the English twins' words of the
+// narrow tags, which have no room for a line of Latin letters.
+Mask SpineText(int w, int h, float cx, float cy, std::string_view utf8, const FontSpec& font);
 
 // Bold by dilation (the IPA faces have no bold style).
 Mask Emboldened(const Mask& m, float radius);

@@ -20,6 +20,8 @@
 //
 //     build/tools/framedump/framedump --tiles > before.txt   (and later after.txt)
 //     build/tools/framedump/framedump --compare before.txt after.txt
+//
+// A first argument --lang en dumps the English edition's frames instead.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -32,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <random>
 #include <string>
@@ -49,9 +52,11 @@
 #include "guide/GuideWindow.h"
 #include "platform/Headless.h"
 #include "platform/Platform.h"
+#include "po/EnglishCatalogue.h"
 #include "res/EmbeddedResources.h"
 #include "games/RankingScreen.h"
 #include "util/Clock.h"
+#include "util/Language.h"
 
 namespace tsukimado {
 namespace {
@@ -116,7 +121,7 @@ void DumpMatch(int game, unsigned seed, const std::string& scoreDir) {
             std::printf("game %d frame %d %016llx\n", game, frame++, static_cast<unsigned long long>(hash));
             last = hash;
         }
-        for (; texts < h.Texts().size(); ++texts) invitations += h.Texts()[texts].text == title_text::kInvitation1;
+        for (; texts < h.Texts().size(); ++texts) invitations += h.Texts()[texts].text == Tr(title_text::kInvitation1);
         return invitations == 2;
     });
     std::printf("game %d %s after %d frames\n", game, ended ? "back at the title" : "DID NOT END", frame);
@@ -357,7 +362,8 @@ void DumpWindows(const std::string& dir) {
             headless::Activate(dlg, true);
             Pump();
             GuideWindow& guide = dlg.Guide();
-            for (int chapter : {10, 11, 20, 30, 40}) {
+            for (int chapter : {10, 11, 12, 20, 30, 40}) {
+                if (!FindGuideChapter(chapter)) continue;  // the glossary is the English edition's
                 guide.Navigate(chapter, 0);
                 Pump();
                 const int pages = guide.PageCount();
@@ -385,6 +391,13 @@ void DumpWindows(const std::string& dir) {
 
 int main(int argc, char** argv) {
     using namespace tsukimado;
+    if (argc > 2 && std::string_view(argv[1]) == "--lang") {
+        const std::optional<Language> language = ParseLanguageName(argv[2]);
+        if (!language) return 2;
+        SetEdition(*language, *language == Language::English ? &EnglishCatalogue() : nullptr);
+        argc -= 2;
+        argv += 2;
+    }
     if (argc == 4 && std::string_view(argv[1]) == "--compare") return CompareTiledDumps(argv[2], argv[3]);
     if (argc > 1 && (std::string_view(argv[1]) == "--matches" || std::string_view(argv[1]) == "--tiles")) {
         std::vector<std::uint32_t> seeds;

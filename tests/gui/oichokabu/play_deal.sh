@@ -62,10 +62,11 @@ click() {
   xdotool mousemove $((OX + $1 - 40)) $((OY + $2 - 30)) mousemove $((OX + $1)) $((OY + $2)) click 1
 }
 # The invitation under the title's names is written (in its yellow): the
-# names are buttons now, or will be the moment after.
+# names are buttons now, or will be the moment after. Only the fully inked
+# pixels have the exact yellow: the English lines have about 30 of them.
 invited() {
   [ "$(convert "$cur" -crop 252x58+198+200 -fill black +opaque "#F0E000" -fill white -opaque "#F0E000" \
-        -format "%[fx:int(mean*w*h+0.5)]" info:)" -gt 40 ]
+        -format "%[fx:int(mean*w*h+0.5)]" info:)" -gt 20 ]
 }
 # Waits up to $1 seconds for the test $2 to hold for the points (a generous
 # deadline: a loaded machine may draw late).
