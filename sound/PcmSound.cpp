@@ -166,6 +166,7 @@ void PcmSound::Unload() {
 
 void PcmSound::ReleaseLocked() {
     // Freeing the chunk halts any channel that plays it before the samples go.
+    SoundDeviceState::Get().AwaitClosedLocked();
     Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
     voice_ = {};

@@ -35,9 +35,20 @@ void SoundDeviceState::ApplyVolumeLocked() {
     if (awake) Mix_MasterVolume(Silenced() ? 0 : MIX_MAX_VOLUME);
 }
 
+void SoundDeviceState::AwaitClosedLocked() {
+    // Only the rester closes, without the lock; whoever needs the mixer
+    // meanwhile lets it finish (a few tens of milliseconds, and rare).
+    while (closing) {
+        mutex.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mutex.lock();
+    }
+}
+
 bool SoundDeviceState::WakeLocked() {
     if (!open) return false;
     if (awake) return true;
+    AwaitClosedLocked();
     // No changes allowed: SDL converts to whatever the output takes now,
     // and the voices stay in the format they were made for.
     if (Mix_OpenAudioDevice(frequency, format, channels, kChunkFrames, nullptr, 0) != 0) return false;
@@ -56,7 +67,14 @@ void SoundDeviceState::RestLocked() {
     if (!awake) return;
     for (PcmSound* sound : loaded_) sound->KeepLoopLocked();
     awake = false;
+    // SDL's close waits for its audio thread to drain (tens of
+    // milliseconds): not under the lock, which the game's threads take for
+    // every sound, even those the silence swallows.
+    closing = true;
+    mutex.unlock();
     Mix_CloseAudio();
+    mutex.lock();
+    closing = false;
 }
 
 void SoundDeviceState::WakeForLoopsLocked() {

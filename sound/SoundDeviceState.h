@@ -23,7 +23,8 @@ public:
 
     std::recursive_mutex mutex;
     bool open = false;
-    bool awake = false;  // the mixer's output is open
+    bool awake = false;    // the mixer's output is open
+    bool closing = false;  // the rester is closing it (without the lock)
     int frequency = 0;
     SDL_AudioFormat format = 0;
     int channels = 0;
@@ -40,8 +41,12 @@ public:
     // Under mutex. Opens the output with the format the voices were made
     // for and starts again the loops that rested; false when it can't.
     bool WakeLocked();
-    // Under mutex: closes the output, keeping which loops were playing.
+    // Under mutex (held once: it lets go of it while SDL closes): closes
+    // the output, keeping which loops were playing.
     void RestLocked();
+    // Under mutex (held once): waits for a close in progress to end, before
+    // a mixer call that the close would race with.
+    void AwaitClosedLocked();
     // Under mutex: wakes the output when a loop rests (the silence is over).
     void WakeForLoopsLocked();
 
