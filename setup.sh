@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages of packages.txt that are missing, and with
-# --tests those of packages-test.txt too.
+# --tests those of packages-test.txt too. It never removes a package: an
+# install that would take one away fails instead. Without root or sudo it
+# prints the command to run as root and exits 1.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 lists="$here/packages.txt"
@@ -12,7 +14,17 @@ for pkg in $(grep -hv '^#' $lists); do
   fi
 done
 [ -z "$missing" ] && exit 0
+install="apt-get install -y -q --no-remove$missing"
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=""
+elif command -v sudo >/dev/null 2>&1; then
+  sudo="sudo"
+else
+  echo "Missing packages:$missing" >&2
+  echo "Run as root, then start this again:" >&2
+  echo "  apt-get update && $install" >&2
+  exit 1
+fi
 echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
 $sudo apt-get update -q
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q $missing
+$sudo env DEBIAN_FRONTEND=noninteractive $install

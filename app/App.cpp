@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "app/AppInfo.h"
 #include "app/CommandLine.h"
@@ -15,6 +16,7 @@
 #include "po/EnglishCatalogue.h"
 #include "res/EmbeddedResources.h"
 #include "sound/SoundDevice.h"
+#include "util/Catalogue.h"
 #include "util/Clock.h"
 #include "util/FileLocations.h"
 #include "util/FileUtil.h"
@@ -40,9 +42,25 @@ bool OpenDisplay(int scale) {
     return InitPlatform({PlatformBackend::Sdl, scale});
 }
 
+// The English edition's catalogue: a translator's catalogue installed for
+// the user's locale, with the built-in English for what it lacks; the
+// built-in English alone when none is installed or English was asked for.
+const Catalogue* EditionCatalogue(bool englishAsked) {
+    if (englishAsked) return &EnglishCatalogue();
+    static const std::optional<Catalogue> installed = [] {
+        std::optional<Catalogue> found = FindInstalledCatalogue(
+            CurrentLayout().localeDirectory, "tsukimado",
+            CatalogueNamesForLocale(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                    std::getenv("LANG")));
+        if (found) found->AddMissing(EnglishCatalogue());
+        return found;
+    }();
+    return installed ? &*installed : &EnglishCatalogue();
+}
+
 int RunGame(const CommandLine& options) {
     const Language language = options.language.value_or(LanguageFromEnvironment());
-    SetEdition(language, language == Language::English ? &EnglishCatalogue() : nullptr);
+    SetEdition(language, language == Language::English ? EditionCatalogue(options.language.has_value()) : nullptr);
     RegisterEmbeddedResources();
     // A broken display connection ends the process (status 1), GameThread
     // and the sound stopped first.

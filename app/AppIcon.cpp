@@ -6,12 +6,28 @@
 
 namespace tsukimado {
 
-bool LoadAppIcon(DibImage& image) {
+namespace {
+
+bool LoadIcon(DibImage& image, int id, int key) {
     constexpr std::size_t kFileHeader = 14;
-    ResourceBytes bytes = FindResource(ResourceKind::Icon, kAppIconId);
+    ResourceBytes bytes = FindResource(ResourceKind::Icon, id);
     if (!bytes || bytes.size <= kFileHeader) return false;
-    return image.CreateFromPackedDib(bytes.data + kFileHeader, bytes.size - kFileHeader,
-                                     static_cast<int>(kAppIconTransparent)) != 0;
+    return image.CreateFromPackedDib(bytes.data + kFileHeader, bytes.size - kFileHeader, key) != 0;
+}
+
+}  // namespace
+
+bool LoadAppIcon(DibImage& image) { return LoadIcon(image, kAppIconId, static_cast<int>(kAppIconTransparent)); }
+
+std::vector<WindowIcon> LoadWindowIcons() {
+    std::vector<WindowIcon> icons;
+    for (int size : kWindowIconSizes) {
+        DibImage image;
+        if (!LoadIcon(image, kWindowIconBase + size, -1)) continue;
+        WindowIcon icon = WindowIconFromBitmap(*image.GetSafeHandle());
+        if (!icon.argb.empty()) icons.push_back(std::move(icon));
+    }
+    return icons;
 }
 
 }  // namespace tsukimado

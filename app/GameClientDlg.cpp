@@ -30,9 +30,7 @@ CGameClientDlg::CGameClientDlg(GameClientConfig config)
     : board_window_(board_.get()),
       rects_(ComputeCaptionLayout(kMainWidth)),
       config_(std::move(config)),
-      new_year_pending_(std::make_shared<std::atomic<bool>>(!config_.board)) {
-    LoadAppIcon(icon_);
-}
+      new_year_pending_(std::make_shared<std::atomic<bool>>(!config_.board)) {}
 
 CGameClientDlg::~CGameClientDlg() = default;
 
@@ -75,7 +73,7 @@ bool CGameClientDlg::OnInitDialog() {
         menu.Append(std::string(Tr(kWelcomeMenuText)), kWelcomeCommand);
         menu.Append(versionItem, kAboutCommand);
     }
-    if (icon_.IsValid()) SetIcon(icon_.GetSafeHandle(), kAppIconTransparent);
+    SetIcons(LoadWindowIcons());
 
     caption_ = CaptionTextFor(ReadProgramVersion());
     SetTitle(caption_);

@@ -124,7 +124,6 @@ private:
     int active_ = 1;
     CaptionLayout rects_;
     std::string caption_;
-    DibImage icon_;
 
     GameClientConfig config_;
     bool closing_ = false;

@@ -238,7 +238,8 @@ void Board::ShutDown() {
     if (thread_) {
         RequestAbort();
         for (int i = 0; i < 50 && !thread_->Ended(); ++i) {
-            clock.SleepMs(100);
+            // 100 ms a look; on real time the thread's end cuts it short.
+            clock.SleepSlices(100, 100, thread_->EndWakeup(), [this] { return thread_->Ended(); }, {});
             // A short real wait as well (over at once when the thread ends),
             // so that a thread on virtual time gets the chance to reach its
             // next abort point even on a loaded machine.

@@ -52,9 +52,12 @@ void GameThread::Procedure() {
         } catch (...) {
         }
     }
-    std::lock_guard<std::mutex> lock(mutex_);
-    exit_code_.store(code, std::memory_order_release);
-    ended_.notify_all();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        exit_code_.store(code, std::memory_order_release);
+        ended_.notify_all();
+    }
+    end_wakeup_.Notify();
 }
 
 std::string GameThread::CurrentFailure() { return CurrentExceptionText(); }

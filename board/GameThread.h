@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "util/Clock.h"
+
 namespace tsukimado {
 
 // Unwinds a script from an abort point; deliberately not a std::exception.
@@ -37,6 +39,9 @@ public:
     bool Ended() const { return ExitCode() != kStillActive; }
     // Waits up to real_ms of real time for the end; true when it has ended.
     bool AwaitEnd(int real_ms);
+    // Notified when the thread has ended (after Ended() holds), for a
+    // Clock's sleep that the end cuts short.
+    Wakeup& EndWakeup() { return end_wakeup_; }
     // Lets a thread that will not end run on unjoined; the object must then
     // live as long as the thread.
     void Detach();
@@ -56,6 +61,7 @@ private:
     std::atomic<std::thread::id> id_{};
     std::mutex mutex_;
     std::condition_variable ended_;
+    Wakeup end_wakeup_;
     std::condition_variable resumed_cv_;
     bool resumed_ = false;
     bool cancelled_ = false;

@@ -40,6 +40,11 @@ inline constexpr int kCopyrightColour = 4, kCopyrightShadowColour = 5;
 
 // What the title redraws: the play area but its outermost pixels.
 inline constexpr Rect kScreen{1, 1, 639, 399};
+// Those pixels are black from the start; after a game they are made black
+// again (the ranking's picture covers them, and the wipe does not reach the
+// last column): filled rectangles of colour kFrameColour.
+inline constexpr Rect kFrameEdges[] = {{0, 0, 640, 1}, {0, 399, 640, 400}, {0, 1, 1, 399}, {639, 1, 640, 399}};
+inline constexpr int kFrameColour = 0;
 inline constexpr Point kLogo{220, 40};    // kTitleLogoBitmap
 inline constexpr Point kMenu{182, 149};   // kTitleMenuBitmap, black clear
 inline constexpr Point kCopyright{170, 304};

@@ -30,6 +30,8 @@ void TitleScript::Run() {
         Commands().StopSound(0);
         Commands().PlaySound(kTitleMusic, -1);
         Commands().SetBackground(kTitleTextureBitmap);
+        for (const Rect& edge : kFrameEdges)
+            Commands().DrawShape(edge.left, edge.top, edge.right, edge.bottom, kFrameColour, 2);
     }
 }
 

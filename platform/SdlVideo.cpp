@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "platform/Cursor.h"
 #include "platform/X11Buttons.h"
 #include "platform/X11Errors.h"
+#include "platform/X11Window.h"
 #include "platform/WindowSystem.h"
 
 namespace tsukimado {
@@ -248,14 +250,18 @@ bool PumpEvents(int wait_ms, std::uint32_t) {
     return any;
 }
 
-void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const std::string& title) {
+void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const std::string& title, void* owner) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
     if (kind == WindowKind::Tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
     if (kind == WindowKind::PopupMenu) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
     SDL_Window* w = SDL_CreateWindow(title.c_str(), desktop.left, desktop.top, desktop.Width(), desktop.Height(), flags);
     if (!w) return nullptr;
     SDL_SetWindowData(w, kDataKey, window);
-    if (kind == WindowKind::Normal) SDL_SetWindowHitTest(w, HitTest, window);
+    SetUtf8WmName(w, title);
+    if (kind == WindowKind::Normal) {
+        SDL_SetWindowHitTest(w, HitTest, window);
+        if (owner) SDL_SetWindowModalFor(w, static_cast<SDL_Window*>(owner));
+    }
     return w;
 }
 
@@ -305,26 +311,28 @@ Point GetPosition(void* native) {
     return {x, y};
 }
 
-void SetTitle(void* native, const std::string& title) { SDL_SetWindowTitle(static_cast<SDL_Window*>(native), title.c_str()); }
+void SetTitle(void* native, const std::string& title) {
+    auto* w = static_cast<SDL_Window*>(native);
+    SDL_SetWindowTitle(w, title.c_str());
+    SetUtf8WmName(w, title);
+}
 
-void SetIcon(void* native, const Bitmap& icon, COLORREF transparent) {
-    const int w = icon.Width(), h = icon.Height();
-    if (w <= 0 || h <= 0) return;
-    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            COLORREF c = icon.ColourFromRaw(icon.ReadRaw(x, y)) & 0xFFFFFF;
-            argb[static_cast<std::size_t>(y) * w + x] =
-                (transparent != CLR_INVALID && c == (transparent & 0xFFFFFF))
-                    ? 0
-                    : 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(c)) << 16) |
-                          (static_cast<std::uint32_t>(GetGValue(c)) << 8) | static_cast<std::uint32_t>(GetBValue(c));
-        }
+void SetIcons(void* native, const std::vector<WindowIcon>& icons) {
+    // SDL takes one picture: the one nearest 32 pixels, for the drivers
+    // that show it; X11 then gets every size.
+    const WindowIcon* chosen = nullptr;
+    for (const WindowIcon& icon : icons) {
+        if (icon.argb.empty()) continue;
+        if (!chosen || std::abs(icon.width - 32) < std::abs(chosen->width - 32)) chosen = &icon;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!chosen) return;
+    auto* w = static_cast<SDL_Window*>(native);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(chosen->argb.data()), chosen->width,
+                                                        chosen->height, 32, chosen->width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return;
-    SDL_SetWindowIcon(static_cast<SDL_Window*>(native), s);
+    SDL_SetWindowIcon(w, s);
     SDL_FreeSurface(s);
+    SetNetWmIcons(w, icons);
 }
 
 void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects, int scale, bool full) {

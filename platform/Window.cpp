@@ -25,7 +25,7 @@ bool Window::CreateTopLevel(const Rect& rect, WindowKind kind, Window* owner, co
     const int scale = sys.Scale();
     if (!sys.Headless()) {
         Rect desktop{rect.left * scale, rect.top * scale, rect.right * scale, rect.bottom * scale};
-        native_ = sdl::CreateWindow(this, desktop, kind, title);
+        native_ = sdl::CreateWindow(this, desktop, kind, title, owner ? owner->TopLevel()->native_ : nullptr);
         if (!native_) return false;
         desktop_pos_ = sdl::GetPosition(native_);
     } else {
@@ -35,6 +35,8 @@ bool Window::CreateTopLevel(const Rect& rect, WindowKind kind, Window* owner, co
     title_ = title;
     parent_ = nullptr;
     owner_ = owner ? owner->TopLevel() : nullptr;
+    icons_ = kind == WindowKind::Normal && owner_ ? owner_->icons_ : nullptr;
+    if (native_ && icons_) sdl::SetIcons(native_, *icons_);
     {
         std::lock_guard<std::mutex> lock(geometry_mutex_);
         rect_ = rect;
@@ -93,6 +95,7 @@ void Window::Destroy() {
     }
     parent_ = nullptr;
     owner_ = nullptr;
+    icons_.reset();
     children_.clear();
     visible_ = false;
 }
@@ -285,8 +288,30 @@ void Window::SetTitle(const std::string& title) {
     Invalidate();
 }
 
-void Window::SetIcon(HBITMAP icon, COLORREF transparent) {
-    if (native_ && icon && Sys().OnWindowThread()) sdl::SetIcon(native_, *icon, transparent);
+WindowIcon WindowIconFromBitmap(const Bitmap& bitmap) {
+    WindowIcon icon;
+    if (bitmap.Bits() != 32 || bitmap.Width() <= 0 || bitmap.Height() <= 0) return icon;
+    icon.width = bitmap.Width();
+    icon.height = bitmap.Height();
+    icon.argb.reserve(static_cast<std::size_t>(icon.width) * icon.height);
+    for (int y = 0; y < icon.height; ++y) {
+        const std::uint8_t* p = bitmap.Row(y);
+        for (int x = 0; x < icon.width; ++x, p += 4)
+            icon.argb.push_back(static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)) |
+                                (static_cast<std::uint32_t>(p[3]) << 24));
+    }
+    return icon;
+}
+
+void Window::SetIcons(std::vector<WindowIcon> icons) {
+    if (!IsCreated() || parent_ || !Sys().OnWindowThread()) return;
+    icons_ = std::make_shared<const std::vector<WindowIcon>>(std::move(icons));
+    if (native_) sdl::SetIcons(native_, *icons_);
+    for (Window* top : Sys().TopsFrontToBack()) {
+        if (top->owner_ != this || top->kind_ != WindowKind::Normal) continue;
+        top->icons_ = icons_;
+        if (top->native_) sdl::SetIcons(top->native_, *icons_);
+    }
 }
 
 // --- Painting -----------------------------------------------------------------

@@ -36,6 +36,17 @@ enum class WindowKind {
     PopupMenu,  // like Tooltip, for menus
 };
 
+// A window manager's icon: width x height pixels 0xAARRGGBB, rows top down.
+struct WindowIcon {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+};
+using WindowIcons = std::shared_ptr<const std::vector<WindowIcon>>;
+
+// The icon in a 32-bit bitmap whose fourth byte is the alpha; empty for
+// any other depth.
+WindowIcon WindowIconFromBitmap(const Bitmap& bitmap);
+
 enum class MouseAction { Move, LButtonDown, LButtonUp, RButtonDown, RButtonUp };
 
 // A mouse message as the pre-translation hook sees it.
@@ -94,8 +105,10 @@ public:
     bool IsActive() const { return active_; }
     void SetTitle(const std::string& title);
     const std::string& Title() const { return title_; }
-    // The taskbar icon, from a 32-bit bitmap's pixels (magenta or key colour transparent).
-    void SetIcon(HBITMAP icon, COLORREF transparent = CLR_INVALID);
+    // The taskbar's and window manager's icons, one per size. The windows
+    // this one owns carry them too: those that exist and those made later.
+    void SetIcons(std::vector<WindowIcon> icons);
+    const WindowIcons& Icons() const { return icons_; }
     // Colour the area to repaint is filled with before OnPaint; CLR_INVALID
     // (the default) leaves it as it was.
     void SetBackgroundColor(COLORREF colour) { background_ = colour; }
@@ -202,6 +215,7 @@ private:
     bool active_ = false;
     COLORREF background_ = CLR_INVALID;
     std::string title_;
+    WindowIcons icons_;
     int modal_depth_ = 0;
     bool modal_ended_ = false;
     int modal_result_ = 0;

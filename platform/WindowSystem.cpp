@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gfx/Screen.h"
 #include "platform/Cursor.h"
@@ -73,6 +76,51 @@ std::vector<Rect> PictureBuffer::TakeDamage() {
     return out;
 }
 
+namespace {
+
+// One row of w pixels, each written `scale` times (scale >= 2).
+void WidenRow(const std::uint32_t* src, int w, int scale, std::uint32_t* out) {
+    int x = 0;
+#if defined(__SSE2__)
+    if (scale == 2) {
+        // Four pixels become eight: each pair of lanes one pixel.
+        for (; x + 4 <= w; x += 4, out += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(v, v));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi32(v, v));
+        }
+    } else if (scale == 3) {
+        // Four pixels become twelve: three stores of lanes picked from them.
+        for (; x + 4 <= w; x += 4, out += 12) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+        }
+    } else if (scale == 4) {
+        for (; x + 4 <= w; x += 4, out += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 2, 2)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+    } else {
+        // Each pixel in four-pixel stores, the next pixel's first store
+        // overwriting what one reaches past its own (so the last pixel,
+        // which has no room beyond it, is left to the plain loop).
+        for (; x + 1 < w; ++x, out += scale) {
+            const __m128i v = _mm_set1_epi32(static_cast<int>(src[x]));
+            for (int k = 0; k < scale; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), v);
+        }
+    }
+#endif
+    for (; x < w; ++x)
+        for (int k = 0; k < scale; ++k) *out++ = src[x];
+}
+
+}  // namespace
+
 void CopyScaled(const Bitmap& source, const Rect& rect, std::uint32_t* target, int pitch, int scale, int dest_x,
                 int dest_y) {
     Rect r = rect.Intersect(source.Bounds());
@@ -80,6 +128,7 @@ void CopyScaled(const Bitmap& source, const Rect& rect, std::uint32_t* target, i
     dest_x += (r.left - rect.left) * scale;
     dest_y += (r.top - rect.top) * scale;
     const int w = r.Width();
+    const std::size_t row_bytes = static_cast<std::size_t>(w) * scale * 4;
     for (int y = r.top; y < r.bottom; ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(source.Row(y)) + r.left;
         std::uint32_t* dst = target + static_cast<std::ptrdiff_t>(dest_y + (y - r.top) * scale) * pitch + dest_x;
@@ -87,13 +136,8 @@ void CopyScaled(const Bitmap& source, const Rect& rect, std::uint32_t* target, i
             std::memcpy(dst, src, static_cast<std::size_t>(w) * 4);
             continue;
         }
-        std::uint32_t* out = dst;
-        for (int x = 0; x < w; ++x) {
-            for (int k = 0; k < scale; ++k) *out++ = src[x];
-        }
-        for (int k = 1; k < scale; ++k) {
-            std::memcpy(dst + static_cast<std::ptrdiff_t>(k) * pitch, dst, static_cast<std::size_t>(w) * scale * 4);
-        }
+        WidenRow(src, w, scale, dst);
+        for (int k = 1; k < scale; ++k) std::memcpy(dst + static_cast<std::ptrdiff_t>(k) * pitch, dst, row_bytes);
     }
 }
 

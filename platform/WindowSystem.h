@@ -199,7 +199,9 @@ void PushWake(std::uint32_t wake_event);
 // Waits up to wait_ms for one event, then handles all that are queued;
 // returns true when any was handled.
 bool PumpEvents(int wait_ms, std::uint32_t wake_event);
-void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const std::string& title);
+// An ordinary window with an owner is transient for it (the task bar lists
+// the owner alone).
+void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const std::string& title, void* owner);
 void DestroyWindow(void* native);
 void ShowWindow(void* native, bool activate);
 void HideWindow(void* native);
@@ -211,7 +213,7 @@ void SetPosition(void* native, int x, int y);
 void SetSize(void* native, int width, int height);
 Point GetPosition(void* native);
 void SetTitle(void* native, const std::string& title);
-void SetIcon(void* native, const Bitmap& icon, COLORREF transparent);
+void SetIcons(void* native, const std::vector<WindowIcon>& icons);
 void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects, int scale, bool full);
 Point GlobalMouse();
 bool PointerInOurWindow();

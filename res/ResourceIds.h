@@ -58,6 +58,10 @@ inline constexpr int kGuidePreviousArrowBlankBitmap = 168;
 // The hands tried in turn for a button under the pointer.
 inline constexpr std::array<int, 3> kHandCursors = {251, 250, 139};
 inline constexpr int kAppIconId = 128;
+// The window manager's icons: the emblem with its alpha (32-bit pictures
+// whose fourth byte is the coverage), icon kWindowIconBase + size.
+inline constexpr int kWindowIconBase = 9000;
+inline constexpr std::array<int, 4> kWindowIconSizes = {16, 32, 48, 64};
 
 // --- sound slots (1 to 13) ---------------------------------------------------------
 inline constexpr int kDealMusic = 1;

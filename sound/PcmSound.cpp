@@ -101,11 +101,15 @@ bool PcmSound::LoadPcm(PcmData pcm) {
         std::optional<std::vector<std::uint8_t>> voice = ToDeviceFormat(std::move(pcm), device);
         if (!voice) return false;
         voice_ = std::move(*voice);
-        chunk_ = Mix_QuickLoad_RAW(voice_.data(), static_cast<Uint32>(voice_.size()));
+        // The mixer's chunk over our samples, made here since the mixer's
+        // own maker wants the output awake (Mix_FreeChunk frees it, and
+        // not the samples).
+        chunk_ = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
         if (!chunk_) {
             voice_ = {};
             return false;
         }
+        *chunk_ = Mix_Chunk{0, voice_.data(), static_cast<Uint32>(voice_.size()), MIX_MAX_VOLUME};
         format_ = std::move(format);
         byteCount_ = byteCount;
         loop_ = false;
@@ -122,6 +126,14 @@ bool PcmSound::Play(bool loop) {
     Lock lock(device.mutex);
     if (!device.open || !chunk_) return false;
     loop_ = loop;
+    resting_loop_ = false;
+    if (!device.awake && device.Silenced()) {
+        // Nothing would be heard: a loop waits for the silence to end, a
+        // single play is over unheard.
+        resting_loop_ = loop;
+        return true;
+    }
+    if (!device.WakeLocked()) return false;
     // Playing on the sound's own channel cuts off a start still running.
     return Mix_PlayChannel(channel_, chunk_, loop ? -1 : 0) == channel_;
 }
@@ -130,8 +142,19 @@ bool PcmSound::Stop() {
     SoundDeviceState& device = SoundDeviceState::Get();
     Lock lock(device.mutex);
     if (!device.open || !chunk_) return false;
-    if (Mix_GetChunk(channel_) == chunk_) Mix_HaltChannel(channel_);
+    resting_loop_ = false;
+    if (device.awake && Mix_GetChunk(channel_) == chunk_) Mix_HaltChannel(channel_);
     return true;
+}
+
+void PcmSound::KeepLoopLocked() {
+    resting_loop_ = loop_ && Mix_GetChunk(channel_) == chunk_ && Mix_Playing(channel_) != 0;
+}
+
+void PcmSound::ResumeLocked() {
+    if (!resting_loop_) return;
+    resting_loop_ = false;
+    Mix_PlayChannel(channel_, chunk_, -1);
 }
 
 void PcmSound::Unload() {
@@ -143,12 +166,14 @@ void PcmSound::Unload() {
 
 void PcmSound::ReleaseLocked() {
     // Freeing the chunk halts any channel that plays it before the samples go.
+    SoundDeviceState::Get().AwaitClosedLocked();
     Mix_FreeChunk(chunk_);
     chunk_ = nullptr;
     voice_ = {};
     format_ = {};
     byteCount_ = 0;
     loop_ = false;
+    resting_loop_ = false;
     SoundDeviceState::Get().Remove(this);
 }
 
@@ -161,7 +186,9 @@ bool PcmSound::IsLoaded() const {
 bool PcmSound::IsPlaying() const {
     SoundDeviceState& device = SoundDeviceState::Get();
     Lock lock(device.mutex);
-    return device.open && chunk_ && Mix_GetChunk(channel_) == chunk_ && Mix_Playing(channel_) != 0;
+    if (!device.open || !chunk_) return false;
+    if (!device.awake) return resting_loop_;
+    return Mix_GetChunk(channel_) == chunk_ && Mix_Playing(channel_) != 0;
 }
 
 bool PcmSound::IsLooping() const {

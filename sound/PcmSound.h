@@ -44,6 +44,11 @@ public:
 private:
     friend class SoundDeviceState;
     void ReleaseLocked();
+    // The output rests: a loop playing now is to start again when it wakes.
+    void KeepLoopLocked();
+    // The output woke: starts the loop kept.
+    void ResumeLocked();
+    bool RestingLoopLocked() const { return resting_loop_; }
 
     const int channel_;
     std::vector<std::uint8_t> format_;  // the loaded PCM's record
@@ -51,6 +56,7 @@ private:
     std::vector<std::uint8_t> voice_;   // the PCM in the device's format
     Mix_Chunk* chunk_ = nullptr;
     bool loop_ = false;
+    bool resting_loop_ = false;  // playing, as far as anyone can tell, while the output rests
 };
 
 }  // namespace tsukimado

@@ -14,6 +14,10 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 1024;  // about 23 ms of latency
 
+// SDL's audio thread (or a halt's caller), with the mixer locked: only a
+// note for the rester, which takes no mixer call under its own lock.
+void OnChannelFinished(int) { SoundDeviceState::Get().NotifyMayRest(); }
+
 }  // namespace
 
 SoundDeviceState& SoundDeviceState::Get() {
@@ -28,7 +32,111 @@ void SoundDeviceState::ReleaseAllLocked() {
 }
 
 void SoundDeviceState::ApplyVolumeLocked() {
-    if (open) Mix_MasterVolume(switchedOff || inBackground ? 0 : MIX_MAX_VOLUME);
+    if (awake) Mix_MasterVolume(Silenced() ? 0 : MIX_MAX_VOLUME);
+}
+
+void SoundDeviceState::AwaitClosedLocked() {
+    // Only the rester closes, without the lock; whoever needs the mixer
+    // meanwhile lets it finish (a few tens of milliseconds, and rare).
+    while (closing) {
+        mutex.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        mutex.lock();
+    }
+}
+
+bool SoundDeviceState::WakeLocked() {
+    if (!open) return false;
+    if (awake) return true;
+    AwaitClosedLocked();
+    // No changes allowed: SDL converts to whatever the output takes now,
+    // and the voices stay in the format they were made for.
+    if (Mix_OpenAudioDevice(frequency, format, channels, kChunkFrames, nullptr, 0) != 0) return false;
+    if (Mix_AllocateChannels(kSoundChannelCount) < kSoundChannelCount) {
+        Mix_CloseAudio();
+        return false;
+    }
+    Mix_ChannelFinished(OnChannelFinished);
+    awake = true;
+    ApplyVolumeLocked();
+    for (PcmSound* sound : loaded_) sound->ResumeLocked();
+    return true;
+}
+
+void SoundDeviceState::RestLocked() {
+    if (!awake) return;
+    for (PcmSound* sound : loaded_) sound->KeepLoopLocked();
+    awake = false;
+    // SDL's close waits for its audio thread to drain (tens of
+    // milliseconds): not under the lock, which the game's threads take for
+    // every sound, even those the silence swallows.
+    closing = true;
+    mutex.unlock();
+    Mix_CloseAudio();
+    mutex.lock();
+    closing = false;
+}
+
+void SoundDeviceState::WakeForLoopsLocked() {
+    for (PcmSound* sound : loaded_)
+        if (sound->RestingLoopLocked()) {
+            WakeLocked();
+            return;
+        }
+}
+
+void SoundDeviceState::NotifyMayRest() {
+    {
+        std::lock_guard<std::mutex> lock(rest_mutex_);
+        rest_check_ = true;
+    }
+    rest_cv_.notify_one();
+}
+
+void SoundDeviceState::StartRester() {
+    rester_stopping_ = false;
+    rest_check_ = true;  // nothing may ever play
+    rester_ = std::thread([this] { RunRester(); });
+}
+
+void SoundDeviceState::StopRester() {
+    {
+        std::lock_guard<std::mutex> lock(rest_mutex_);
+        rester_stopping_ = true;
+    }
+    rest_cv_.notify_one();
+    if (rester_.joinable()) rester_.join();
+}
+
+void SoundDeviceState::RunRester() {
+    // The rester never holds its own lock while it takes the device's: the
+    // mixer calls NotifyMayRest under the device's lock.
+    for (;;) {
+        {
+            // At rest this thread sleeps until something happens.
+            std::unique_lock<std::mutex> lock(rest_mutex_);
+            rest_cv_.wait(lock, [this] { return rest_check_ || rester_stopping_; });
+            if (rester_stopping_) return;
+            rest_check_ = false;
+        }
+        int grace_ms = 0;
+        {
+            std::lock_guard device(mutex);
+            // Only quiet: a moment's grace, so that clicks in a row keep it open.
+            if (!Silenced()) grace_ms = restDelayMs;
+        }
+        if (grace_ms > 0) {
+            // Counted from the last thing that stopped: another one starts it over.
+            std::unique_lock<std::mutex> lock(rest_mutex_);
+            if (rest_cv_.wait_for(lock, std::chrono::milliseconds(grace_ms),
+                                  [this] { return rester_stopping_ || rest_check_; })) {
+                if (rester_stopping_) return;
+                continue;
+            }
+        }
+        std::lock_guard device(mutex);
+        if (awake && (Silenced() || Mix_Playing(-1) == 0)) RestLocked();
+    }
 }
 
 bool InitSoundDevice() {
@@ -49,21 +157,30 @@ bool InitSoundDevice() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    Mix_ChannelFinished(OnChannelFinished);
     state.frequency = frequency;
     state.format = format;
     state.channels = channels;
     state.open = true;
+    state.awake = true;
     state.ApplyVolumeLocked();
+    state.StartRester();
     return true;
 }
 
 void ReleaseSoundDevice() {
     SoundDeviceState& state = SoundDeviceState::Get();
+    {
+        std::lock_guard lock(state.mutex);
+        if (!state.open) return;
+    }
+    state.StopRester();
     std::lock_guard lock(state.mutex);
     if (!state.open) return;
     state.ReleaseAllLocked();
-    Mix_CloseAudio();
+    if (state.awake) Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    state.awake = false;
     state.open = false;
 }
 
@@ -76,14 +193,33 @@ bool SoundDeviceExists() {
 void SetSoundSilenced(SoundSilence reason, bool on) {
     SoundDeviceState& state = SoundDeviceState::Get();
     std::lock_guard lock(state.mutex);
+    const bool was = state.Silenced();
     (reason == SoundSilence::SwitchedOff ? state.switchedOff : state.inBackground) = on;
     state.ApplyVolumeLocked();
+    if (state.Silenced() == was || !state.open) return;
+    if (state.Silenced()) state.NotifyMayRest();
+    else state.WakeForLoopsLocked();
 }
 
 bool SoundSilenced() {
     SoundDeviceState& state = SoundDeviceState::Get();
     std::lock_guard lock(state.mutex);
-    return state.switchedOff || state.inBackground;
+    return state.Silenced();
+}
+
+bool SoundOutputAwake() {
+    SoundDeviceState& state = SoundDeviceState::Get();
+    std::lock_guard lock(state.mutex);
+    return state.awake;
+}
+
+void SetSoundRestDelay(int ms) {
+    SoundDeviceState& state = SoundDeviceState::Get();
+    {
+        std::lock_guard lock(state.mutex);
+        state.restDelayMs = ms;
+    }
+    state.NotifyMayRest();
 }
 
 }  // namespace tsukimado

@@ -20,4 +20,11 @@ enum class SoundSilence { SwitchedOff, InBackground };
 void SetSoundSilenced(SoundSilence reason, bool on);
 bool SoundSilenced();
 
+// The device's output rests (closed, no audio thread) while nothing is to
+// be heard: at once while silenced, and after a delay (2 s; tests shorten
+// it) once nothing plays. The next sound opens it again first; a loop that
+// was playing when it rested is started again then. Whether it is open now:
+bool SoundOutputAwake();
+void SetSoundRestDelay(int ms);
+
 }  // namespace tsukimado

@@ -1,6 +1,12 @@
 #include "util/Catalogue.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+
+#include "util/FileUtil.h"
 
 namespace tsukimado {
 
@@ -62,6 +68,81 @@ std::optional<Catalogue> Catalogue::Parse(std::span<const unsigned char> bytes) 
         catalogue.entries_.emplace(original, translation);
     }
     return catalogue;
+}
+
+void Catalogue::AddMissing(const Catalogue& fallback) {
+    for (const auto& [message, translation] : fallback.entries_) entries_.emplace(message, translation);
+}
+
+namespace {
+
+bool SafeCatalogueName(std::string_view name) {
+    if (name.empty() || name == "C" || name == "POSIX") return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '@' && c != '-') return false;
+    return true;
+}
+
+void AddLocaleNames(std::string_view locale, std::vector<std::string>& names) {
+    std::string_view modifier;
+    if (const auto at = locale.find('@'); at != std::string_view::npos) {
+        modifier = locale.substr(at);
+        locale = locale.substr(0, at);
+    }
+    locale = locale.substr(0, locale.find('.'));  // the codeset does not name a catalogue
+    if (!SafeCatalogueName(locale)) return;
+    const std::string_view language = locale.substr(0, locale.find('_'));
+    std::vector<std::string> candidates;
+    if (!modifier.empty()) candidates.push_back(std::string(locale) + std::string(modifier));
+    candidates.emplace_back(locale);
+    if (language != locale) {
+        if (!modifier.empty()) candidates.push_back(std::string(language) + std::string(modifier));
+        candidates.emplace_back(language);
+    }
+    for (std::string& name : candidates)
+        if (SafeCatalogueName(name) && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+}
+
+}  // namespace
+
+std::vector<std::string> CatalogueNamesForLocale(const char* language, const char* lcAll, const char* lcMessages,
+                                                 const char* lang) {
+    std::string_view locale;
+    for (const char* value : {lcAll, lcMessages, lang})
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    std::vector<std::string> names;
+    const bool plain = locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.");
+    if (language && *language && !plain) {
+        std::string_view list = language;
+        while (!list.empty()) {
+            const auto colon = list.find(':');
+            AddLocaleNames(list.substr(0, colon), names);
+            list = colon == std::string_view::npos ? std::string_view{} : list.substr(colon + 1);
+        }
+    }
+    if (!plain) AddLocaleNames(locale, names);
+    return names;
+}
+
+std::optional<Catalogue> FindInstalledCatalogue(std::string_view localeDirectory, std::string_view domain,
+                                                const std::vector<std::string>& names) {
+    constexpr std::size_t kLargestCatalogue = 16u << 20;
+    if (localeDirectory.empty()) return std::nullopt;
+    for (const std::string& name : names) {
+        if (!SafeCatalogueName(name)) continue;
+        const std::string path =
+            JoinPath(JoinPath(JoinPath(localeDirectory, name), "LC_MESSAGES"), std::string(domain) + ".mo");
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path, kLargestCatalogue);
+        if (!bytes) continue;
+        if (std::optional<Catalogue> catalogue = Catalogue::Parse(*bytes)) return catalogue;
+    }
+    return std::nullopt;
 }
 
 Catalogue Catalogue::FromPairs(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace tsukimado {
 
@@ -20,6 +21,9 @@ public:
     // A catalogue from message and translation pairs, for words that are
     // built in rather than compiled.
     static Catalogue FromPairs(std::initializer_list<std::pair<std::string_view, std::string_view>> pairs);
+
+    // Takes the fallback's entries for the messages this one lacks.
+    void AddMissing(const Catalogue& fallback);
 
     // The translation, or nothing when the message has no entry.
     std::optional<std::string_view> Find(std::string_view message) const;
@@ -35,5 +39,18 @@ public:
 private:
     Entries entries_;
 };
+
+// The catalogue names gettext would try for the user's locale, most
+// specific first: the LANGUAGE list (colon-separated, heeded unless the
+// locale is C or POSIX), then the first of LC_ALL, LC_MESSAGES and LANG that
+// is set and not empty. "fr_CA.UTF-8@x" gives fr_CA@x, fr_CA, fr@x, fr; a
+// name that could lead out of the locale folder is skipped.
+std::vector<std::string> CatalogueNamesForLocale(const char* language, const char* lcAll, const char* lcMessages,
+                                                 const char* lang);
+
+// The first of the names whose LOCALE_DIR/NAME/LC_MESSAGES/DOMAIN.mo reads
+// as a catalogue (a regular file of at most 16 MiB); nothing when none does.
+std::optional<Catalogue> FindInstalledCatalogue(std::string_view localeDirectory, std::string_view domain,
+                                                const std::vector<std::string>& names);
 
 }  // namespace tsukimado

@@ -47,17 +47,20 @@ std::string BaseFolder(const EnvironmentLookup& environment, const char* variabl
 
 }  // namespace
 
-ProgramLayout LayoutFor(std::string_view executableDirectory, std::string_view installedData) {
+ProgramLayout LayoutFor(std::string_view executableDirectory, std::string_view installedData,
+                        std::string_view installedLocale) {
     ProgramLayout layout;
     const std::string beside = JoinPath(executableDirectory, "Data");
     const std::string installed = JoinPath(executableDirectory, installedData);
     layout.installed = executableDirectory.empty() || !IsDirectory(beside) || IsDirectory(installed);
     layout.soundDirectory = layout.installed ? installed : beside;
+    layout.localeDirectory = JoinPath(executableDirectory, layout.installed ? installedLocale : "locale");
     return layout;
 }
 
 const ProgramLayout& CurrentLayout() {
-    static const ProgramLayout layout = LayoutFor(ModuleDirectory(), TSUKIMADO_INSTALLED_DATA);
+    static const ProgramLayout layout =
+        LayoutFor(ModuleDirectory(), TSUKIMADO_INSTALLED_DATA, TSUKIMADO_INSTALLED_LOCALE);
     return layout;
 }
 

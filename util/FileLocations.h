@@ -17,13 +17,18 @@ namespace tsukimado {
 struct ProgramLayout {
     bool installed = false;
     std::string soundDirectory;  // the Data folder of the sound effects
+    // Where translators' catalogues are looked up: the install tree's
+    // locale folder, or a portable copy's locale folder beside its Data.
+    std::string localeDirectory;
 };
 
 // The layout of a copy whose executable lies in executableDirectory.
 // installedData leads from that folder to the installed Data folder. The
 // copy is portable when Data stands beside the executable and the install
 // tree's Data does not exist.
-ProgramLayout LayoutFor(std::string_view executableDirectory, std::string_view installedData);
+// installedLocale likewise to the install tree's locale folder.
+ProgramLayout LayoutFor(std::string_view executableDirectory, std::string_view installedData,
+                        std::string_view installedLocale = "../share/locale");
 // The layout of the running executable, found once.
 const ProgramLayout& CurrentLayout();
 

@@ -21,7 +21,9 @@
 # interleaved with the floors; the medians are printed with their ratios to
 # their floor's (soft or loop) and to bare's, then the threads and, per thread, the median CPU and
 # wake-ups. DISPLAY_NUMBER (default 61) picks the display, IDLE_SECONDS
-# (default 10) each idle measure, CLICKS (default 20) the clicks.
+# (default 10) each idle measure, CLICKS (default 20) the clicks,
+# STARTUP_WORDS (default NoWelcome) the game's startup.ini ("NoWelcome
+# NoSound": with the sound switched off).
 set -eu
 build=$(cd "$1" && pwd)
 shift
@@ -39,7 +41,7 @@ export DISPLAY=":${DISPLAY_NUMBER:-61}" SDL_AUDIODRIVER=dummy
 # The same title on every date: no New Year picture in the way.
 export TSUKIMADO_TODAY="${TSUKIMADO_TODAY:-2026-06-15}"
 for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-echo NoWelcome >"$work/startup.ini"
+echo "${STARTUP_WORDS:-NoWelcome}" >"$work/startup.ini"
 
 # Title screen: the Oicho-Kabu menu item shows the blinking answer buttons;
 # B goes back. Window pixels (the play area lies at 2,24).

@@ -161,8 +161,16 @@ TEST_F(TitleTest, EachChoiceIsConfirmedWithItsTextAndRunsInItsMode) {
         auto play2 = std::find(events.begin(), events.end(), SoundEvent{SoundEvent::Play, 2, -1});
         EXPECT_TRUE(stop2 < stopAll && stopAll < play2);
         EXPECT_TRUE(h().sounds().IsLooping(2));
-        // The game's picture stays on the frame; the rest is the title again.
-        EXPECT_EQ(SurfaceAt(0, 0), Rgb(255, 255, 255));
+        // Nothing of the game's picture is left: the outermost pixels are
+        // black again, on the Surface and in the window; the rest is the
+        // title again.
+        for (const Rect& edge : {Rect{0, 0, 640, 1}, Rect{0, 399, 640, 400}, Rect{0, 0, 1, 400}, Rect{639, 0, 640, 400}}) {
+            for (const auto& picture : {h().SurfacePicture(edge), h().WindowPicture(edge)}) {
+                ASSERT_EQ(picture.size(), static_cast<std::size_t>(edge.Width() * edge.Height()));
+                EXPECT_EQ(std::count(picture.begin(), picture.end(), 0u), static_cast<long>(picture.size()))
+                    << edge.left << "," << edge.top;
+            }
+        }
         EXPECT_EQ(SurfaceAt(1, 1), ArtPixel(176, 1, 1));
         EXPECT_EQ(h().board().Buttons().LiveCount(), 3);
         RegisterGameScript(c.choice, nullptr);

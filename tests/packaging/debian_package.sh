@@ -1,9 +1,10 @@
 #!/bin/sh
 # Builds the Debian package as a packager would (dpkg-buildpackage -us -uc
-# -b) from a copy of the source tree in a temp folder, so the checkout stays
-# clean, then checks the installed file tree and runs lintian, which must
-# report no error and no warning. With a second argument the .deb, its
-# listing and lintian's report are kept in that folder.
+# -b) and its source package (-S) from a copy of the source tree in a temp
+# folder, so the checkout stays clean, then checks the installed file tree
+# and runs lintian on both, which must report no error and no warning. With
+# a second argument the .deb, its listing and lintian's report are kept in
+# that folder.
 # Usage: debian_package.sh SOURCE_DIR [KEEP_DIR]
 set -eu
 src=$(cd "$1" && pwd)
@@ -24,6 +25,13 @@ else
 fi
 jobs=$(nproc)
 [ "$jobs" -gt 8 ] && jobs=8
+# The source package first (its build starts by cleaning the tree), then
+# the binary one; lintian reads both.
+if ! (cd "$copy" && dpkg-buildpackage -S -us -uc -d) >"$tmp/source.log" 2>&1; then
+  tail -40 "$tmp/source.log" >&2
+  echo "FAIL: dpkg-buildpackage -S" >&2
+  exit 1
+fi
 if ! (cd "$copy" && DEB_BUILD_OPTIONS="parallel=$jobs" dpkg-buildpackage -us -uc -b) >"$tmp/build.log" 2>&1; then
   tail -40 "$tmp/build.log" >&2
   echo "FAIL: dpkg-buildpackage" >&2

@@ -1,6 +1,7 @@
 #!/bin/sh
-# The committed hicolor icons are what the art generator draws today, each
-# a PNG of its folder's size with an alpha channel.
+# The committed hicolor icons and the window's icons (res/icons/90NN.bmp)
+# are what the art generator draws today, each of its size with an alpha
+# channel.
 # Usage: desktop_icons.sh ARTGEN ICONS_DIR RES_DIR
 set -eu
 artgen=$1
@@ -20,4 +21,10 @@ for size in 16 22 24 32 48 64 128 256; do
     "$size $size srgba"*) ;;
     *) echo "FAIL: $file is $shape" >&2; exit 1 ;;
   esac
+done
+for size in 16 32 48 64; do
+  file="icons/$((9000 + size)).bmp"
+  cmp "$tmp/res/$file" "$res/$file" || { echo "FAIL: res/$file differs from artgen's; run tools/artgen/make_art.sh" >&2; exit 1; }
+  shape=$(identify -format '%w %h %[channels]' "$res/$file")
+  [ "$shape" = "$size $size srgba" ] || { echo "FAIL: res/$file is $shape" >&2; exit 1; }
 done

@@ -123,10 +123,17 @@ TEST(SoundDevice, WithoutItNothingLoadsAndNoFileIsRead) {
     ReleaseSoundDevice();
 }
 
+// The mixer's own state, read only while the output is open (the mixer has
+// no channels while it rests). The suites keep it open for as long as they
+// run, but for the one test of resting.
+constexpr int kNoRestInATest = 10 * 60 * 1000;
+int MixerPlaying(int channel) { return SoundOutputAwake() ? Mix_Playing(channel) : 0; }
+
 class SoundPlayback : public testing::Test {
 protected:
     void SetUp() override {
         UseDummyAudio();
+        SetSoundRestDelay(kNoRestInATest);
         ASSERT_TRUE(InitSoundDevice());
     }
     void TearDown() override { ReleaseSoundDevice(); }
@@ -153,7 +160,7 @@ TEST_F(SoundPlayback, LoadPlayStopUnload) {
     sound.Unload();
     EXPECT_FALSE(sound.IsLoaded());
     EXPECT_FALSE(sound.IsPlaying());
-    EXPECT_EQ(Mix_Playing(3), 0);
+    EXPECT_EQ(MixerPlaying(3), 0);
     EXPECT_FALSE(sound.Play(false));
     EXPECT_FALSE(sound.Stop());
     EXPECT_TRUE(sound.Load(Fixture("mono22050.mp3")));
@@ -286,6 +293,65 @@ TEST_F(SoundPlayback, OneShotEndsWhileLoopGoesOnUntilStopped) {
     EXPECT_FALSE(loop.IsPlaying());
 }
 
+// The output rests (closed) when nothing is to be heard, and every sound
+// after that is heard: a single play wakes it at once, and a loop that was
+// playing when the silence came, or began during it, plays again when the
+// silence ends.
+TEST_F(SoundPlayback, TheOutputRestsWhileNothingIsHeardAndWakesForTheNextSound) {
+    SetSoundRestDelay(0);
+    PcmSound once(0), loop(1);
+    ASSERT_TRUE(once.LoadPcm(Tone(30)));
+    ASSERT_TRUE(loop.LoadPcm(Tone(30)));
+    auto rests = [] { return WaitUntil([] { return !SoundOutputAwake(); }); };
+    EXPECT_TRUE(rests()) << "nothing played yet";
+    // Quiet once a single play is over; the next one is playing at once.
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(once.Play(false));
+        EXPECT_TRUE(SoundOutputAwake());
+        EXPECT_TRUE(once.IsPlaying());
+        EXPECT_EQ(MixerPlaying(0), 1);
+        EXPECT_TRUE(rests()) << round;
+        EXPECT_FALSE(once.IsPlaying());
+    }
+    struct Case {
+        const char* name;
+        bool loopBefore;   // the loop plays when the silence comes
+        bool loopDuring;   // or starts during the silence
+        bool stopDuring;   // and is stopped before it ends
+        SoundSilence reason;
+        bool heardAfter;
+    };
+    const Case cases[] = {
+        {"switched off over a loop", true, false, false, SoundSilence::SwitchedOff, true},
+        {"in the background over a loop", true, false, false, SoundSilence::InBackground, true},
+        {"a loop begun while switched off", false, true, false, SoundSilence::SwitchedOff, true},
+        {"a loop stopped while switched off", true, false, true, SoundSilence::SwitchedOff, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.loopBefore) {
+            ASSERT_TRUE(loop.Play(true));
+        }
+        SetSoundSilenced(c.reason, true);
+        EXPECT_TRUE(rests());
+        if (c.loopDuring) {
+            ASSERT_TRUE(loop.Play(true));
+        }
+        if (c.stopDuring) {
+            ASSERT_TRUE(loop.Stop());
+        }
+        ASSERT_TRUE(once.Play(false));  // unheard: nothing wakes for it
+        EXPECT_FALSE(SoundOutputAwake());
+        EXPECT_EQ(loop.IsLooping(), c.heardAfter);
+        SetSoundSilenced(c.reason, false);
+        EXPECT_EQ(SoundOutputAwake(), c.heardAfter);
+        EXPECT_EQ(MixerPlaying(1), c.heardAfter ? 1 : 0);
+        EXPECT_EQ(loop.IsLooping(), c.heardAfter);
+        ASSERT_TRUE(loop.Stop());
+        EXPECT_TRUE(rests());
+    }
+}
+
 TEST_F(SoundPlayback, ShippedEffectsLoadIntoTheirSlots) {
     const std::string data = std::string(TSUKIMADO_SOURCE_DIR) + "/data";
     SoundSlots slots;
@@ -330,7 +396,7 @@ TEST_F(SlotPlayback, NumbersWithoutAnEffectAreSilent) {
         slots.PlaySound(slot, 0);
         slots.PlaySound(slot, -1);
     }
-    for (int channel = 0; channel < kSoundChannelCount; ++channel) EXPECT_EQ(Mix_Playing(channel), 0);
+    for (int channel = 0; channel < kSoundChannelCount; ++channel) EXPECT_EQ(MixerPlaying(channel), 0);
     slots.StopSound(14);
     slots.StopSound(-1);
 }
@@ -392,7 +458,7 @@ TEST_F(SlotPlayback, UnloadAllAndDeviceReleaseSilenceEverything) {
     slots.PlaySound(7, -1);
     slots.UnloadAll();
     for (int slot = 1; slot <= 13; ++slot) EXPECT_FALSE(slots.IsLoaded(slot));
-    EXPECT_EQ(Mix_Playing(6), 0);
+    EXPECT_EQ(MixerPlaying(6), 0);
     slots.PlaySound(7, 0);
     EXPECT_FALSE(slots.IsPlaying(7));
 

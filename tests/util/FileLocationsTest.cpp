@@ -67,21 +67,26 @@ TEST_F(Locations, ACopyIsPortableOnlyWithDataBesideItAndNoInstallTree) {
     Make("odd/bin/Data");
     Make("odd/share/tsukimado/Data");
     const std::string bare = Make("bare");
+    const std::string locale = "../share/locale";
     struct Case {
         std::string directory;
         bool installed;
         std::string sounds;
+        std::string catalogues;
     } cases[] = {
-        {portable, false, portable + "/Data"},
-        {installed, true, installed + "/" + kInstalledData},
-        {both, true, both + "/" + kInstalledData},  // an install tree is never written into
-        {bare, true, bare + "/" + kInstalledData},  // no Data beside it: not a folder of its own
-        {"", true, "/" + std::string(kInstalledData)},
+        {portable, false, portable + "/Data", portable + "/locale"},
+        {installed, true, installed + "/" + kInstalledData, installed + "/" + locale},
+        // an install tree is never written into
+        {both, true, both + "/" + kInstalledData, both + "/" + locale},
+        // no Data beside it: not a folder of its own
+        {bare, true, bare + "/" + kInstalledData, bare + "/" + locale},
+        {"", true, "/" + std::string(kInstalledData), "/" + locale},
     };
     for (const Case& c : cases) {
-        const ProgramLayout layout = LayoutFor(c.directory, kInstalledData);
+        const ProgramLayout layout = LayoutFor(c.directory, kInstalledData, locale);
         EXPECT_EQ(layout.installed, c.installed) << c.directory;
         EXPECT_EQ(layout.soundDirectory, c.sounds) << c.directory;
+        EXPECT_EQ(layout.localeDirectory, c.catalogues) << c.directory;
     }
 }
 

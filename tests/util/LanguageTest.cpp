@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,53 @@ TEST(Catalogue, RefusesBytesThatAreNoCatalogue) {
     futureRevision[6] = 2;
     bad.push_back(futureRevision);
     for (std::size_t i = 0; i < bad.size(); ++i) EXPECT_FALSE(Catalogue::Parse(bad[i])) << i;
+}
+
+TEST(Catalogue, NamesTriedForTheLocale) {
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char *language, *lcAll, *lcMessages, *lang;
+        Names names;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "fr_CA.UTF-8", {"fr_CA", "fr"}},
+        {nullptr, "", "de_DE.UTF-8@euro", "fr_FR", {"de_DE@euro", "de_DE", "de@euro", "de"}},
+        {nullptr, "pt_BR", "de_DE", "fr_FR", {"pt_BR", "pt"}},
+        {"sv:nb_NO", nullptr, nullptr, "en_US.UTF-8", {"sv", "nb_NO", "nb", "en_US", "en"}},
+        {"sv", nullptr, nullptr, "C.UTF-8", {}},  // LANGUAGE counts only beside a real locale
+        {"sv", "C", nullptr, nullptr, {}},
+        {nullptr, nullptr, nullptr, nullptr, {}},
+        {"../../etc:fr", nullptr, nullptr, "es_ES/x", {"fr"}},  // nothing that leaves the folder
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CatalogueNamesForLocale(c.language, c.lcAll, c.lcMessages, c.lang), c.names)
+            << (c.language ? c.language : "-") << " " << (c.lang ? c.lang : "-");
+}
+
+// The first installed catalogue that reads serves, the built-in English
+// filling what it lacks.
+TEST(Catalogue, FoundInTheLocaleFolderWithEnglishBehind) {
+    char pattern[] = "/tmp/tsukimado-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    auto install = [&](const std::string& name, const std::vector<unsigned char>& bytes) {
+        const std::string dir = root + "/" + name + "/LC_MESSAGES";
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir + "/tsukimado.mo", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    install("de", {'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 't', 'a', 'l', 'o', 'g', 'u', 'e'});
+    install("fr", MoFile({{"貴方", "Vous"}}, false));
+    std::filesystem::create_directories(root + "/it/LC_MESSAGES/tsukimado.mo");  // a folder, not a file
+
+    EXPECT_FALSE(FindInstalledCatalogue(root, "tsukimado", {"es", "it", "de"}));
+    EXPECT_FALSE(FindInstalledCatalogue("", "tsukimado", {"fr"}));
+    std::optional<Catalogue> found = FindInstalledCatalogue(root, "tsukimado", {"fr_FR", "de", "fr"});
+    ASSERT_TRUE(found);
+    found->AddMissing(Catalogue::FromPairs({{"貴方", "You"}, {"銀次", "Ginji"}}));
+    EXPECT_EQ(found->Find("貴方"), "Vous");
+    EXPECT_EQ(found->Find("銀次"), "Ginji");
+    EXPECT_FALSE(found->Find("弥平"));
+    std::filesystem::remove_all(root);
 }
 
 TEST(Language, TrTranslatesOnlyTheEnglishEdition) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "res/ResourceIds.h"
 #include "tools/artgen/Art.h"
 
 namespace tsukimado::art {
@@ -65,6 +66,17 @@ std::vector<unsigned char> Stored(const std::vector<unsigned char>& raw) {
     }
     Put32(z, (b << 16) | a);
     return z;
+}
+
+void PutLe(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+bool WriteFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
 }
 
 bool MakeDirectories(const std::string& path) {
@@ -137,12 +149,43 @@ std::vector<unsigned char> EncodePng(const RgbaImage& image) {
 bool WriteDesktopIcons(const std::string& directory) {
     for (int size : kDesktopIconSizes) {
         const std::string folder = directory + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
-        if (!MakeDirectories(folder)) return false;
-        const std::vector<unsigned char> png = EncodePng(DesktopIcon(size));
-        std::FILE* f = std::fopen((folder + "/tsukimado.png").c_str(), "wb");
-        if (!f) return false;
-        const bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-        if (std::fclose(f) != 0 || !ok) return false;
+        if (!MakeDirectories(folder) || !WriteFile(folder + "/tsukimado.png", EncodePng(DesktopIcon(size)))) return false;
+    }
+    return true;
+}
+
+std::vector<unsigned char> EncodeBmp32(const RgbaImage& image) {
+    constexpr std::uint32_t kHeaders = 14 + 40;
+    const std::uint32_t pixels = static_cast<std::uint32_t>(image.width) * image.height * 4;
+    std::vector<unsigned char> bmp = {'B', 'M'};
+    PutLe(bmp, kHeaders + pixels, 4);
+    PutLe(bmp, 0, 4);
+    PutLe(bmp, kHeaders, 4);
+    PutLe(bmp, 40, 4);
+    PutLe(bmp, static_cast<std::uint32_t>(image.width), 4);
+    PutLe(bmp, static_cast<std::uint32_t>(image.height), 4);
+    PutLe(bmp, 1, 2);   // planes
+    PutLe(bmp, 32, 2);  // bits
+    PutLe(bmp, 0, 4);   // BI_RGB
+    PutLe(bmp, pixels, 4);
+    PutLe(bmp, 3780, 4);
+    PutLe(bmp, 3780, 4);
+    PutLe(bmp, 0, 4);
+    PutLe(bmp, 0, 4);
+    for (int y = image.height - 1; y >= 0; --y)
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            bmp.insert(bmp.end(), {p[2], p[1], p[0], p[3]});
+        }
+    return bmp;
+}
+
+bool WriteWindowIcons(const std::string& res_directory) {
+    const std::string folder = res_directory + "/icons";
+    if (!MakeDirectories(folder)) return false;
+    for (int size : kWindowIconSizes) {
+        const std::string file = folder + "/" + std::to_string(kWindowIconBase + size) + ".bmp";
+        if (!WriteFile(file, EncodeBmp32(DesktopIcon(size)))) return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's icons: the window icon's emblem at the hicolor theme's
-// sizes, as RGBA PNG files with a soft round edge.
+// sizes, as RGBA PNG files with a soft round edge, and the same emblems as
+// the running window's icons (32-bit BMPs with alpha, embedded).
 #include <string>
 #include <vector>
 
@@ -24,5 +25,13 @@ std::vector<unsigned char> EncodePng(const RgbaImage& image);
 
 // Writes DIR/NxN/apps/tsukimado.png for every size; false on a failed write.
 bool WriteDesktopIcons(const std::string& directory);
+
+// A 32-bit bottom-up BMP file of the image, the fourth byte of each pixel
+// its alpha.
+std::vector<unsigned char> EncodeBmp32(const RgbaImage& image);
+
+// Writes the window manager's icons, RES_DIR/icons/<kWindowIconBase + size>.bmp;
+// false on a failed write.
+bool WriteWindowIcons(const std::string& res_directory);
 
 }  // namespace tsukimado::art

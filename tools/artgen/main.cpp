@@ -1,4 +1,4 @@
-// artgen: paints every bitmap, cursor and the icon of the program and writes
+// artgen: paints every bitmap, cursor and the icons of the program and writes
 // them under the given res/ folder, and the English twins of the bitmaps
 // with words under res/en/. With --contact-sheet FILE it also writes
 // one 24-bit .bmp that shows every picture with its number; with
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     PaintRanking(out);
     PaintGuide(out);
     PaintCaption(out);
-    if (!out.Ok() || !PaintEnglishTwins(res + "/en")) {
+    if (!out.Ok() || !PaintEnglishTwins(res + "/en") || !WriteWindowIcons(res)) {
         std::fprintf(stderr, "artgen: writing under %s failed\n", res.c_str());
         return 1;
     }

@@ -205,6 +205,46 @@ bool TooltipBelow(int x, int y) {
     return CountColour("tooltip-look.png", "#FFFFE8") > 40;
 }
 
+// A window's property as xprop prints it ("" when it has none).
+std::string Property(const std::string& id, const char* name, const char* format = nullptr) {
+    std::vector<std::string> args{"xprop", "-id", id};
+    if (format) args.insert(args.end(), {"-notype", format});
+    args.push_back(name);
+    std::string out;
+    RunProgram(args, &out, false, true);
+    return out.find("not found") == std::string::npos ? out : "";
+}
+
+// The sizes in a window's _NET_WM_ICON and, for each, the alpha of its
+// corner and centre pixels.
+struct IconSize {
+    long size, corner_alpha, centre_alpha;
+    bool operator==(const IconSize&) const = default;
+};
+std::vector<IconSize> IconSizes(const std::string& id) {
+    std::string out = Property(id, "_NET_WM_ICON", "32c");
+    std::replace(out.begin(), out.end(), ',', ' ');
+    std::istringstream in(out.substr(std::min(out.size(), out.find('=') + 1)));
+    std::vector<unsigned long> v;
+    for (unsigned long n; in >> n;) v.push_back(n);
+    std::vector<IconSize> sizes;
+    for (std::size_t at = 0; at + 2 <= v.size();) {
+        const unsigned long w = v[at], h = v[at + 1];
+        if (w == 0 || at + 2 + w * h > v.size()) break;
+        const auto alpha = [&](unsigned long x, unsigned long y) { return static_cast<long>(v[at + 2 + y * w + x] >> 24); };
+        if (w == h) sizes.push_back({static_cast<long>(w), alpha(0, 0), alpha(w / 2, h / 2)});
+        at += 2 + w * h;
+    }
+    return sizes;
+}
+
+// The window a window is transient for (0 when none).
+unsigned long TransientFor(const std::string& id) {
+    const std::string out = Property(id, "WM_TRANSIENT_FOR");
+    const auto hash = out.find("# ");
+    return hash == std::string::npos ? 0 : std::strtoul(out.c_str() + hash + 2, nullptr, 16);
+}
+
 class Game : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -615,6 +655,47 @@ TEST_F(WindowManager, DraggingTheBarMovesTheWindowAndDraggingAButtonDoesNot) {
     ASSERT_TRUE(WaitUntil([&] { return TooltipBelow(moved.x + 577, moved.y + 12); })) << "no tooltip after the drag";
     // Closed by the window manager (openbox takes Alt+F4 itself).
     Xdo({"key", "alt+F4"});
+    ExpectEndsWithin1To6s();
+}
+
+// What the window manager and the task bar read (under openbox): the title typed UTF-8, the
+// icon at four sizes with a clear corner, and the welcome dialog, the About
+// box and the guide transient for the main window with the same icon.
+TEST_F(WindowManager, SeesTheTitleTheIconsAndTheDialogsOwner) {
+    WriteIni("NoWelcome");
+    Start();
+    EXPECT_EQ(Property(main_id, "WM_NAME"), std::string("WM_NAME(UTF8_STRING) = \"") + kMainTitle + "\"\n");
+    EXPECT_EQ(Property(main_id, "_NET_WM_NAME"), std::string("_NET_WM_NAME(UTF8_STRING) = \"") + kMainTitle + "\"\n");
+    const std::vector<IconSize> icons = IconSizes(main_id);
+    EXPECT_EQ(icons, (std::vector<IconSize>{{16, 0, 255}, {32, 0, 255}, {48, 0, 255}, {64, 0, 255}}));
+    EXPECT_EQ(TransientFor(main_id), 0u);
+    const unsigned long main_window = std::stoul(main_id);
+
+    struct Owned {
+        const char* title;
+        std::function<void()> open, close;
+    };
+    const Owned owned[] = {
+        {kWelcomeTitle, [&] { OpenSystemMenuAndType("w"); }, [&] { Xdo({"key", "Escape"}); }},
+        {kAboutTitle, [&] { OpenSystemMenuAndType("a"); }, [&] { Xdo({"key", "Return"}); }},
+        {"月窓 虎の巻", [&] { Click(X(577), Y(12)); }, [&] { Xdo({"key", "Escape"}); }},
+    };
+    for (const Owned& window : owned) {
+        SCOPED_TRACE(window.title);
+        window.open();
+        const std::string id = WaitForWindow(pid, window.title, 15000);
+        ASSERT_FALSE(id.empty());
+        EXPECT_EQ(TransientFor(id), main_window);
+        EXPECT_EQ(IconSizes(id), icons);
+        std::string name = Property(id, "WM_NAME");
+        EXPECT_EQ(name, std::string("WM_NAME(UTF8_STRING) = \"") + window.title + "\"\n");
+        // The keys go to the window under the pointer.
+        const Geometry g = GeometryOf(id);
+        MovePointer(g.x + g.width / 2, g.y + 10);
+        window.close();
+        ASSERT_TRUE(WaitForNoWindow(pid, window.title, 15000));
+    }
+    Click(X(630), Y(12));
     ExpectEndsWithin1To6s();
 }
 
