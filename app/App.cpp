@@ -91,6 +91,7 @@ int RunGame(const CommandLine& options) {
         config.settings = std::move(saves.settings);
         config.seed = options.seed;
         config.demo = options.demo;
+        config.speech = options.speech;
         config.scores = std::move(saves.scores);
         config.soundDirectory = CurrentLayout().soundDirectory;
         config.games = CardGames();

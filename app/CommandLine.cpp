@@ -62,6 +62,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             c.demo = true;
             continue;
         }
+        if (arg == "--speech") {
+            if (hasValue) return Error("--speech takes no value");
+            c.speech = true;
+            continue;
+        }
         if (arg == "--scale" || arg == "--data-dir" || arg == "--seed" ||
             arg == "--lang") {
             if (!hasValue) {
@@ -104,6 +109,8 @@ std::string UsageText(const std::string& program) {
            "                  (the waits and pointer moves still move the generator)\n"
            "  --demo          the computer plays your seat, match after match;\n"
            "                  no ranking is written\n"
+           "  --speech        speak every prompt, card and result through the\n"
+           "                  desktop's speech service (speech-dispatcher)\n"
 
            "  --help          show this help and exit\n"
            "  --version       show the version and exit\n";

@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line: --scale N, --data-dir DIR, --lang ja|en,
-// --seed N, --demo, --help, --version.
+// --seed N, --demo, --speech, --help, --version.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +19,7 @@ struct CommandLine {
     bool scaleGiven = false;    // without --scale the window fits the screen
     std::optional<std::uint32_t> seed;  // none: seeded from the time
     bool demo = false;          // the computer plays the human's seat
+    bool speech = false;        // speak through the desktop's speech service
     std::string dataDirectory;  // empty: beside the executable
     std::optional<Language> language;  // empty: from the locale
     std::string error;          // for Action::Error

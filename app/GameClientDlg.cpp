@@ -1,5 +1,6 @@
 #include "app/GameClientDlg.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "app/AboutDialog.h"
@@ -11,6 +12,7 @@
 #include "gfx/Screen.h"
 #include "platform/PopupMenu.h"
 #include "games/RankingScreen.h"
+#include "platform/SpeechDispatcher.h"
 #include "sound/SoundDevice.h"
 #include "util/Clock.h"
 #include "util/Language.h"
@@ -67,6 +69,7 @@ bool CGameClientDlg::OnInitDialog() {
     const std::string startup = StartupFilePath(config_.settings.directory);
     SwitchCoach(StartupHasWord(startup, kCoachWord), false);
     SwitchStrong(StartupHasWord(startup, kStrongWord), false);
+    menu.Append(std::string(Tr(kSpeechMenuText)), kSpeechCommand);
     const std::string versionItem(Tr(kAboutMenuText));
     if (!versionItem.empty()) {
         menu.AppendSeparator();
@@ -87,6 +90,7 @@ bool CGameClientDlg::OnInitDialog() {
     if (config_.seed) boardConfig.seed = config_.seed;
     boardConfig.demo = config_.demo;
     board_->Initialise(&board_window_, std::move(boardConfig));
+    SwitchSpeech(config_.speech || StartupHasWord(StartupFilePath(config_.settings.directory), kSpeechWord));
     board_->StartGameThread();
 
     PaintCaptionNow();
@@ -175,6 +179,14 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
         case kStrongCommand:
             if (!closing_) SwitchStrong((command & 0xFFF0) == kStrongCommand, true);
             break;
+        case kSpeechCommand: {
+            if (closing_) break;
+            SwitchSpeech(!speech_on_);
+            const std::string path = StartupFilePath(config_.settings.directory);
+            if (config_.settings.Prepare(path, speech_on_))
+                SaveStartupWord(path, kSpeechWord, speech_on_, config_.settings.fileMode);
+            break;
+        }
         default:
             CDialog::OnSysCommand(command, lparam);
             break;
@@ -203,6 +215,21 @@ void CGameClientDlg::SwitchStrong(bool on, bool save) {
     SystemMenu().CheckItem(kNormalCommand, !on);
     SystemMenu().CheckItem(kStrongCommand, on);
     if (save) SaveWord(kStrongWord, on);
+}
+
+void CGameClientDlg::SwitchSpeech(bool on) {
+    speech_on_ = on;
+    if (on && !speech_opened_) {
+        speech_opened_ = true;
+        std::string why;
+        std::unique_ptr<SpeechSink> sink =
+            config_.openSpeech ? config_.openSpeech(&why) : OpenSpeechDispatcher(ActiveLanguage(), &why);
+        // Without the service the game goes on silent; only --speech is told.
+        if (!sink && config_.speech) std::fprintf(stderr, "tsukimado: no speech: %s\n", why.c_str());
+        board_->Speech().SetSink(std::move(sink));
+    }
+    board_->Speech().SetEnabled(on);
+    SystemMenu().CheckItem(kSpeechCommand, on);
 }
 
 void CGameClientDlg::OnKeyDown(int key, int modifiers) {

@@ -44,6 +44,10 @@ inline constexpr const char* kHintMenuText = N_("ヒント(&H)");
 inline constexpr const char* kCoachMenuText = N_("コーチの一言");
 inline constexpr const char* kNormalMenuText = N_("相手：普通");
 inline constexpr const char* kStrongMenuText = N_("相手：強い");
+// Speech: every prompt, card and result read aloud (also --speech), kept as
+// a word in startup.ini.
+constexpr int kSpeechCommand = 0x130;
+inline constexpr const char* kSpeechMenuText = N_("読み上げ");
 
 struct GameClientConfig {
     // Where startup.ini is kept.
@@ -61,6 +65,12 @@ struct GameClientConfig {
     GameRegistry games;
     SaveFolder scores;
     bool soundDevice = true;
+    // --speech: speech on for this run, and one line on standard error when
+    // the speech service cannot be reached.
+    bool speech = false;
+    // Connects to the speech service (null: speech-dispatcher); null with a
+    // reason when there is none.
+    std::function<std::unique_ptr<SpeechSink>(std::string* why)> openSpeech;
 };
 
 class CFramedDialog;
@@ -85,6 +95,7 @@ public:
     bool Closing() const { return closing_; }
     std::atomic<bool>& NewYearPicturePending() { return *new_year_pending_; }
     bool SoundSwitchedOff() const { return sound_off_; }
+    bool SpeechSwitchedOn() const { return speech_on_; }
 
 protected:
     bool OnInitDialog() override;
@@ -115,6 +126,9 @@ private:
     void SwitchCoach(bool on, bool save);
     void SwitchStrong(bool on, bool save);
     void SaveWord(const char* word, bool on);
+    // Speech on or off, its menu item ticked; the service is reached the
+    // first time it is switched on.
+    void SwitchSpeech(bool on);
     void RunDialog(CFramedDialog& dialog);
 
     BoardOwner board_;
@@ -135,6 +149,8 @@ private:
     // needed; the start-up timer waits for it. Only the title clears it.
     std::shared_ptr<std::atomic<bool>> new_year_pending_;
     bool sound_off_ = false;
+    bool speech_on_ = false;
+    bool speech_opened_ = false;  // the service was tried
     CFramedDialog* open_dialog_ = nullptr;
     bool welcome_waiting_ = false;  // the start's welcome came while a dialog was open
 };

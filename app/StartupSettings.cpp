@@ -27,8 +27,7 @@ void SaveStartupWord(std::string_view path, std::string_view word, bool on, unsi
     // The file is written again with just the words that are on, so that
     // one setting never loses the other.
     std::string text;
-    for (std::string_view known : {std::string_view(kNoWelcome), std::string_view(kNoSound),
-                                   std::string_view(kCoachWord), std::string_view(kStrongWord)}) {
+    for (std::string_view known : kStartupWords) {
         if (known == word ? on : StartupHasWord(path, known)) text += (text.empty() ? "" : "\n") + std::string(known);
     }
     if (!text.empty()) {

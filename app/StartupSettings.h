@@ -1,7 +1,8 @@
 #pragma once
 // startup.ini: the welcome dialog stays closed at start when the file's
-// text holds "NoWelcome" anywhere, and the sound is off when it holds
-// "NoSound". Either is written or removed without touching the other.
+// text holds "NoWelcome" anywhere, the sound is off when it holds "NoSound",
+// and the game speaks when it holds "Speech". Each is written or removed
+// without touching the others.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ inline constexpr const char* kNoSound = "NoSound";
 // the odds.
 inline constexpr const char* kCoachWord = "Coach";
 inline constexpr const char* kStrongWord = "Strong";
+inline constexpr const char* kSpeechWord = "Speech";
+// Every word the file keeps, in the order it writes them.
+inline constexpr const char* kStartupWords[] = {kNoWelcome, kNoSound, kCoachWord, kStrongWord, kSpeechWord};
 
 // directory/startup.ini; "" for an empty directory.
 std::string StartupFilePath(std::string_view directory);
@@ -29,7 +33,7 @@ bool StartupHasWord(std::string_view path, std::string_view word);
 bool StartupSaysNoWelcome(std::string_view path);
 bool StartupSaysNoSound(std::string_view path);
 // Writes the file (with mode) with the words that are on: this one as
-// given, the other as the file holds it, one a line; with neither the file
+// given, the others as the file holds them, one a line; with none the file
 // is deleted. Ticking the welcome box thus writes just "NoWelcome" when the
 // sound is on. A failure prints its line on standard error (see
 // util/SaveReport.h).

@@ -282,6 +282,17 @@ void Board::Click(Point client) {
 
 bool Board::Key(int key, int modifiers) {
     if (!IsActive()) return false;
+    // S and R ask for speech again; they mean nothing while it is off.
+    if (narrator_.Enabled() && !(modifiers & (kModCtrl | kModAlt))) {
+        if (key == 's' || key == 'S') {
+            narrator_.RepeatScoreboard();
+            return true;
+        }
+        if (key == 'r' || key == 'R') {
+            narrator_.RepeatPrompt();
+            return true;
+        }
+    }
     if ((key == 'h' || key == 'H') && !(modifiers & (kModCtrl | kModAlt))) {
         ShowHint();
         return true;
@@ -832,6 +843,7 @@ int Board::WaitChoice(int mask, int timeoutMs) {
     choosing_.store(true, std::memory_order_release);
     Nudge();
     pressed_.Clear();
+    narrator_.WaitStarted([&] { return FocusStops(buttons_, mask); });
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnWaitChoiceStarted(mask, timeoutMs);
     auto accepted = [&] { return (pressed_.Read().kind & mask) != 0; };
@@ -850,6 +862,7 @@ int Board::WaitChoice(int mask, int timeoutMs) {
     const ButtonInfo info = pressed_.Read();
     const bool answered = (info.kind & mask) != 0;
     answered_ = answered_ || answered;
+    narrator_.WaitEnded(answered);
     EndChoice(answered ? info.value : 0, answered);
     return answered ? info.value : 0;
 }

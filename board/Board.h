@@ -30,6 +30,7 @@
 #include "board/GameThread.h"
 #include "board/DemoPlayer.h"
 #include "board/KeyboardFocus.h"
+#include "board/Narrator.h"
 #include "board/SavedAreaStack.h"
 #include "gfx/DibImage.h"
 #include "gfx/GdiObjects.h"
@@ -180,6 +181,10 @@ public:
     void SetStrongOpponents(bool on) { strong_.store(on, std::memory_order_release); }
     void AbortCheck() override;
     void SetGameMode(int mode, int subPage) override;
+    void Say(std::string_view line) override { narrator_.Line(line); }
+    void Ask(std::string_view question) override { narrator_.Ask(question); }
+    void NameAnswer(int value, std::string_view text) override { narrator_.NameAnswer(value, text); }
+    void SetSpokenScoreboard(std::string_view text) override { narrator_.SetScoreboard(text); }
 
     void FillRect(int x, int y, int w, int h, int colour) override;
     void DrawFontText(const FontSpec& font, int x, int y, std::string_view text, COLORREF colour) override;
@@ -196,6 +201,8 @@ public:
     std::uint32_t Seed() const { return seed_; }
     int WaitMask() const { return wait_mask_.load(std::memory_order_acquire); }
     const KeyboardFocus& Focus() const { return focus_; }
+    // What is spoken (off until the player turns speech on). Any thread.
+    Narrator& Speech() { return narrator_; }
     // The current wait's suggested answer (0: none); see SuggestChoice.
     int Suggestion() const { return suggestion_.load(std::memory_order_acquire); }
     bool IsHeld() const { return hold_.load(std::memory_order_acquire); }
@@ -347,6 +354,7 @@ private:
     HintSource hint_;
     std::atomic<bool> coach_{false};
     std::atomic<bool> strong_{false};
+    Narrator narrator_;
     bool demo_ = false;
     std::atomic<int> suggestion_{0};
     DemoPlayer demo_player_{*this};  // window thread

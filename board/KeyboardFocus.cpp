@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "board/Board.h"
+#include "board/Narrator.h"
 #include "gfx/DeviceContext.h"
 #include "platform/Platform.h"
 #include "util/Language.h"
@@ -14,8 +15,8 @@ namespace tsukimado {
 namespace {
 
 // The blinking buttons by their letter: red first, then blue.
-constexpr int kLetterA[] = {0x8000, 0x2000};
-constexpr int kLetterB[] = {0x4000, 0x1000};
+constexpr int kLetterA[] = {kButtonA, kButtonNext};
+constexpr int kLetterB[] = {kButtonB, kButtonD};
 
 // What Return or a click does where the whole play area is the one button.
 constexpr std::string_view kCaptionText = N_("クリックかReturnキーで次へ");
@@ -24,6 +25,16 @@ constexpr int kCaptionPadX = 8, kCaptionPadY = 3, kCaptionBottomMargin = 8;
 bool IsLetter(int key, char letter) { return key == letter || key == letter - 'A' + 'a'; }
 
 }  // namespace
+
+char BlinkLetterOf(int value) {
+    for (int v : kLetterA)
+        if (v == value) return 'a';
+    for (int v : kLetterB)
+        if (v == value) return 'b';
+    if (value == kButtonC) return 'c';
+    if (value == kButtonE) return 'd';
+    return 0;
+}
 
 std::vector<FocusStop> KeyboardFocus::Stops() const {
     if (!board_.IsActive() || !board_.IsChoosing()) return {};
@@ -55,8 +66,8 @@ bool KeyboardFocus::Key(int key, int modifiers) {
     }
     if (IsLetter(key, 'A')) return PressValue(stops, {kLetterA[0], kLetterA[1]});
     if (IsLetter(key, 'B') || key == kKeyEscape) return PressValue(stops, {kLetterB[0], kLetterB[1]});
-    if (IsLetter(key, 'C')) return PressValue(stops, {kBlinkBits[4]});
-    if (IsLetter(key, 'D')) return PressValue(stops, {kBlinkBits[5]});
+    if (IsLetter(key, 'C')) return PressValue(stops, {kButtonC});
+    if (IsLetter(key, 'D')) return PressValue(stops, {kButtonE});
 
     const bool back = key == kKeyLeft || key == kKeyUp || (key == kKeyTab && (modifiers & kModShift));
     const bool forward = key == kKeyRight || key == kKeyDown || (key == kKeyTab && !(modifiers & kModShift));
@@ -67,6 +78,7 @@ bool KeyboardFocus::Key(int key, int modifiers) {
         has_focus_ = true;
         focused_value_ = stops[next].value;
         Show(stops, next);
+        Moved(stops, next);
         return true;
     }
     if (key == kKeyReturn || key == kKeyPadEnter || key == kKeySpace) {
@@ -83,6 +95,7 @@ bool KeyboardFocus::Key(int key, int modifiers) {
         has_focus_ = true;
         focused_value_ = stops[0].value;
         Show(stops, 0);
+        Moved(stops, 0);
         return true;
     }
     return false;
@@ -129,6 +142,10 @@ void KeyboardFocus::FocusValue(int value) {
         Show(stops, static_cast<int>(i));
         return;
     }
+}
+
+void KeyboardFocus::Moved(const std::vector<FocusStop>& stops, int index) {
+    board_.Speech().FocusMoved(stops[index].value, KeyOfStop(stops, static_cast<std::size_t>(index)));
 }
 
 void KeyboardFocus::MouseUsed() {

@@ -26,6 +26,10 @@ namespace tsukimado {
 class Board;
 class CDC;
 
+// The letter key ('a' to 'd') that presses the blinking button of value,
+// 0 for any other value.
+char BlinkLetterOf(int value);
+
 class KeyboardFocus {
 public:
     explicit KeyboardFocus(Board& board) : board_(board) {}
@@ -55,6 +59,8 @@ private:
     bool PressValue(const std::vector<FocusStop>& stops, std::initializer_list<int> values);
     // The ring of stops[index].
     void Show(const std::vector<FocusStop>& stops, int index);
+    // The ring moved to stops[index] by a key: its item is spoken.
+    void Moved(const std::vector<FocusStop>& stops, int index);
     void Erase();
     // Where the caption goes on the window (empty without one).
     Rect CaptionRect() const;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "gfx/Screen.h"
+#include "games/texts/SpokenTexts.h"
 #include "res/ResourceIds.h"
 #include "rules/ComputerPlayers.h"
+#include "rules/HandValues.h"
 #include "util/Clock.h"
 #include "util/GameRandom.h"
 #include "util/Language.h"
@@ -20,6 +22,10 @@ constexpr int kLoop = -1;
 // The first-dealer lot: its cards and how often they are swapped.
 constexpr int kLotCards = 8;
 constexpr int kLotSwaps = 100;
+// What the lot's cards are called when spoken, from the left, and what each
+// player drew.
+constexpr const char* kLotCardName = N_("%1枚目");
+constexpr const char* kLotDrawnText = N_("%1の引いた札 %2");
 
 // The characters of a UTF-8 text, one string each.
 std::vector<std::string> SplitCharacters(std::string_view text) {
@@ -51,6 +57,8 @@ CardGameScript::CardGameScript(BoardCommands& commands, CardGame game) : GameScr
 
 GameRandom& CardGameScript::Random() { return SharedRandom(); }
 
+int CardGameScript::SpokenTotal(std::span<const int> cards) const { return HandLastDigit(cards); }
+
 void CardGameScript::Run() {
     StartMatch();
     DealLoop();
@@ -80,7 +88,11 @@ void CardGameScript::ChooseFirstDealer() {
         const int j = Random().Next() % kLotCards;
         std::swap(slots[i], slots[j]);
     }
-    for (int i = 0; i < kLotCards; ++i) Commands().AddCardButton(LotX(i), kLotY, slots[i], kCardBack);
+    Commands().Ask(kLotPromptText);
+    for (int i = 0; i < kLotCards; ++i) {
+        Commands().AddCardButton(LotX(i), kLotY, slots[i], kCardBack);
+        Commands().NameAnswer(slots[i], FormatText(Tr(kLotCardName), {std::to_string(i + 1)}));
+    }
     RestoreBackground(Commands(), kUnderLot);
     DrawShadowedText(Commands(), kLotPrompt, kLotPromptText);
     RestoreBackground(Commands(), kLotMarks);
@@ -99,6 +111,7 @@ void CardGameScript::ChooseFirstDealer() {
     RestoreBackground(Commands(), kLotMarks);
     Commands().FlipCard(LotX(chosen), kLotY, state_.lots[kHuman], 1);
     Commands().DrawPlayerMark(LotX(chosen) + kLotMarkDx, kLotMarkY, kHuman);
+    SayLotCard(kHuman);
     Commands().Wait(300);
 
     for (int p = 1; p < kPlayerCount; ++p) {
@@ -110,14 +123,42 @@ void CardGameScript::ChooseFirstDealer() {
         slots[i] = 0;
         Commands().FlipCard(LotX(i), kLotY, state_.lots[p], 1);
         Commands().DrawPlayerMark(LotX(i) + kLotMarkDx, kLotMarkY, p);
+        SayLotCard(p);
         Commands().Wait(300);
     }
 
     state_.dealer = FirstDealerOf(state_.lots);
     RestoreBackground(Commands(), kPromptLine);
-    DrawShadowedText(Commands(), kDealerChosen, FormatText(Tr(kDealerChosenText), {PlayerName(state_.dealer)}));
+    const std::string dealerChosen = FormatText(Tr(kDealerChosenText), {PlayerName(state_.dealer)});
+    DrawShadowedText(Commands(), kDealerChosen, dealerChosen);
+    Commands().Say(dealerChosen);
+    SetScoreboardSpeech();
     Commands().ShowPositionMarker(state_.dealer);
     Commands().Wait(3000);
+}
+
+void CardGameScript::SayLotCard(int player) {
+    Commands().Say(FormatText(Tr(kLotDrawnText), {PlayerName(player), std::to_string(state_.lots[player])}));
+}
+
+void CardGameScript::SetScoreboardSpeech() { Commands().SetSpokenScoreboard(ScoreboardLine(state_)); }
+
+void CardGameScript::SayHumanCards(std::span<const int> cards) { SayCards(kHuman, cards); }
+
+void CardGameScript::SayCards(int player, std::span<const int> cards) {
+    if (player < 0 || player >= kPlayerCount) return;
+    std::string line;
+    if (player == kHuman) {
+        line = HumanCardsLine(cards, SpokenTotal(cards));
+    } else if (player == state_.dealer) {
+        line = DealerCardsLine(player, cards);
+    } else {
+        line = PlayerCardsLine(player, cards);
+    }
+    // Cards shown again unchanged (a dealer's hand at each settlement) are news once.
+    if (said_cards_[player] == line) return;
+    said_cards_[player] = line;
+    Commands().Say(line);
 }
 
 void CardGameScript::DealLoop() {
@@ -135,11 +176,13 @@ void CardGameScript::DealLoop() {
         Commands().PlaySound(kDealMusic, kLoop);
         Commands().SlidePanelOut();
         Commands().DrawText(kDealTitle.x, kDealTitle.y, DealTitle(state_.deal), kGold);
+        Commands().Say(JoinSpoken({DealTitle(state_.deal), FormatText(Tr(kDealerChosenText), {PlayerName(state_.dealer)})}));
         Commands().Wait(1000);
         state_.deck.Shuffle(Random());
 
         state_.StartDeal();
         coach_note_ = {};
+        said_cards_ = {};
         PlayDeal();
 
         EndOfDeal();
@@ -180,6 +223,7 @@ void CardGameScript::DrawScoreboard() {
             Commands().DrawSmallText(at.numberRight - kNumberStep * (n - i), y, characters[i], colour);
         }
     }
+    SetScoreboardSpeech();
 }
 
 void CardGameScript::DrawEnglishScoreboard() {
@@ -202,16 +246,18 @@ void CardGameScript::Settle(int player) {
     RevealHand(player);
     const int amount = state_.Settle(player, comparison.result);
     if (comparison.result != 0) DrawScoreboard();
-    for (const NoticeLine& line :
-         SettlementNotice(comparison.result, amount, player, comparison.dealerName, comparison.playerName)) {
-        Commands().DrawText(line.x, line.y, line.text, line.colour);
+    const auto notice = SettlementNotice(comparison.result, amount, player, comparison.dealerName, comparison.playerName);
+    for (const NoticeLine& line : notice) Commands().DrawText(line.x, line.y, line.text, line.colour);
+    const bool concernsHuman = player == kHuman || state_.dealer == kHuman;
+    if (concernsHuman) {
+        if (player != kHuman) SayCards(player, ShownHand(player));
+        Commands().Say(NoticeSpeech(notice));
     }
-    const bool coached = Commands().CoachOn() && (player == kHuman || state_.dealer == kHuman);
-    if (coached)
+    if (Commands().CoachOn() && concernsHuman)
         Commands().ShowCoachWord(
             CoachLines(comparison.result, comparison.dealerName,
                        comparison.playerName, coach_note_));
-    WaitForNext(player == kHuman || state_.dealer == kHuman);
+    WaitForNext(concernsHuman);
     ClearStakeMarks(player);
     ClearTextArea();
 }
@@ -242,6 +288,8 @@ void CardGameScript::NoteHumanAnswer(int value) {
 void CardGameScript::WaitForNext(bool humanAnswers) {
     Commands().DrawText(kNext.x, kNext.y, kNextText, kGold);
     if (humanAnswers) {
+        Commands().Ask("");
+        Commands().NameAnswer(kButtonA, kNextText);
         Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
         Commands().WaitChoice(kBlinkKind, 0);
     } else {
@@ -270,6 +318,7 @@ void CardGameScript::ShowBankruptcy(int player, bool& panelOut) {
     state_.bankrupt[player] = 1;
     DrawScoreboard();
     Commands().DrawText(kBankruptLine.x, kBankruptLine.y, FormatText(Tr(kBankruptText), {PaddedPlayerName(player)}), kGold);
+    Commands().Say(FormatText(Tr(kBankruptText), {PlayerName(player)}));
     WaitForNext(player == kHuman);
     ClearTextArea();
 }
@@ -285,16 +334,19 @@ void CardGameScript::EndOfDeal() {
     const int dealer = state_.PassDeal();
     Commands().SlidePanelOut();
     Commands().ShowPositionMarker(dealer);
+    const std::string newDealer = FormatText(Tr(kDealerChangeText[1]), {PaddedPlayerName(dealer)});
     Commands().DrawText(kDealerChangeX, kDealerChangeY[0], kDealerChangeText[0], kGold);
-    Commands().DrawText(kDealerChangeX, kDealerChangeY[1], FormatText(Tr(kDealerChangeText[1]), {PaddedPlayerName(dealer)}),
-                        kCream);
+    Commands().DrawText(kDealerChangeX, kDealerChangeY[1], newDealer, kCream);
     Commands().DrawText(kDealerChangeX, kDealerChangeY[2], kDealerChangeText[2], kCream);
+    Commands().Say(JoinSpoken({kDealerChangeText[0], newDealer, kDealerChangeText[2]}));
+    SetScoreboardSpeech();
     WaitForNext(true);
     Commands().SlidePanelIn();
 }
 
 void CardGameScript::FinishMatch() {
     Commands().RemoveCardButtons(0);
+    Commands().Say(JoinSpoken({kMatchOverText, ScoreboardLine(state_)}));
     Commands().Wait(5000);
     const int leader = state_.Leader();
     if (!state_.bankrupt[kHuman] && leader == kHuman) {
@@ -320,6 +372,13 @@ int CardGameScript::StakeComputerPlayer(int player) {
 void CardGameScript::TakeHumanStake() { state_.stakeUnits[kHuman] = 1; }
 
 void CardGameScript::ShowStakePrompt(const char* firstLine, int top) {
+    // The human stakes next unless dealing: then the prompt is its question.
+    const std::string spoken = JoinSpoken({firstLine, kStakePromptEnd, kStakeLimitText[0], kStakeLimitText[1]});
+    if (state_.HumanDeals()) {
+        Commands().Say(spoken);
+    } else {
+        Commands().Ask(spoken);
+    }
     Commands().DrawText(kStakePromptX, top + kStakePromptDy[0], firstLine, kGold);
     Commands().DrawText(kStakePromptX, top + kStakePromptDy[1], kStakePromptEnd, kGold);
     for (int i = 0; i < 2; ++i) Commands().DrawSmallText(kStakeLimitX, top + kStakeLimitDy[i], kStakeLimitText[i], kCream);

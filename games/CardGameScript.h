@@ -15,9 +15,13 @@
 //         void RevealHand(int player) override;            // seat face up
 //         void ClearStakeMarks(int player) override;       // chips go
 //     };
+#include <array>
 #include <functional>
+#include <string>
 #include "util/Language.h"
 #include <memory>
+#include <span>
+#include <vector>
 #include <string_view>
 
 #include "script/ButtonKinds.h"
@@ -91,6 +95,11 @@ protected:
     virtual void RevealHand(int player) = 0;
     // Restores the background over the player's coin, chips and labels.
     virtual void ClearStakeMarks(int player) = 0;
+    // The player's cards as RevealHand shows them (none by default), and
+    // their total as the game counts it (by default its last digit); both
+    // for speech.
+    virtual std::vector<int> ShownHand(int player) const { return {}; }
+    virtual int SpokenTotal(std::span<const int> cards) const;
 
     // --- the frame's steps (the game calls them where its deal says) ------
     // Cloth, music, the table, title, scores; then the first-dealer lot.
@@ -155,6 +164,12 @@ protected:
     void ShowBackAtDeck(bool inverted);
     void FlipFaceAtDeck(int rank, bool inverted);
 
+    // --- speech ----------------------------------------------------------------
+    // The human's own cards with their total.
+    void SayHumanCards(std::span<const int> cards);
+    // Cards shown face up, naming whose (the human's with their total).
+    void SayCards(int player, std::span<const int> cards);
+
     MatchState& Match() { return state_; }
     GameRandom& Random();
 
@@ -185,12 +200,15 @@ protected:
 private:
     void DealLoop();
     void ShowBankruptcy(int player, bool& panelOut);
+    void SayLotCard(int player);
+    void SetScoreboardSpeech();
 
     CardGame game_;
     MatchState state_;
     int demo_stake_units_ = 0;
     HintSource hint_;
     CoachNote coach_note_;
+    std::array<std::string, kPlayerCount> said_cards_;  // this deal's last line of each player's cards
 };
 
 }  // namespace tsukimado

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "rules/ComputerPlayers.h"
+#include "games/texts/SpokenTexts.h"
 #include "rules/HandValues.h"
 #include "rules/SeatViews.h"
 #include "util/Clock.h"
@@ -36,6 +37,7 @@ void KingoScript::PlayDeal() {
         DealDealerBack(second);
         Commands().DrawCard(first.x, first.y, seats_.dealerCards[0]);
         Commands().DrawCard(second.x, second.y, seats_.dealerCards[1]);
+        SayHumanCards(seats_.DealerHand());
         Commands().SlidePanelOut();
         HumanDealerPlays();
     } else {
@@ -56,6 +58,8 @@ std::function<DecisionOdds()> KingoScript::HumanDealPerUnit() const {
     return [view] { return KingoDrawOdds(view); };
 }
 
+int KingoScript::SpokenTotal(std::span<const int> cards) const { return HandTotal(cards); }
+
 // --- the players' cards ------------------------------------------------------------
 
 void KingoScript::DealFirstCards() {
@@ -66,7 +70,7 @@ void KingoScript::PlayersDraw() {
     PlayersInTurn([this] { HumanDraws(); }, [this](int p) { ComputerPlayerDraws(p); });
 }
 
-void KingoScript::DealSeatCard(int seat, bool flipAtDeck, bool firstFaceUp) {
+int KingoScript::DealSeatCard(int seat, bool flipAtDeck, bool firstFaceUp) {
     const int card = Match().deck.TakeNext();
     const int n = seats_.AddCard(seat, card);
     DealCard(
@@ -84,10 +88,12 @@ void KingoScript::DealSeatCard(int seat, bool flipAtDeck, bool firstFaceUp) {
                 DrawSeatCard(seat, n - 1, true);
             }
         });
+    return card;
 }
 
 void KingoScript::ShowStoppedSeat(int seat) {
     DrawSeat(seat, !IsTwoCardSixteen(seats_.Hand(seat)), true, false);
+    if (seats_.playerOf[seat] != kHuman) SayCards(seats_.playerOf[seat], seats_.Hand(seat));
 }
 
 void KingoScript::ComputerPlayerDraws(int player) {
@@ -101,7 +107,8 @@ void KingoScript::ComputerPlayerDraws(int player) {
         bool wants = WantsCard(Random(), HandTotal(seats_.Hand(seat)));
         if (Strong()) wants = KingoDrawOdds(KingoPlayerViewFor(seats_, State(), player)).Best() == kAnswerDraw;
         if (!wants) break;
-        DealSeatCard(seat, flipAtDeck, false);
+        const int card = DealSeatCard(seat, flipAtDeck, false);
+        if (flipAtDeck) SayCards(player, {&card, 1});
     }
     if (HandTotal(seats_.Hand(seat)) >= kKingo) ShowStoppedSeat(seat);
 }
@@ -110,6 +117,8 @@ void KingoScript::HumanDraws() {
     const int seat = seats_.seatOf[kHuman];
     if (seat < 0) return;
     Commands().SlidePanelOut();
+    const std::string question = JoinSpoken({kDrawQuestionText, kDrawHintText[0], kDrawHintText[1]});
+    Commands().Ask(question);
     Commands().DrawText(kDrawQuestion.x, kDrawQuestion.y, kDrawQuestionText, kGold);
     for (int i = 0; i < 2; ++i) Commands().DrawSmallText(kDrawHint.x, kDrawHint.y + 20 * i, kDrawHintText[i], kCream);
     SidePanelChoices answers = AddAnswerLines(kDrawLine, seated::kEnoughLine);
@@ -141,6 +150,12 @@ void KingoScript::HumanDraws() {
         }
         if (c == kButtonA && seats_.count[seat] < kMaxSeatCards) {
             DealSeatCard(seat, true, true);
+            SayHumanCards(seats_.Hand(seat));
+            // Asked again while another card may come.
+            if (HandTotal(seats_.Hand(seat)) < kKingo && seats_.count[seat] < kMaxSeatCards) {
+                Commands().Ask(question);
+                answers.NameAnswers();
+            }
             suggest();
         }
     }
@@ -172,6 +187,7 @@ void KingoScript::HumanDealerTakesCard() {
     const CardPoint at = HumanDealerCardAt(seats_.AddDealerCard(card));
     DealDealerBack(at);
     Commands().DrawCard(at.x, at.y, card);
+    SayHumanCards(seats_.DealerHand());
 }
 
 int KingoScript::DealerMenu() {
@@ -182,6 +198,8 @@ int KingoScript::DealerMenu() {
     if (HandTotal(seats_.DealerHand()) > kKingo) {
         Commands().DrawText(kHeadline.x, kHeadline.y, kBustText, kGold);
         Commands().DrawSmallText(kBustReason.x, kBustReason.y, kBustReasonText, kCream);
+        Commands().Ask(JoinSpoken({kBustText, kBustReasonText}));
+        Commands().NameAnswer(kButtonA, kNextText);
         Commands().DrawText(kAnswerWord.x, kAnswerWord.y, kNextText, kGold);
         Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
         Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
@@ -190,6 +208,7 @@ int KingoScript::DealerMenu() {
         return -1;
     }
 
+    Commands().Ask(kDealerMenuQuestion);
     Commands().DrawText(kHeadline.x, kHeadline.y, kDealerMenuQuestion, kGold);
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     // Another card at any total up to 15, while the hand has room.
@@ -230,6 +249,7 @@ void KingoScript::ShowComputerDealerCards() {
         const CardPoint at = ComputerDealerCardAt(k + 1);
         Commands().DrawCardInverted(at.x, at.y, seats_.dealerCards[k]);
     }
+    SayCards(State().dealer, seats_.DealerHand());
 }
 
 void KingoScript::ComputerDealerPlays() {

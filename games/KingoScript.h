@@ -16,6 +16,7 @@ protected:
     void PlayDeal() override;
     HandComparison CompareHand(int player) override;
     std::function<DecisionOdds()> HumanDealPerUnit() const override;
+    int SpokenTotal(std::span<const int> cards) const override;
 
     // The human dealer's choice panel: the bust notice (-1) over 15,
     // otherwise a line for every player still to settle and one for
@@ -33,7 +34,8 @@ private:
     // The seat's next card from the deck: shown at the deck as a back, or
     // flipped face up there; at the seat face up, or the whole seat redrawn
     // when a new row starts (card 0 face up or not).
-    void DealSeatCard(int seat, bool flipAtDeck, bool firstFaceUp);
+    // Returns the card dealt.
+    int DealSeatCard(int seat, bool flipAtDeck, bool firstFaceUp);
     // A seat that stopped at 15 or more is shown face up, except a
     // two-card 16, whose first card stays hidden.
     void ShowStoppedSeat(int seat);

@@ -1,11 +1,13 @@
 #include "games/OichoKabuScript.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "rules/ComputerPlayers.h"
 #include "rules/SeatViews.h"
 #include "games/OichoKabuLayout.h"
+#include "games/texts/SpokenTexts.h"
 #include "util/GameRandom.h"
 #include "util/Language.h"
 
@@ -17,6 +19,14 @@ namespace {
 
 constexpr int kAnnouncementMs = 2000;
 constexpr int kArrowBlinkMs = 500;
+
+// What a box is called when spoken, with its cards; what raising on it is.
+constexpr const char* kBoxCardsText = N_("%1番の札 %2");
+constexpr const char* kRaiseOnBoxText = N_("%1番にもう一点張る");
+
+std::string BoxLine(int box, std::span<const int> cards) {
+    return FormatText(Tr(kBoxCardsText), {std::to_string(box + 1), SpokenCards(cards)});
+}
 
 // The sum line under a third-card prompt.
 std::string SumLine(int first, int second) {
@@ -94,6 +104,12 @@ void OichoKabuScript::DealFirstCards() {
         const CardPoint at = BoxCardAt(side, box, 0);
         DealFace(deal_.boxes[box][0], at.x, at.y, side.cardsInverted);
     }
+    std::string boxes;
+    for (int box = 0; box < kOichoKabuBoxes; ++box) {
+        boxes += BoxLine(box, {&deal_.boxes[box][0], 1});
+        boxes += Tr(N_("、"));
+    }
+    Commands().Say(boxes);
 }
 
 void OichoKabuScript::TakeDealerFirstCard() {
@@ -102,6 +118,7 @@ void OichoKabuScript::TakeDealerFirstCard() {
         // Top card, third from the top or the bottom one: only the words
         // differ, the card is the same.
         Commands().SlidePanelOut();
+        Commands().Ask(JoinSpoken({kFirstCardQuestionText[0], kFirstCardQuestionText[1]}));
         for (int i = 0; i < 2; ++i)
             Commands().DrawText(kFirstCardQuestionX, kFirstCardQuestionY[i], kFirstCardQuestionText[i], kGold);
         SidePanelChoices cards(Commands(), kFirstCardLines, kFirstCardLinesTop);
@@ -121,6 +138,7 @@ void OichoKabuScript::TakeDealerFirstCard() {
             Commands().SlidePanelOut();
             Commands().DrawText(at.x, at.y, said.title, kGold);
             for (int i = 0; i < 2; ++i) Commands().DrawSmallText(at.x, at.y + 20 * (i + 1), said.lines[i], kCream);
+            Commands().Say(JoinSpoken({said.title, said.lines[0], said.lines[1]}));
             Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonNext);
             Commands().WaitChoice(kBlinkKind, kAnnouncementMs);
             Commands().RemoveBlinkButtons(kAllBlinkButtons);
@@ -142,12 +160,18 @@ void OichoKabuScript::DealSecondCards() {
         const int shown = !humanDeals && deal_.boxOf[kHuman] == box ? deal_.boxes[box][1] : kCardBack;
         DealBack(humanDeals, at.x, at.y, side.cardsInverted, shown);
     }
+    if (!humanDeals) SayHumanCards(ShownHand(kHuman));
 }
 
 void OichoKabuScript::DealBoxThirdCard(int player, int card) {
     const SideLayout& side = LayoutFor(State().HumanDeals());
     const CardPoint at = BoxCardAt(side, deal_.boxOf[player], 2);
     DealFace(card, at.x, at.y, side.cardsInverted);
+    if (player == kHuman) {
+        SayHumanCards(ShownHand(kHuman));
+    } else {
+        SayCards(player, {&card, 1});
+    }
 }
 
 void OichoKabuScript::DealDealerThirdCard(bool turn) {
@@ -161,6 +185,7 @@ void OichoKabuScript::DealDealerThirdCard(bool turn) {
     } else {
         Commands().FlipCard(at.x, at.y, card, 1);
     }
+    SayCards(State().dealer, deal_.DealerHand());
 }
 
 void OichoKabuScript::RevealDealerCards() {
@@ -171,6 +196,7 @@ void OichoKabuScript::RevealDealerCards() {
         const CardPoint at = side.dealerCard[n];
         Commands().FlipCardInverted(at.x, at.y, deal_.dealerCards[n], 1);
     }
+    SayCards(State().dealer, deal_.DealerHand());
 }
 
 // --- stakes ----------------------------------------------------------------
@@ -205,6 +231,7 @@ void OichoKabuScript::StakeComputerPlayers() {
 void OichoKabuScript::StakeHuman() {
     for (int k = 0; k < kOichoKabuBoxes; ++k) {
         Commands().AddButton(BoxX(k), kBoxButtonY, kBoxButtonWidth, kBoxButtonHeight, kBoxButtonValue + k, kBoxButtonKind);
+        Commands().NameAnswer(kBoxButtonValue + k, BoxLine(k, deal_.Box(k)));
     }
     std::vector<AnswerButton> boxes;
     for (int k = 0; k < kOichoKabuBoxes; ++k)
@@ -234,6 +261,9 @@ void OichoKabuScript::StakeHuman() {
     DrawStake(kHuman);
 
     if (State().points[kHuman] > kPointsPerUnit) {
+        Commands().Ask("");
+        Commands().NameAnswer(kBoxButtonValue + box, FormatText(Tr(kRaiseOnBoxText), {std::to_string(box + 1)}));
+        Commands().NameAnswer(kButtonA, kStakeDoneText);
         const SideLayout& side = LayoutFor(false);
         const int chipY = MarkY(side, deal_.stackPosition[kHuman]) + side.chipOffsetY;
         bool arrowShown = false;
@@ -271,6 +301,13 @@ void OichoKabuScript::StakeHuman() {
 
 SidePanelChoices OichoKabuScript::ShowThirdCardPrompt(int first, int second, int bit, bool hidden) {
     const ThirdCardRule rule = OichoKabuThirdCardRule(first, second);
+    // The human answers with A; a computer dealer's prompt goes by itself.
+    if (bit == kButtonA) {
+        const ForcedThirdCard& forced = rule == ThirdCardRule::MustDraw ? kMustDraw : kMustStand;
+        Commands().Ask(rule == ThirdCardRule::Choice
+                           ? JoinSpoken({kChoiceHeadlineText, SumLine(first, second)})
+                           : JoinSpoken({forced.headlineText, forced.reason[0], forced.reason[1], SumLine(first, second)}));
+    }
     SidePanelChoices answers(Commands(), kThirdCardLines,
                              rule == ThirdCardRule::Choice ? kThirdCardChoiceTop : kThirdCardAnswerTop);
     if (rule == ThirdCardRule::Choice) {
@@ -337,6 +374,7 @@ void OichoKabuScript::HumanDealerSecondCard() {
     const SideLayout& side = LayoutFor(true);
     DealBack(true, side.dealerCard[1].x, side.dealerCard[1].y, false, kCardBack);
     for (int n = 0; n < 2; ++n) Commands().FlipCard(side.dealerCard[n].x, side.dealerCard[n].y, deal_.dealerCards[n], 1);
+    SayHumanCards(deal_.DealerHand());
     Commands().SlidePanelOut();
     if (IsPinHand(deal_.DealerHand())) return;
     const ThirdCardRule rule = DealerThirdCardRule();
@@ -364,6 +402,7 @@ void OichoKabuScript::HumanDealerSettles() {
 }
 
 int OichoKabuScript::DealerMenu() {
+    Commands().Ask(kDealerMenuQuestion);
     Commands().DrawText(kMenuQuestion.x, kMenuQuestion.y, kDealerMenuQuestion, kGold);
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     if (menu.Count() == 0) return 0;
@@ -407,6 +446,10 @@ void OichoKabuScript::SettleGroup(int o) {
             Commands().DrawText(kGroupFirstMember.x, y, FormatText(Tr(kGroupMemberText), {PaddedPlayerName(p)}), kCream);
             y += kGroupMemberStep;
         }
+        std::string spoken = JoinSpoken({FormatText(Tr(kGroupNoticeText[0]), {PlayerName(o)}), kGroupNoticeText[1]});
+        for (int p : others) spoken += ' ' + FormatText(Tr(kGroupMemberText), {PlayerName(p)});
+        Commands().Ask(spoken);
+        Commands().NameAnswer(kButtonA, kGroupAgreedText);
         Commands().DrawText(kAnswerWord.x, kAnswerWord.y, kGroupAgreedText, kGold);
         Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
         Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
@@ -500,6 +543,13 @@ void OichoKabuScript::RevealHand(int player) {
             Commands().DrawCard(at.x, at.y, deal_.boxes[box][n]);
         }
     }
+}
+
+std::vector<int> OichoKabuScript::ShownHand(int player) const {
+    const int box = deal_.boxOf[player];
+    if (box < 0) return {};
+    const int shown = std::min(deal_.thirdCard[player] ? 3 : 2, deal_.boxCount[box]);
+    return {deal_.boxes[box].begin(), deal_.boxes[box].begin() + shown};
 }
 
 void OichoKabuScript::ClearStakeMarks(int player) {

@@ -22,6 +22,7 @@ protected:
     HandComparison CompareHand(int player) override { return deal_.Compare(player); }
     void RevealHand(int player) override;
     void ClearStakeMarks(int player) override;
+    std::vector<int> ShownHand(int player) const override;
 
     // The human dealer's choice panel: a line for every player still to
     // settle, and the third card while the dealer holds two cards under 7.

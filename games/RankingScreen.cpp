@@ -23,6 +23,8 @@ constexpr int kRevealStepMs = 5;
 constexpr int kFadeSteps = 256;
 constexpr int kFadeStepMs = 10;
 constexpr std::string_view kClosingWord = N_("お わ り");
+// What a click anywhere does, as it is spoken.
+constexpr std::string_view kGoOnText = N_("次へ");
 
 // The whole play area as one button (kAnywhereKind): a click anywhere.
 constexpr int kAnywhereValue = 100;
@@ -106,6 +108,7 @@ void DrawRows(BoardCommands& board, const ScoreTable& table, int newIndex, int g
     for (const RankingRow& row : RankingRows(table, newIndex, game)) {
         if (row.isNew) {
             board.FillRect(kBarX, row.y, kBarWidth, kBarHeight, kRedIndex);
+            board.Say(row.text);
         }
         board.DrawText(kRowX, row.y, row.text, kWhiteIndex);
     }
@@ -115,6 +118,8 @@ void DrawRows(BoardCommands& board, const ScoreTable& table, int newIndex, int g
 // more() allows.
 template <class More>
 int WaitForClickAnywhere(BoardCommands& board, More&& more) {
+    board.Ask("");
+    board.NameAnswer(kAnywhereValue, kGoOnText);
     int choice = board.WaitChoice(kAnywhereKind, 200);
     while (choice != kAnywhereValue && more()) choice = board.WaitChoice(kAnywhereKind, 500);
     return choice;
@@ -176,6 +181,7 @@ void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int 
     board.Wait(2000);
 
     FadeInClosingWord(board);
+    board.Say(kClosingWord);
 
     // The button goes into the first free entry; a full table adds none and
     // the waits just run out.

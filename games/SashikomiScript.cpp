@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rules/ComputerPlayers.h"
+#include "games/texts/SpokenTexts.h"
 #include "rules/HandValues.h"
 #include "util/GameRandom.h"
 #include "util/Language.h"
@@ -16,6 +17,7 @@ using namespace sashikomi;
 namespace {
 
 constexpr int kLiftedShowMs = 300;
+constexpr const char* kDiscardText = N_("%1が%2を捨てました");
 
 // The answer of each line of an exchange panel, from the top.
 constexpr std::array<int, 4> kExchangeAnswers = {kButtonA, kButtonB, kButtonC, kButtonE};
@@ -73,6 +75,11 @@ HandComparison SashikomiScript::CompareHand(int player) {
     return CompareSeat(player, &CompareSashikomi);
 }
 
+void SashikomiScript::SayDiscard(int player, int card) {
+    if (player == kHuman) return;  // the human hears the new hand instead
+    Commands().Say(FormatText(Tr(kDiscardText), {PlayerName(player), std::to_string(card)}));
+}
+
 // --- the deal ------------------------------------------------------------------------
 
 void SashikomiScript::DealCards() {
@@ -118,6 +125,7 @@ void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
         Commands().FlipCard(at.x, at.y, old, 0);
     }
     Commands().Wait(kDealShowMs);
+    SayDiscard(seats_.playerOf[seat], old);
     Discard(old);
 
     // Its replacement, the deck's next card.
@@ -132,6 +140,7 @@ void SashikomiScript::ExchangeSeatCard(int seat, int i, bool faceUp) {
             }
         },
         [&] { DrawSeat(seat, faceUp, faceUp, false); });
+    if (seats_.playerOf[seat] == kHuman) SayHumanCards(seats_.Hand(seat));
 }
 
 void SashikomiScript::PlayersExchange() {
@@ -153,10 +162,11 @@ void SashikomiScript::ComputerPlayerExchanges(int player) {
 
 SidePanelChoices SashikomiScript::ShowExchangeLines(const std::array<int, kSashikomiCards>& cards, int top) {
     const int total = cards[0] + cards[1] + cards[2];
+    const std::string totalLine = FormatText(Tr(kExchangeTotalText), {std::to_string(total), std::to_string(total % 10)});
+    Commands().Ask(JoinSpoken({kExchangeQuestionText, totalLine}));
     Commands().DrawText(kExchangeQuestionX, top + kExchangeQuestionDy, kExchangeQuestionText, kGold);
     Commands().DrawSmallText(kExchangeTotalX, top + kExchangeTotalDy,
-                             FormatText(Tr(kExchangeTotalText), {std::to_string(total), std::to_string(total % 10)}),
-                             kWhite);
+                             totalLine, kWhite);
     SidePanelChoices lines(Commands(), kExchangeLines, top);
     for (int i = 0; i < kSashikomiCards; ++i)
         lines.AddLine(FormatText(Tr(kExchangeCardLine), {Tr(CardNumeral(cards[i]))}), kExchangeAnswers[i]);
@@ -191,6 +201,7 @@ void SashikomiScript::HumanDealerPlays() {
         const CardPoint at = HumanDealerCardAt(k);
         Commands().FlipCard(at.x, at.y, seats_.dealerCards[k], 0);
     }
+    SayHumanCards(seats_.DealerHand());
     Commands().SlidePanelOut();
     bool exchangeAllowed = true;
     for (;;) {
@@ -215,6 +226,7 @@ int SashikomiScript::DealerMenu(bool exchangeAllowed) {
     for (const DealerMenuLine& line : kDealerMenuLines) anyone |= State().AwaitsSettlement(line.player);
     if (!anyone) return 0;
 
+    Commands().Ask(kDealerMenuQuestion);
     Commands().DrawText(kMenuQuestion.x, kMenuQuestion.y, kDealerMenuQuestion, kGold);
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     if (exchangeAllowed) menu.AddLine(kExchangeLine, kButtonE);
@@ -269,6 +281,7 @@ bool SashikomiScript::HumanDealerExchanges() {
         cards[i] = card;
         const CardPoint deck = CurrentDeck().card;
         DealCard([&] { Commands().FlipCard(deck.x, deck.y, kCardBack, 0); }, [&] { Commands().FlipCard(at.x, at.y, card, 0); });
+        SayHumanCards(seats_.DealerHand());
     }
     lines.Remove();
     ClearTextArea();
@@ -283,6 +296,7 @@ void SashikomiScript::ComputerDealerPlays() {
         const CardPoint at = ComputerDealerCardAt(k);
         Commands().DrawCardInverted(at.x, at.y, cards[k]);
     }
+    SayCards(State().dealer, seats_.DealerHand());
     Commands().SlidePanelOut();
     ComputerThinks();
     std::optional<int> choice = ExchangeChoice(Random(), cards[0], cards[1], cards[2]);
@@ -303,12 +317,14 @@ void SashikomiScript::ComputerDealerPlays() {
                             kComputerDealerArea.height);
         Commands().DrawCard(at.x - 8, at.y + 8, old);
         Commands().Wait(kLiftedShowMs);
+        SayDiscard(State().dealer, old);
         Discard(old);
 
         const int card = Match().deck.TakeNext();
         cards[*i] = card;
         const CardPoint deck = CurrentDeck().card;
         DealCard([&] { Commands().DrawCard(deck.x, deck.y, card); }, [&] { Commands().DrawCardInverted(at.x, at.y, card); });
+        SayCards(State().dealer, seats_.DealerHand());
     }
     for (int p = 0; p < kPlayerCount; ++p) {
         if (State().AwaitsSettlement(p)) Settle(p);

@@ -37,6 +37,8 @@ protected:
     int DealerMenu(bool exchangeAllowed);
 
 private:
+    // A card a computer player gives up, turned face up on its way to the pile.
+    void SayDiscard(int player, int card);
     void DealCards();
     void PlayersExchange();
     // A computer player's pause, its choice and the exchange.

@@ -44,6 +44,13 @@ void SeatedGameScript::RevealHand(int player) {
     DrawSeat(seat, true, true, false);
 }
 
+std::vector<int> SeatedGameScript::ShownHand(int player) const {
+    const int seat = seats_.seatOf[player];
+    if (seat < 0) return {};
+    const std::span<const int> hand = seats_.Hand(seat);
+    return {hand.begin(), hand.end()};
+}
+
 void SeatedGameScript::ClearStakeMarks(int player) {
     const int seat = seats_.seatOf[player];
     if (seat < 0) return;
@@ -109,6 +116,7 @@ void SeatedGameScript::DealAndStake(const std::function<void()>& dealCards) {
     ShowDealCards();
     SeatPlayers();
     dealCards();
+    if (!State().HumanDeals()) SayHumanCards(ShownHand(kHuman));
 
     Commands().DropSavedAreas();
     Commands().Wait(kDealtCardsPauseMs);

@@ -4,6 +4,7 @@
 // on and cleared at a settlement.
 #include <functional>
 #include <span>
+#include <vector>
 
 #include "games/CardGameScript.h"
 #include "games/KingoSeats.h"
@@ -28,6 +29,7 @@ protected:
     void RevealHand(int player) override;
     // The chips go.
     void ClearStakeMarks(int player) override;
+    std::vector<int> ShownHand(int player) const override;
 
     // Assigns the seats of this deal and draws each seated player's coin.
     void SeatPlayers();

@@ -7,7 +7,12 @@ namespace tsukimado {
 
 void SidePanelChoices::AddLine(std::string text, int value) { lines_.push_back({std::move(text), value}); }
 
+void SidePanelChoices::NameAnswers() {
+    for (const Line& line : lines_) commands_.NameAnswer(line.value, line.text);
+}
+
 void SidePanelChoices::Show() {
+    NameAnswers();
     auto yOf = [this](std::size_t n) { return top_ + layout_.step * static_cast<int>(n); };
     for (std::size_t n = 0; n < lines_.size(); ++n) commands_.DrawText(layout_.textX, yOf(n), lines_[n].text, kCream);
     // The strips before the blinking buttons: keys and the demo press a

@@ -7,7 +7,7 @@
 //     SidePanelChoices menu(Commands(), kMenuLines, kMenuTop);
 //     menu.AddLine(N_("　　銀次と勝負"), kButtonA);
 //     menu.AddLine(kDealerDrawLine, kButtonE);
-//     menu.Show();
+//     menu.Show();                 // named for the speech as well
 //     const int c = Commands().WaitChoice(kBlinkKind, 0);
 //     menu.Remove();
 #include <string>
@@ -36,6 +36,8 @@ public:
     int Count() const { return static_cast<int>(lines_.size()); }
     // The texts, the strips, then every blinking button at once.
     void Show();
+    // Tells the speech what each line answers (Show does it too).
+    void NameAnswers();
     // The buttons and strips go; the texts stay for the caller to clear.
     void Remove();
 

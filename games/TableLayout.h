@@ -131,5 +131,7 @@ inline constexpr DealerMenuLine kDealerMenuLines[] = {
     {3, N_("　　弥平と勝負"), kButtonC},
 };
 inline constexpr const char* kDealerDrawLine = N_("　　三枚目を引く");
+// Spoken at the end of a match, before the final scores.
+inline constexpr const char* kMatchOverText = N_("勝負はここまでです");
 
 }  // namespace tsukimado

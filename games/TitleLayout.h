@@ -21,6 +21,9 @@ inline constexpr const char* kConfirmKingo = N_("きんご を始めますが、
 inline constexpr const char* kConfirmSashikomi = N_("指込 を始めますが、");
 inline constexpr const char* kConfirm2 = N_("　　良ろしいですか。　　　");
 inline constexpr const char* kAnswerLine = N_("真。　　 　為。");
+// The answer line's two words, A and B, as they are spoken.
+inline constexpr const char* kAnswerYes = N_("真");
+inline constexpr const char* kAnswerNo = N_("為");
 inline constexpr const char* kCopyright = N_("［　Copyright (C) 2026 雅楽堂　］");
 // The notice in its brackets (string views: a constant std::string is not
 // available to every compiler we build with).
@@ -68,18 +71,19 @@ struct MenuEntry {
     int x, y, width, height;  // the button
     Point confirmAt;
     const char* confirmText;
+    const char* name;  // as the menu's picture writes it
 };
 inline constexpr MenuEntry kMenuEntries[] = {
-    {2, 196, 160, 42, 18, {250, 208}, title_text::kConfirmKingo},
-    {1, 273, 160, 90, 18, {230, 208}, title_text::kConfirmOichoKabu},
-    {3, 401, 160, 30, 18, {250, 208}, title_text::kConfirmSashikomi},
+    {2, 196, 160, 42, 18, {250, 208}, title_text::kConfirmKingo, N_("きんご")},
+    {1, 273, 160, 90, 18, {230, 208}, title_text::kConfirmOichoKabu, N_("おいちょかぶ")},
+    {3, 401, 160, 30, 18, {250, 208}, title_text::kConfirmSashikomi, N_("指込")},
 };
 // The English strip sets its longer names elsewhere (the inked columns that
 // artgen reports for it, two pixels more on each side).
 inline constexpr MenuEntry kEnglishMenuEntries[] = {
-    {2, 198, 160, 44, 18, {250, 208}, title_text::kConfirmKingo},
-    {1, 264, 160, 85, 18, {230, 208}, title_text::kConfirmOichoKabu},
-    {3, 371, 160, 75, 18, {250, 208}, title_text::kConfirmSashikomi},
+    {2, 198, 160, 44, 18, {250, 208}, title_text::kConfirmKingo, N_("きんご")},
+    {1, 264, 160, 85, 18, {230, 208}, title_text::kConfirmOichoKabu, N_("おいちょかぶ")},
+    {3, 371, 160, 75, 18, {250, 208}, title_text::kConfirmSashikomi, N_("指込")},
 };
 inline std::span<const MenuEntry> MenuEntries() {
     if (EnglishEdition()) return kEnglishMenuEntries;

@@ -5,6 +5,7 @@
 #include "gfx/DibImage.h"
 #include "gfx/Screen.h"
 #include "res/ResourceIds.h"
+#include "games/texts/SpokenTexts.h"
 #include "script/ButtonKinds.h"
 #include "util/Clock.h"
 
@@ -58,8 +59,11 @@ int TitleScript::Select(bool& newYear) {
         Commands().RestoreBackground(invitation.left, invitation.top, invitation.right, invitation.bottom);
         Commands().DrawText(kFirstLine.x, kFirstLine.y, title_text::kInvitation1, kTextColour);
         Commands().DrawText(kSecondLine.x, kSecondLine.y, title_text::kInvitation2, kTextColour);
-        for (const MenuEntry& entry : MenuEntries())
+        Commands().Ask(JoinSpoken({title_text::kInvitation1, title_text::kInvitation2}));
+        for (const MenuEntry& entry : MenuEntries()) {
             Commands().AddButton(entry.x, entry.y, entry.width, entry.height, entry.game, kTitleMenuKind);
+            Commands().NameAnswer(entry.game, entry.name);
+        }
         if (newYear) {
             newYear = false;
             ShowNewYearPicture();
@@ -72,6 +76,9 @@ int TitleScript::Select(bool& newYear) {
         Commands().DrawText(chosen.confirmAt.x, chosen.confirmAt.y, chosen.confirmText, kTextColour);
         Commands().DrawText(kSecondLine.x, kSecondLine.y, title_text::kConfirm2, kTextColour);
         Commands().DrawText(kAnswerLine.x, kAnswerLine.y, title_text::kAnswerLine, kTextColour);
+        Commands().Ask(JoinSpoken({chosen.confirmText, title_text::kConfirm2}));
+        Commands().NameAnswer(kButtonA, title_text::kAnswerYes);
+        Commands().NameAnswer(kButtonB, title_text::kAnswerNo);
         Commands().AddBlinkButton(kAnswerB.x, kAnswerB.y, kButtonB);
         Commands().AddBlinkButton(kAnswerA.x, kAnswerA.y, kButtonA);
         const int answer = Commands().WaitChoice(kAllBlinkButtons, 0);

@@ -113,6 +113,19 @@ public:
     virtual void SetGameMode(int mode, int subPage) = 0;
     virtual void ShowRanking(int won, int first, int second, int game) = 0;
 
+    // --- speech -----------------------------------------------------------
+    // Heard only while the player has speech on; texts are given as the
+    // screen shows them (catalogue keys or their translations).
+    // A line about what just happened, queued behind the ones before it.
+    virtual void Say(std::string_view line) {}
+    // The next wait is a prompt of the human with this question (may be
+    // empty); the answers it offers are named by NameAnswer, and spoken
+    // with their keys when the wait starts.
+    virtual void Ask(std::string_view question) {}
+    virtual void NameAnswer(int value, std::string_view text) {}
+    // Each player's points and who deals, as key S repeats them.
+    virtual void SetSpokenScoreboard(std::string_view text) {}
+
     // --- the demo ------------------------------------------------------------
     // True while the computer plays the human's seat. Scripts then name,
     // before each decision of the human, the value of the button a computer
