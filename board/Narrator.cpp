@@ -118,6 +118,11 @@ bool Narrator::TakePromptDue() {
 
 void Narrator::SpeakPrompt(const std::vector<FocusStop>& stops) {
     std::lock_guard<std::mutex> lock(mutex_);
+    // A prompt whose wait never came is not this wait's: none of its
+    // answers is live here.
+    bool named = false;
+    for (const FocusStop& s : stops) named |= !LabelOf(s.value).empty();
+    if (!named) return;
     last_prompt_ = PromptText(stops);
     SpeakLocked(last_prompt_, false);
     prompt_playing_ = true;
@@ -136,6 +141,11 @@ void Narrator::FocusMoved(int value, char key) {
     if (!label.empty()) text += (text.empty() ? "" : ", ") + label;
     prompt_playing_ = false;
     SpeakLocked(text, true);
+}
+
+std::string Narrator::LastPrompt() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return last_prompt_;
 }
 
 void Narrator::RepeatPrompt() {

@@ -55,14 +55,16 @@ public:
     void RepeatPrompt();
     void RepeatScoreboard();
 
-    // The prompt's words for these stops (also what R repeats).
-    std::string PromptText(const std::vector<FocusStop>& stops) const;
+    // The last prompt spoken (what R repeats).
+    std::string LastPrompt() const;
 
 private:
     struct Answer {
         int value;
         std::string text;
     };
+    // The prompt's words for these stops.
+    std::string PromptText(const std::vector<FocusStop>& stops) const;
     bool TakePromptDue();
     void SpeakPrompt(const std::vector<FocusStop>& stops);
     void SpeakLocked(std::string_view text, bool cancelFirst);

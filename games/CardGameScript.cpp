@@ -288,7 +288,7 @@ void CardGameScript::NoteHumanAnswer(int value) {
 void CardGameScript::WaitForNext(bool humanAnswers) {
     Commands().DrawText(kNext.x, kNext.y, kNextText, kGold);
     if (humanAnswers) {
-        Commands().Ask("");
+        Commands().Ask({});
         Commands().NameAnswer(kButtonA, kNextText);
         Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
         Commands().WaitChoice(kBlinkKind, 0);
@@ -371,17 +371,11 @@ int CardGameScript::StakeComputerPlayer(int player) {
 
 void CardGameScript::TakeHumanStake() { state_.stakeUnits[kHuman] = 1; }
 
-void CardGameScript::ShowStakePrompt(const char* firstLine, int top) {
-    // The human stakes next unless dealing: then the prompt is its question.
-    const std::string spoken = JoinSpoken({firstLine, kStakePromptEnd, kStakeLimitText[0], kStakeLimitText[1]});
-    if (state_.HumanDeals()) {
-        Commands().Say(spoken);
-    } else {
-        Commands().Ask(spoken);
-    }
+std::string CardGameScript::ShowStakePrompt(const char* firstLine, int top) {
     Commands().DrawText(kStakePromptX, top + kStakePromptDy[0], firstLine, kGold);
     Commands().DrawText(kStakePromptX, top + kStakePromptDy[1], kStakePromptEnd, kGold);
     for (int i = 0; i < 2; ++i) Commands().DrawSmallText(kStakeLimitX, top + kStakeLimitDy[i], kStakeLimitText[i], kCream);
+    return JoinSpoken({firstLine, kStakePromptEnd, kStakeLimitText[0], kStakeLimitText[1]});
 }
 
 void CardGameScript::DrawStakeMarks(int x, int y, int units) {

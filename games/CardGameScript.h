@@ -127,8 +127,9 @@ protected:
     int StakeComputerPlayer(int player);
     // The human's starting stake of one unit, stored.
     void TakeHumanStake();
-    // The stake prompt with its first line at top (TableLayout.h).
-    void ShowStakePrompt(const char* firstLine, int top);
+    // The stake prompt with its first line at top (TableLayout.h); returns
+    // its words for the speech.
+    std::string ShowStakePrompt(const char* firstLine, int top);
     // The chips of units at (x, y): chip 0 for the first, chip 1 six pixels
     // higher for each further unit. Nothing for 0 units.
     void DrawStakeMarks(int x, int y, int units);

@@ -49,7 +49,13 @@ void OichoKabuScript::PlayDeal() {
     Commands().Wait(kDealtCardsPauseMs);
     Commands().SlidePanelIn();
     Commands().SlidePanelOut();
-    ShowStakePrompt(kStakeText, kStakeTop);
+    // The human stakes next unless dealing: then the prompt is its question.
+    const std::string stakePrompt = ShowStakePrompt(kStakeText, kStakeTop);
+    if (humanDeals) {
+        Commands().Say(stakePrompt);
+    } else {
+        Commands().Ask(stakePrompt);
+    }
 
     if (humanDeals) {
         StakeComputerPlayers();
@@ -261,7 +267,7 @@ void OichoKabuScript::StakeHuman() {
     DrawStake(kHuman);
 
     if (State().points[kHuman] > kPointsPerUnit) {
-        Commands().Ask("");
+        Commands().Ask({});
         Commands().NameAnswer(kBoxButtonValue + box, FormatText(Tr(kRaiseOnBoxText), {std::to_string(box + 1)}));
         Commands().NameAnswer(kButtonA, kStakeDoneText);
         const SideLayout& side = LayoutFor(false);
@@ -352,6 +358,8 @@ void OichoKabuScript::HumanThirdCard() {
     if (takes) card = deal_.AskThirdCard(kHuman, Match().deck);
     DrawCallLabelFor(kHuman);
     if (card != kNoCard) DealBoxThirdCard(kHuman, card);
+    // A third card shared with an earlier player on the box is dealt to nobody.
+    if (takes) SayHumanCards(ShownHand(kHuman));
 }
 
 void OichoKabuScript::ComputerThirdCards() {
@@ -402,10 +410,10 @@ void OichoKabuScript::HumanDealerSettles() {
 }
 
 int OichoKabuScript::DealerMenu() {
-    Commands().Ask(kDealerMenuQuestion);
     Commands().DrawText(kMenuQuestion.x, kMenuQuestion.y, kDealerMenuQuestion, kGold);
     SidePanelChoices menu = DealerMenuLines(kMenuLines, kMenuTop);
     if (menu.Count() == 0) return 0;
+    Commands().Ask(kDealerMenuQuestion);
     const bool drawOffered = deal_.dealerCount == 2 && DealerThirdCardRule() != ThirdCardRule::MustStand;
     if (drawOffered) menu.AddLine(kDealerDrawLine, kButtonE);
     menu.Show();

@@ -118,7 +118,7 @@ void DrawRows(BoardCommands& board, const ScoreTable& table, int newIndex, int g
 // more() allows.
 template <class More>
 int WaitForClickAnywhere(BoardCommands& board, More&& more) {
-    board.Ask("");
+    board.Ask({});
     board.NameAnswer(kAnywhereValue, kGoOnText);
     int choice = board.WaitChoice(kAnywhereKind, 200);
     while (choice != kAnywhereValue && more()) choice = board.WaitChoice(kAnywhereKind, 500);

@@ -67,7 +67,7 @@ void SeatedGameScript::DrawSeatStake(int player) {
 
 void SeatedGameScript::PlayStakes() {
     if (State().HumanDeals()) {
-        ShowStakePrompt(kEveryoneStakesText, kEveryoneStakesTop);
+        Commands().Say(ShowStakePrompt(kEveryoneStakesText, kEveryoneStakesTop));
         for (int p = 1; p < kPlayerCount; ++p) {
             if (!State().Plays(p)) continue;
             StakeComputerPlayer(p);
@@ -88,9 +88,16 @@ void SeatedGameScript::PlayStakes() {
 void SeatedGameScript::StakeHumanOnSeat() {
     TakeHumanStake();
     DrawSeatStake(kHuman);
-    ShowStakePrompt(kHumanStakesText, kHumanStakesTop);
+    const std::string stakePrompt = ShowStakePrompt(kHumanStakesText, kHumanStakesTop);
+    // Without the points to raise there is nothing to answer.
+    const bool raiseOffered = State().points[kHuman] > kPointsPerUnit;
+    if (raiseOffered) {
+        Commands().Ask(stakePrompt);
+    } else {
+        Commands().Say(stakePrompt);
+    }
     SidePanelChoices answers = AddAnswerLines(kRaiseLine, kEnoughLine);
-    if (State().points[kHuman] > kPointsPerUnit) {
+    if (raiseOffered) {
         const int seat = seats_.seatOf[kHuman];
         OfferRaise(
             [this] {

@@ -65,7 +65,7 @@ std::string NoticeSpeech(std::span<const NoticeLine> notice) {
     for (const NoticeLine& line : notice) {
         if (line.text.empty()) continue;
         if (!text.empty()) text += ' ';
-        text += line.text;
+        text += Tr(line.text);
     }
     return text;
 }
