@@ -176,7 +176,7 @@ void CardGameScript::DealLoop() {
         Commands().PlaySound(kDealMusic, kLoop);
         Commands().SlidePanelOut();
         Commands().DrawText(kDealTitle.x, kDealTitle.y, DealTitle(state_.deal), kGold);
-        Commands().Say(JoinSpoken({DealTitle(state_.deal), FormatText(Tr(kDealerChosenText), {PlayerName(state_.dealer)})}));
+        Commands().Say(JoinSpoken({DealTitle(state_.deal), DealerLine(state_.dealer)}));
         Commands().Wait(1000);
         state_.deck.Shuffle(Random());
 

@@ -112,8 +112,8 @@ void OichoKabuScript::DealFirstCards() {
     }
     std::string boxes;
     for (int box = 0; box < kOichoKabuBoxes; ++box) {
+        if (box > 0) boxes += Tr(N_("、"));
         boxes += BoxLine(box, {&deal_.boxes[box][0], 1});
-        boxes += Tr(N_("、"));
     }
     Commands().Say(boxes);
 }

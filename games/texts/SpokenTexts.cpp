@@ -57,8 +57,10 @@ std::string ScoreboardLine(const MatchState& state) {
         text += line;
         text += Tr(kCardSeparator);
     }
-    return text + FormatText(Tr(kDealerIsText), {PlayerName(state.dealer)});
+    return text + DealerLine(state.dealer);
 }
+
+std::string DealerLine(int dealer) { return FormatText(Tr(kDealerIsText), {PlayerName(dealer)}); }
 
 std::string NoticeSpeech(std::span<const NoticeLine> notice) {
     std::string text;

@@ -24,6 +24,8 @@ std::string PlayerCardsLine(int player, std::span<const int> cards);
 std::string DealerCardsLine(int dealer, std::span<const int> cards);
 // Each player's points (bankrupt ones so named) and who deals.
 std::string ScoreboardLine(const MatchState& state);
+// Who deals now.
+std::string DealerLine(int dealer);
 // The notice's lines in their order.
 std::string NoticeSpeech(std::span<const NoticeLine> notice);
 
