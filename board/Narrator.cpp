@@ -20,7 +20,7 @@ std::string SpokenText(std::string_view message) {
     bool space = false;
     for (std::size_t i = 0; i < text.size();) {
         const bool wide = text.substr(i).starts_with(kFullWidthSpace);
-        if (wide || text[i] == ' ') {
+        if (wide || text[i] == ' ' || text[i] == '\n') {
             space = true;
             i += wide ? kFullWidthSpace.size() : 1;
             continue;
@@ -146,6 +146,12 @@ void Narrator::FocusMoved(int value, char key) {
 std::string Narrator::LastPrompt() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return last_prompt_;
+}
+
+void Narrator::Read(std::string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    prompt_playing_ = false;
+    SpeakLocked(SpokenText(text), true);
 }
 
 void Narrator::RepeatPrompt() {

@@ -53,6 +53,8 @@ public:
     // The ring moved to the stop of value, pressed by key.
     void FocusMoved(int value, char key);
     void RepeatPrompt();
+    // A text read at once, cutting short whatever plays (a guide page).
+    void Read(std::string_view text);
     void RepeatScoreboard();
 
     // The last prompt spoken (what R repeats).
@@ -81,8 +83,8 @@ private:
     bool prompt_playing_ = false;  // the last line sent was a prompt
 };
 
-// A text as it is spoken: translated, runs of spaces (full-width ones too)
-// folded into one and none at either end.
+// A text as it is spoken: translated, runs of spaces (full-width ones and
+// line breaks too) folded into one and none at either end.
 std::string SpokenText(std::string_view text);
 
 // The key that presses a stop: its letter for a lettered blinking button,

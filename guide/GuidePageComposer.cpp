@@ -109,6 +109,11 @@ GuidePageComposer::Outcome GuidePageComposer::Compose(DibImage& image, int chapt
     for (const GuidePageItem* item = chapter->items; item->text || item->card || item->bitmap; ++item) {
         if (item->page != page) continue;
         const Rect rect{item->left, item->top, item->right, item->bottom};
+        if (item->text) {
+            if (!out.heading) out.text = std::string(chapter->title) + "\n";
+            out.text += item->text;
+            out.text += '\n';
+        }
         if (item->text && !out.heading) {
             out.heading = true;
             arrows = {};

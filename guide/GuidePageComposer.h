@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // Composes one page of a guide chapter into the guide's 640x400 page image
 // from the chapter's item table: the background with its title boxes and
 // tabs, the heading, the page arrows, texts, card faces, pictures, the
@@ -45,6 +46,7 @@ public:
         bool composed = false;  // false: no table for the chapter, nothing drawn
         bool heading = false;   // the page has a heading: arrows were decided afresh
         int pageCount = 0;
+        std::string text;       // the page's texts in reading order, for the speech
     };
     // Page `page` of `chapter` into image. The links are rebuilt; arrows are
     // decided by the heading and left as they were on a page without one.

@@ -106,6 +106,7 @@ void GuideWindow::Compose() {
         composer_.Compose(page_image_, chapter_, page_, history_.Top() > 0, arrows_, links_);
     if (!out.composed) return;
     page_count_ = out.pageCount;
+    if (page_reader_) page_reader_(out.text);
     if (out.heading) {
         KillTimer(kGuideBlinkTimer);
         blink_ = 0;

@@ -4,7 +4,9 @@
 // turns pages with the blinking page arrows, opens chapters with the four
 // tabs and text links, and moves through the visited pages with the back
 // and forward buttons. Closing only hides it.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "gfx/DibImage.h"
 #include "guide/GuideHistory.h"
@@ -54,6 +56,8 @@ public:
     GuideArrows Arrows() const { return arrows_; }
     int BlinkCount() const { return blink_; }
     DibImage& PageImage() { return page_image_; }
+    // Hears the text of each page shown (null: nobody).
+    void SetPageReader(std::function<void(const std::string&)> reader) { page_reader_ = std::move(reader); }
 
 protected:
     void OnPaint(CDC& dc, const Rect& invalid) override;
@@ -89,6 +93,7 @@ private:
     const Cursor* hand_ = nullptr;
     std::unique_ptr<Cursor> own_hand_;
     DibImage arrow_images_[4];
+    std::function<void(const std::string&)> page_reader_;
 };
 
 }  // namespace tsukimado

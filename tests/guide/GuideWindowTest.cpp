@@ -451,5 +451,19 @@ TEST_F(Guide, EveryPageComposes) {
     }
 }
 
+TEST_F(Guide, EachPageShownHandsItsTextsToTheReaderInReadingOrder) {
+    std::vector<std::string> read;
+    guide.SetPageReader([&read](const std::string& text) { read.push_back(text); });
+    guide.Open(30, 0);
+    Pump();
+    headless::Key(guide, kKeyRight);
+    Pump();
+    ASSERT_EQ(read.size(), 2u);
+    // The title box, the heading, then the body.
+    EXPECT_TRUE(read[0].starts_with("おいちょ虎の巻\nおいちょかぶの進め方\n")) << read[0];
+    EXPECT_TRUE(read[1].starts_with("おいちょ虎の巻\nおいちょかぶ進め方\n")) << read[1];
+    guide.SetPageReader(nullptr);
+}
+
 }  // namespace
 }  // namespace tsukimado
