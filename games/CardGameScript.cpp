@@ -128,6 +128,7 @@ void CardGameScript::ChooseFirstDealer() {
     }
 
     state_.dealer = FirstDealerOf(state_.lots);
+    dealer_chosen_ = true;
     RestoreBackground(Commands(), kPromptLine);
     const std::string dealerChosen = FormatText(Tr(kDealerChosenText), {PlayerName(state_.dealer)});
     DrawShadowedText(Commands(), kDealerChosen, dealerChosen);
@@ -141,7 +142,7 @@ void CardGameScript::SayLotCard(int player) {
     Commands().Say(FormatText(Tr(kLotDrawnText), {PlayerName(player), std::to_string(state_.lots[player])}));
 }
 
-void CardGameScript::SetScoreboardSpeech() { Commands().SetSpokenScoreboard(ScoreboardLine(state_)); }
+void CardGameScript::SetScoreboardSpeech() { Commands().SetSpokenScoreboard(ScoreboardLine(state_, dealer_chosen_)); }
 
 void CardGameScript::SayHumanCards(std::span<const int> cards) { SayCards(kHuman, cards); }
 
@@ -346,7 +347,7 @@ void CardGameScript::EndOfDeal() {
 
 void CardGameScript::FinishMatch() {
     Commands().RemoveCardButtons(0);
-    Commands().Say(JoinSpoken({kMatchOverText, ScoreboardLine(state_)}));
+    Commands().Say(JoinSpoken({kMatchOverText, ScoreboardLine(state_, true)}));
     Commands().Wait(5000);
     const int leader = state_.Leader();
     if (!state_.bankrupt[kHuman] && leader == kHuman) {

@@ -209,6 +209,7 @@ private:
     int demo_stake_units_ = 0;
     HintSource hint_;
     CoachNote coach_note_;
+    bool dealer_chosen_ = false;  // the first-dealer lot is over
     std::array<std::string, kPlayerCount> said_cards_;  // this deal's last line of each player's cards
 };
 

@@ -48,16 +48,20 @@ std::string DealerCardsLine(int dealer, std::span<const int> cards) {
     return FormatText(Tr(kDealerCardsText), {PlayerName(dealer), SpokenCards(cards)});
 }
 
-std::string ScoreboardLine(const MatchState& state) {
+std::string ScoreboardLine(const MatchState& state, bool withDealer) {
     std::string text;
     for (int p = 0; p < kPlayerCount; ++p) {
+        if (p > 0) text += Tr(kCardSeparator);
         const std::string line = state.bankrupt[p]
                                      ? FormatText(Tr(kBankruptPointsText), {PlayerName(p)})
                                      : FormatText(Tr(kPlayerPointsText), {PlayerName(p), std::to_string(state.points[p])});
         text += line;
-        text += Tr(kCardSeparator);
     }
-    return text + DealerLine(state.dealer);
+    if (withDealer) {
+        text += Tr(kCardSeparator);
+        text += DealerLine(state.dealer);
+    }
+    return text;
 }
 
 std::string DealerLine(int dealer) { return FormatText(Tr(kDealerIsText), {PlayerName(dealer)}); }

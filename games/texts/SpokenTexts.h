@@ -22,8 +22,9 @@ std::string HumanCardsLine(std::span<const int> cards, int total);
 std::string PlayerCardsLine(int player, std::span<const int> cards);
 // The dealer's cards shown.
 std::string DealerCardsLine(int dealer, std::span<const int> cards);
-// Each player's points (bankrupt ones so named) and who deals.
-std::string ScoreboardLine(const MatchState& state);
+// Each player's points (bankrupt ones so named) and, once there is a
+// dealer, who deals.
+std::string ScoreboardLine(const MatchState& state, bool withDealer);
 // Who deals now.
 std::string DealerLine(int dealer);
 // The notice's lines in their order.

@@ -113,10 +113,30 @@ TEST(CommandLine, SeedDemoAndWhetherAScaleWasAskedFor) {
     }
 }
 
+TEST(CommandLine, Speech) {
+    struct Case {
+        std::vector<std::string> args;
+        Action action;
+        bool speech;
+    } cases[] = {
+        {{}, Action::Run, false},
+        {{"--speech"}, Action::Run, true},
+        {{"--demo", "--speech", "--lang", "en"}, Action::Run, true},
+        {{"--speech=on"}, Action::Error, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Joined(c.args));
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action);
+        if (c.action == Action::Error) continue;
+        EXPECT_EQ(line.speech, c.speech);
+    }
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = UsageText("tsukimado");
     for (const char* option :
-         {"--scale N", "--data-dir DIR", "--seed N", "--demo", "--help", "--version", "Score.dat", "startup.ini"})
+         {"--scale N", "--data-dir DIR", "--seed N", "--demo", "--speech", "--help", "--version", "Score.dat", "startup.ini"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

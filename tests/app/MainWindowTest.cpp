@@ -25,6 +25,7 @@
 #include "app/WelcomeDialog.h"
 #include "script/GameScript.h"
 #include "board/testing/RecordingSounds.h"
+#include "board/testing/RecordingSpeech.h"
 #include "games/CardGameScript.h"
 #include "games/TitleScript.h"
 #include "platform/Headless.h"
@@ -71,6 +72,8 @@ protected:
         config.soundDevice = false;
         config.seed = seed;
         if (!script) script = [](BoardCommands& board) { return std::make_unique<IdleScript>(board); };
+        config.speech = speech_flag;
+        config.openSpeech = open_speech;
         config.board = [this, script] {
             BoardConfig b;
             auto recording = std::make_unique<RecordingSounds>();
@@ -123,6 +126,8 @@ protected:
     void WriteStartup(const std::string& text) { std::ofstream(StartupFilePath(dir)) << text; }
 
     VirtualClock clock;
+    bool speech_flag = false;  // --speech
+    std::function<std::unique_ptr<SpeechSink>(std::string*)> open_speech;
     std::string dir;
     std::unique_ptr<CGameClientDlg> dlg;
     RecordingSounds* sounds = nullptr;
@@ -394,6 +399,62 @@ TEST_F(MainWindow, TheSoundItemSwitchesEverySoundAndKeepsItsWord) {
     EXPECT_EQ(checks, (std::vector<bool>{true}));
     EXPECT_EQ(silenced, (std::vector<bool>{true}));
     SetSoundSilenced(SoundSilence::SwitchedOff, false);
+}
+
+TEST_F(MainWindow, TheSpeakItemSwitchesSpeechKeepsItsWordAndOnlySpeechAskedForSaysThatThereIsNoService) {
+    struct Case {
+        const char* startup;
+        bool flag, service;
+        bool tickedAtStart;
+        const char* told;  // standard error
+        std::vector<std::string> files;  // after each of two clicks on the item
+    } cases[] = {
+        {"NoWelcome", false, true, false, "", {"NoWelcome\nSpeech", "NoWelcome"}},
+        {"NoWelcome", true, false, true, "tsukimado: no speech: no socket\n", {"NoWelcome", "NoWelcome\nSpeech"}},
+        {"NoWelcome\nSpeech", false, false, true, "", {"NoWelcome", "NoWelcome\nSpeech"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.startup + std::string(c.flag ? " --speech" : ""));
+        WriteStartup(c.startup);
+        int opened = 0;
+        speech_flag = c.flag;
+        open_speech = [&](std::string* why) -> std::unique_ptr<SpeechSink> {
+            ++opened;
+            if (c.service) return std::make_unique<testing::RecordingSpeech>();
+            *why = "no socket";
+            return nullptr;
+        };
+        ::testing::internal::CaptureStderr();
+        dlg.reset();
+        MakeDialog();
+        std::vector<bool> checks;
+        std::vector<std::string> files;
+        Run([&] {
+            auto ticked = [&] {
+                for (const MenuItem& item : dlg->SystemMenu().Items())
+                    if (item.command == kSpeechCommand) return item.checked;
+                return false;
+            };
+            const auto& items = dlg->SystemMenu().Items();
+            EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const MenuItem& i) { return i.text == "読み上げ"; }), 1);
+            checks.push_back(ticked());
+            EXPECT_EQ(dlg->GetBoard().Speech().Enabled(), ticked());
+            for (int click = 0; click < 2; ++click) {
+                dlg->Post(WM_SYSCOMMAND, kSpeechCommand, 0);
+                Pump();
+                checks.push_back(ticked());
+                EXPECT_EQ(dlg->GetBoard().Speech().Enabled(), ticked());
+                auto bytes = ReadWholeFile(StartupFilePath(dir));
+                files.push_back(bytes ? std::string(bytes->begin(), bytes->end()) : "(none)");
+            }
+        });
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.told);
+        EXPECT_EQ(checks, (std::vector<bool>{c.tickedAtStart, !c.tickedAtStart, c.tickedAtStart}));
+        EXPECT_EQ(files, c.files);
+        EXPECT_EQ(opened, 1);  // the service is tried once, when speech first goes on
+    }
+    speech_flag = false;
+    open_speech = nullptr;
 }
 
 TEST_F(MainWindow, SoundIsSilentWhileAnotherApplicationHasTheFocus) {
