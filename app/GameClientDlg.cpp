@@ -83,7 +83,7 @@ bool CGameClientDlg::OnInitDialog() {
     SetSize(kMainWidth, kMainHeight);
 
     guide_.Create(this);
-    guide_.SetPageReader([this](const std::string& text) { board_.Speech().Read(text); });
+    guide_.SetPageReader([this](const std::string& text) { board_->Speech().Read(text); });
     board_window_.CreateChild(*this, kPlayArea);
     board_window_.Show();
 
