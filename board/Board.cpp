@@ -309,10 +309,14 @@ void Board::ShowHint() {
     }
     if (!source || !IsChoosing()) {
         advice_.Show({std::string(Tr(kNoHintText))});
+        narrator_.Read(kNoHintText);
         return;
     }
     const HintTable table = source();
-    advice_.Show(HintLines(table));
+    const std::vector<std::string> lines = HintLines(table);
+    advice_.Show(lines);
+    // Asked for: read at once, over what plays.
+    narrator_.Read(JoinedLines(lines));
     if (table.best != 0) focus_.FocusValue(table.best);
 }
 
@@ -327,6 +331,7 @@ void Board::OfferHint(HintSource source) {
 
 void Board::ShowCoachWord(const std::vector<std::string>& lines) {
     if (!CoachOn()) return;
+    narrator_.Line(JoinedLines(lines));
     WithWindow([this, &lines](Window& window) {
         window.PostTask([this, lines] {
             if (IsActive()) advice_.Show(lines);

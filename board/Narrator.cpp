@@ -32,6 +32,12 @@ std::string SpokenText(std::string_view message) {
     return out;
 }
 
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
 char KeyOfStop(const std::vector<FocusStop>& stops, std::size_t index) {
     if (index >= stops.size()) return 0;
     if (const char letter = BlinkLetterOf(stops[index].value)) return letter;

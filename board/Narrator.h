@@ -87,6 +87,9 @@ private:
 // line breaks too) folded into one and none at either end.
 std::string SpokenText(std::string_view text);
 
+// Lines of a box (a hint, the coach's word) as one text to speak.
+std::string JoinedLines(const std::vector<std::string>& lines);
+
 // The key that presses a stop: its letter for a lettered blinking button,
 // else its number in reading order ('1' + index), 0 past nine.
 char KeyOfStop(const std::vector<FocusStop>& stops, std::size_t index);
