@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/AdviceBox.h"
 #include "board/KeyboardFocus.h"
 #include "board/Narrator.h"
 #include "board/testing/BoardHarness.h"
@@ -114,6 +115,22 @@ TEST(Speech, TheFocusRingSaysItsItemAndSAndRRepeatCuttingShortWhatPlays) {
     EXPECT_EQ(h.speech->Events(),
               (std::vector<std::string>{prompt, kCancel, "A, こい(もう一枚)", kCancel, "B, シモ(いらない)", kCancel,
                                         "貴方 100点、胴前は銀次", kCancel, prompt}));
+}
+
+TEST(Speech, TheHintAskedForIsReadAtOnceAsItsBoxShowsIt) {
+    SpeakingTable h;
+    const HintTable table{{{kButtonA, "こい", 0.5, 0.1, 0.4, 2.0}, {kButtonB, "シモ", 0.3, 0.1, 0.6, -3.0}}, kButtonA};
+    h.player().When(0, [](const WaitInfo&) { return PlayerAction::Keys({'h', 'a'}); });
+    ASSERT_TRUE(h.RunScript([&](Board& s) {
+        OneAnswerPrompt(s);
+        s.OfferHint([&] { return table; });
+        EXPECT_EQ(s.WaitChoice(kBlinkKind, 0), kButtonA);
+    }));
+    const std::vector<std::string> events = h.speech->Events();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[1], kCancel);
+    EXPECT_EQ(events[2], SpokenText(JoinedLines(HintLines(table))));
+    EXPECT_NE(events[2].find("こい"), std::string::npos);
 }
 
 TEST(Speech, TheTitleSaysItsChoicesAndTheConfirmation) {
