@@ -98,7 +98,7 @@ protected:
     // The player's cards as RevealHand shows them (none by default), and
     // their total as the game counts it (by default its last digit); both
     // for speech.
-    virtual std::vector<int> ShownHand(int player) const { return {}; }
+    virtual std::vector<int> ShownHand(int /*player*/) const { return {}; }
     virtual int SpokenTotal(std::span<const int> cards) const;
 
     // --- the frame's steps (the game calls them where its deal says) ------

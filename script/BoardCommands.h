@@ -117,14 +117,14 @@ public:
     // Heard only while the player has speech on; texts are given as the
     // screen shows them (catalogue keys or their translations).
     // A line about what just happened, queued behind the ones before it.
-    virtual void Say(std::string_view line) {}
+    virtual void Say(std::string_view /*line*/) {}
     // The next wait is a prompt of the human with this question (may be
     // empty); the answers it offers are named by NameAnswer, and spoken
     // with their keys when the wait starts.
-    virtual void Ask(std::string_view question) {}
-    virtual void NameAnswer(int value, std::string_view text) {}
+    virtual void Ask(std::string_view /*question*/) {}
+    virtual void NameAnswer(int /*value*/, std::string_view /*text*/) {}
     // Each player's points and who deals, as key S repeats them.
-    virtual void SetSpokenScoreboard(std::string_view text) {}
+    virtual void SetSpokenScoreboard(std::string_view /*text*/) {}
 
     // --- the demo ------------------------------------------------------------
     // True while the computer plays the human's seat. Scripts then name,
