@@ -61,6 +61,8 @@ bool CGameClientDlg::OnInitDialog() {
     menu.AppendSeparator();
     menu.Append(std::string(Tr(kSoundMenuText)), kSoundCommand);
     SwitchSound(StartupSaysNoSound(StartupFilePath(config_.settings.directory)));
+    // Beside the sound: the other way the game is heard.
+    menu.Append(std::string(Tr(kSpeechMenuText)), kSpeechCommand);
     menu.AppendSeparator();
     menu.Append(std::string(Tr(kHintMenuText)), kHintCommand);
     menu.Append(std::string(Tr(kCoachMenuText)), kCoachCommand);
@@ -69,7 +71,6 @@ bool CGameClientDlg::OnInitDialog() {
     const std::string startup = StartupFilePath(config_.settings.directory);
     SwitchCoach(StartupHasWord(startup, kCoachWord), false);
     SwitchStrong(StartupHasWord(startup, kStrongWord), false);
-    menu.Append(std::string(Tr(kSpeechMenuText)), kSpeechCommand);
     const std::string versionItem(Tr(kAboutMenuText));
     if (!versionItem.empty()) {
         menu.AppendSeparator();
