@@ -117,6 +117,10 @@ void Board::Initialise(Window* window, BoardConfig config) {
     sounds_ = config.sounds ? std::move(config.sounds) : MakeSlotSounds(std::move(config.soundDirectory));
     make_script_ = std::move(config.script);
     demo_ = config.demo;
+    replay_ = config.replay;
+    fast_.store(config.fastPace);
+    skip_.store(false);
+    animation_depth_ = 0;
     suggestion_.store(0);
     ranking_ = std::move(config.ranking);
     cards_ = config.cards ? std::move(config.cards) : std::make_shared<CardSet>();
@@ -277,6 +281,7 @@ void Board::Paint(CDC& dc) {
 void Board::Click(Point client) {
     if (!IsActive()) return;
     focus_.MouseUsed();
+    RequestSkip();
     PressAt(client);
 }
 
@@ -295,6 +300,10 @@ bool Board::Key(int key, int modifiers) {
     }
     if ((key == 'h' || key == 'H') && !(modifiers & (kModCtrl | kModAlt))) {
         ShowHint();
+        return true;
+    }
+    if (key == kKeySpace && !(modifiers & (kModCtrl | kModAlt)) && FastPace() && (!IsChoosing() || notice_.load())) {
+        RequestSkip();
         return true;
     }
     return focus_.Key(key, modifiers);
@@ -371,7 +380,31 @@ void Board::Timer(int id) {
     }
 }
 
-void Board::MouseMove() { SharedRandom().Next(); }
+void Board::MouseMove() {
+    if (!replay_) SharedRandom().Next();
+}
+
+void Board::SetFastPace(bool fast) {
+    fast_.store(fast, std::memory_order_release);
+    if (!fast) skip_.store(false, std::memory_order_release);
+}
+
+void Board::RequestSkip() {
+    if (!FastPace() || (IsChoosing() && !notice_.load(std::memory_order_acquire))) return;
+    skip_.store(true, std::memory_order_release);
+    wake_.Notify();
+}
+
+bool Board::AnimationSkipped() const { return FastPace() && skip_.load(std::memory_order_acquire); }
+
+void Board::EndStep() {
+    if (animation_depth_ == 0) skip_.store(false, std::memory_order_release);
+}
+
+void Board::EndAnimation() {
+    if (animation_depth_ > 0) --animation_depth_;
+    EndStep();
+}
 
 // --- shared helpers ----------------------------------------------------------
 
@@ -536,6 +569,7 @@ void Board::DrawCard(int x, int y, int index) { DrawCardFrom(cards_->Cards(false
 void Board::DrawCardInverted(int x, int y, int index) { DrawCardFrom(cards_->Cards(true), x, y, index, true); }
 
 void Board::Flip(int x, int y, int index, int clear, bool inverted) {
+    AnimationScope animation(*this);
     DibImage* set = cards_->Cards(inverted);
     if (BoardListener* listener = listener_.load(std::memory_order_acquire))
         listener->OnDrawCard(x, y, index, inverted, true);
@@ -553,7 +587,7 @@ void Board::Flip(int x, int y, int index, int clear, bool inverted) {
         CopyToPrivateImage(surface_, x, y, kCardWidth, kCardHeight, backdrop);
     }
     auto frameOf = [&](int card, int d) {
-        if (dc) {
+        if (dc && !AnimationSkipped()) {
             frame.PasteImage(&backdrop, 0, 0, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
             if (card >= 0) cards_->PasteTurn(inverted, card, frame, (kCardWidth - d) / 2, 0, d, kCardHeight);
             frame.PaintTo(dc.get(), x, y, kCardWidth, kCardHeight, 0, 0, SRCCOPY);
@@ -608,10 +642,11 @@ void Board::ShowPositionMarker(int position) {
 }
 
 void Board::SlidePanelOut() {
+    AnimationScope animation(*this);
     std::unique_ptr<CDC> dc = WindowDC();
     for (int n = kPanelColumn; n >= 5; n -= 8) {
         Wait(10);
-        if (dc && panel_.IsValid()) panel_.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, n, 0, SRCCOPY);
+        if (dc && panel_.IsValid() && !AnimationSkipped()) panel_.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, n, 0, SRCCOPY);
     }
     if (!panel_.IsValid()) return;
     if (dc) panel_.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, 0, 0, SRCCOPY);
@@ -619,10 +654,11 @@ void Board::SlidePanelOut() {
 }
 
 void Board::SlidePanelIn() {
+    AnimationScope animation(*this);
     std::unique_ptr<CDC> dc = WindowDC();
     for (int n = 621, a = 8; n >= 477; n -= 8, a += 8) {
         Wait(10);
-        if (dc && panel_.IsValid()) panel_.PaintTo(dc.get(), n, kPanelY, a, kPanelHeight, kPanelColumn, 0, SRCCOPY);
+        if (dc && panel_.IsValid() && !AnimationSkipped()) panel_.PaintTo(dc.get(), n, kPanelY, a, kPanelHeight, kPanelColumn, 0, SRCCOPY);
     }
     if (!panel_.IsValid()) return;
     if (dc) panel_.PaintTo(dc.get(), kPanelX, kPanelY, kPanelWidth, kPanelHeight, kPanelColumn, 0, SRCCOPY);
@@ -630,18 +666,25 @@ void Board::SlidePanelIn() {
 }
 
 void Board::WipeScreen() {
+    AnimationScope animation(*this);
     SetBackground(kTitleTextureBitmap);
     std::unique_ptr<CDC> dc = WindowDC();
     Clock& clock = CurrentClock();
     const int th = texture_.GetHeight();
     for (int i = 0, j = kBoardHeight - 1; i <= kBoardHeight; i += 2, j -= 2) {
+        if (AnimationSkipped()) {
+            // The rows still open, closed at once.
+            if (dc && texture_.IsValid() && i <= j)
+                texture_.PaintTiledTo(dc.get(), 0, i, kBoardWidth - 1, j - i + 1, 0, PositiveMod(i, th), SRCCOPY);
+            break;
+        }
         if (dc && texture_.IsValid()) {
             for (int row : {i, j})
                 if (row >= 0 && row < kBoardHeight)
                     texture_.PaintTiledTo(dc.get(), 0, row, kBoardWidth - 1, 1, 0, PositiveMod(row, th), SRCCOPY);
         }
         // A plain sleep: the wipe is no abort point.
-        clock.SleepMs(5);
+        clock.SleepMs(PacedMs(5));
     }
     StopSound(0);
 }
@@ -843,6 +886,24 @@ void Board::Nudge() {
 }
 
 int Board::WaitChoice(int mask, int timeoutMs) {
+    // Nothing the player does before a decision carries past it.
+    skip_.store(false, std::memory_order_release);
+    return WaitFor(mask, timeoutMs, false);
+}
+
+int Board::WaitNotice(int mask, int timeoutMs) {
+    if (!FastPace()) return WaitChoice(mask, timeoutMs);
+    struct NoticeFlag {
+        std::atomic<bool>& flag;
+        explicit NoticeFlag(std::atomic<bool>& f) : flag(f) { flag.store(true, std::memory_order_release); }
+        ~NoticeFlag() { flag.store(false, std::memory_order_release); }
+    } noticeFlag(notice_);
+    const int value = WaitFor(mask, timeoutMs, true);
+    EndStep();
+    return value;
+}
+
+int Board::WaitFor(int mask, int timeoutMs, bool notice) {
     wait_mask_.store(mask, std::memory_order_release);
     ReleaseAnswered();
     choosing_.store(true, std::memory_order_release);
@@ -854,13 +915,17 @@ int Board::WaitChoice(int mask, int timeoutMs) {
     auto accepted = [&] { return (pressed_.Read().kind & mask) != 0; };
     // Seen from outside, the record is polled every 100 ms: the generator
     // moves once a slice and a timeout lasts whole slices. Only the click
-    // itself ends the sleep at once instead of at the slice's end.
+    // itself ends the sleep at once instead of at the slice's end. A notice
+    // in the fast pace keeps its slices, each a third as long, so that the
+    // generator moves as often as in the normal pace.
+    const int slice = notice ? PacedMs(100) : 100;
     const std::int64_t slices = timeoutMs == 0 ? -1 : std::max<std::int64_t>(1, (std::int64_t{timeoutMs} + 99) / 100);
-    const int total = slices < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(slices * 100, INT32_MAX / 100 * 100));
+    const int total =
+        slices < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(slices * slice, INT32_MAX / 100 * slice));
     CurrentClock().SleepSlices(
-        total, 100, wake_, [&] { return accepted() || AbortPending(); },
+        total, slice, wake_, [&] { return accepted() || AbortPending() || (notice && AnimationSkipped()); },
         [this] {
-            SharedRandom().Next();
+            if (!replay_) SharedRandom().Next();
             AbortCheck();
         });
     AbortCheck();
@@ -890,10 +955,20 @@ void Board::EndChoice(int value, bool answered) {
 }
 
 void Board::Wait(int ms) {
+    PacedSleep(ms);
+    EndStep();
+}
+
+void Board::PacedSleep(int ms) {
     if (ms <= 0) return;
+    const int paced = PacedMs(ms);
+    if (paced <= 0 || AnimationSkipped()) {
+        AbortCheck();  // still an abort point
+        return;
+    }
     const int slept = CurrentClock().SleepSlices(
-        ms, 100, wake_, [this] { return AbortPending(); }, [this] { AbortCheck(); });
-    if (slept < ms) AbortCheck();
+        paced, 100, wake_, [this] { return AbortPending() || AnimationSkipped(); }, [this] { AbortCheck(); });
+    if (slept < paced) AbortCheck();
 }
 
 void Board::PlaySound(int slot, int mode) {

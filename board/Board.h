@@ -73,6 +73,12 @@ struct BoardConfig {
     std::string soundDirectory;
     // The game generator's seed; none: the wall clock's time.
     std::optional<std::uint32_t> seed;
+    // The generator moves only for the scripts' own draws, not with the
+    // pointer or the waits' slices: the same seed and the same answers play
+    // the same match however long each answer took.
+    bool replay = false;
+    // The pace at start (see SetFastPace).
+    bool fastPace = false;
     // The computer plays the human's seat (DemoPlayer); no ranking is shown
     // or written.
     bool demo = false;
@@ -123,6 +129,11 @@ public:
     const AdviceBox& Advice() const { return advice_; }
     void Timer(int id);
     void MouseMove();
+    // The player's pace, any thread; the next wait takes it up. In the fast
+    // one a click or Space on the play area ends the notice or animation
+    // under way (see BoardCommands).
+    void SetFastPace(bool fast);
+    bool FastPace() const { return fast_.load(std::memory_order_acquire); }
     // The cursor for the pointer over `under` with that hit-test code; false
     // (leave it to the system) only while inactive.
     bool ChooseCursor(const Window& under, int hitCode);
@@ -165,6 +176,11 @@ public:
     void RemoveButtonsByKind(int kind) override;
     int WaitChoice(int mask, int timeoutMs) override;
     void Wait(int ms) override;
+    int WaitNotice(int mask, int timeoutMs) override;
+    void BeginAnimation() override { ++animation_depth_; }
+    void EndAnimation() override;
+    bool AnimationSkipped() const override;
+    int PacedMs(int ms) const override { return FastPace() ? ms / 3 : ms; }
 
     void PlaySound(int slot, int mode) override;
     void StopSound(int slot) override;
@@ -279,6 +295,15 @@ private:
     void TextOnSurface(CFont& font, int x, int y, std::string_view text, COLORREF colour);
     void DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape);
     void Nudge();
+    int WaitFor(int mask, int timeoutMs, bool notice);
+    // Wait's sleep alone, which leaves an animation's skip for the rest of it.
+    void PacedSleep(int ms);
+    // The end of a step the player may cut short: an animation, a lone Wait
+    // or a notice; a skip asked for during it is spent.
+    void EndStep();
+    // A click or Space: in the fast pace, ends what is under way unless the
+    // game waits for a decision.
+    void RequestSkip();
     // Shows a rectangle of what texts and shapes drew, held screen or not.
     void ShowUnheld(int x, int y, int w, int h);
     // GameThread: runs the script. A script that fails after an answered
@@ -357,6 +382,11 @@ private:
     Narrator narrator_;
     bool demo_ = false;
     std::atomic<int> suggestion_{0};
+    bool replay_ = false;
+    std::atomic<bool> fast_{false};
+    std::atomic<bool> skip_{false};
+    std::atomic<bool> notice_{false};  // a notice, not a decision, is waited for
+    int animation_depth_ = 0;          // GameThread
     DemoPlayer demo_player_{*this};  // window thread
 };
 

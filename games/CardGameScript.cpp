@@ -192,6 +192,7 @@ void CardGameScript::DealLoop() {
 }
 
 void CardGameScript::ShowDealCards() {
+    AnimationScope animation(Commands());
     const int rank = state_.deal % 10 + 1;
     for (int x : kDealCardX) {
         Commands().Wait(200);
@@ -295,7 +296,7 @@ void CardGameScript::WaitForNext(bool humanAnswers) {
         Commands().WaitChoice(kBlinkKind, 0);
     } else {
         Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonNext);
-        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().WaitNotice(kBlinkKind, kSelfAdvanceMs);
     }
     Commands().RemoveBlinkButtons(kAllBlinkButtons);
 }
@@ -405,6 +406,7 @@ void CardGameScript::DrawCurrentDeckStack() { DrawDeckStack(Commands(), CurrentD
 
 void CardGameScript::DealCard(const std::function<void()>& showAtDeck,
                               const std::function<void()>& drawAtDestination) {
+    AnimationScope animation(Commands());
     DealFromDeck(Commands(), CurrentDeck(), showAtDeck, drawAtDestination);
 }
 

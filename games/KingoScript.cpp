@@ -202,7 +202,7 @@ int KingoScript::DealerMenu() {
         Commands().NameAnswer(kButtonA, kNextText);
         Commands().DrawText(kAnswerWord.x, kAnswerWord.y, kNextText, kGold);
         Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
-        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().WaitNotice(kBlinkKind, kSelfAdvanceMs);
         Commands().RemoveBlinkButtons(kAllBlinkButtons);
         ClearTextArea();
         return -1;

@@ -146,7 +146,7 @@ void OichoKabuScript::TakeDealerFirstCard() {
             for (int i = 0; i < 2; ++i) Commands().DrawSmallText(at.x, at.y + 20 * (i + 1), said.lines[i], kCream);
             Commands().Say(JoinSpoken({said.title, said.lines[0], said.lines[1]}));
             Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonNext);
-            Commands().WaitChoice(kBlinkKind, kAnnouncementMs);
+            Commands().WaitNotice(kBlinkKind, kAnnouncementMs);
             Commands().RemoveBlinkButtons(kAllBlinkButtons);
             Commands().SlidePanelIn();
         }
@@ -460,7 +460,7 @@ void OichoKabuScript::SettleGroup(int o) {
         Commands().NameAnswer(kButtonA, kGroupAgreedText);
         Commands().DrawText(kAnswerWord.x, kAnswerWord.y, kGroupAgreedText, kGold);
         Commands().AddBlinkButton(kAnswerButton.x, kAnswerButton.y, kButtonA);
-        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().WaitNotice(kBlinkKind, kSelfAdvanceMs);
         Commands().RemoveBlinkButtons(kAllBlinkButtons);
         ClearTextArea();
     }
@@ -492,7 +492,7 @@ void OichoKabuScript::ComputerDealerPlays() {
     const bool handFinal = play != OichoKabuDealerPlay::SettleEarlyThenDraw;
     if (handFinal) {
         SidePanelChoices answer = ShowThirdCardPrompt(first, second, kButtonNext, true);
-        Commands().WaitChoice(kBlinkKind, kSelfAdvanceMs);
+        Commands().WaitNotice(kBlinkKind, kSelfAdvanceMs);
         answer.Remove();
         if (play == OichoKabuDealerPlay::DrawThenSettleAll) DealDealerThirdCard(false);
         ClearTextArea();

@@ -54,7 +54,8 @@ std::string LocalDateText(std::time_t time) {
 // Reveals the picture in column pairs: even columns from the left, odd ones
 // from the right.
 void RevealPicture(BoardCommands& board, DibImage& picture) {
-    for (int k = 0; k < kRevealSteps; ++k) {
+    AnimationScope animation(board);
+    for (int k = 0; k < kRevealSteps && !board.AnimationSkipped(); ++k) {
         board.DrawImage(picture, 2 * k, 0, 1, kBoardHeight, 2 * k, 0);
         board.DrawImage(picture, kBoardWidth - 1 - 2 * k, 0, 1, kBoardHeight, kBoardWidth - 1 - 2 * k, 0);
         board.Wait(kRevealStepMs);
@@ -68,10 +69,16 @@ void FadeInClosingWord(BoardCommands& board) {
     const COLORREF under = board.PicturePixel(253, 192);
     int r = under & 0xFF, g = (under >> 8) & 0xFF, b = (under >> 16) & 0xFF;
     const FontSpec mincho{"ＭＳ 明朝", SixteenPointTenths()};
+    AnimationScope animation(board);
     for (int step = 0; step < kFadeSteps; ++step) {
         r = std::min(r + 1, 255);
         g = std::min(g + 1, 255);
         b = std::min(b + 1, 255);
+        if (board.AnimationSkipped()) {
+            // Straight to the last step, which the window keeps.
+            r = g = b = 255;
+            step = kFadeSteps - 1;
+        }
         board.ShowTransientText(mincho, 261, 191, kClosingWord, Rgb(0, 0, 0));
         // Red and blue of the pixel exchanged.
         board.ShowTransientText(mincho, 262, 192, kClosingWord, Rgb(b, g, r));
@@ -115,13 +122,15 @@ void DrawRows(BoardCommands& board, const ScoreTable& table, int newIndex, int g
 }
 
 // A click anywhere, waited for first 200 ms and then in 500-ms steps while
-// more() allows.
+// more() allows. As a pause that ends by itself (notice), the fast pace
+// shortens it and its first skip ends it all.
 template <class More>
-int WaitForClickAnywhere(BoardCommands& board, More&& more) {
+int WaitForClickAnywhere(BoardCommands& board, bool notice, More&& more) {
     board.Ask({});
     board.NameAnswer(kAnywhereValue, kGoOnText);
-    int choice = board.WaitChoice(kAnywhereKind, 200);
-    while (choice != kAnywhereValue && more()) choice = board.WaitChoice(kAnywhereKind, 500);
+    auto wait = [&](int ms) { return notice ? board.WaitNotice(kAnywhereKind, ms) : board.WaitChoice(kAnywhereKind, ms); };
+    int choice = wait(200);
+    while (choice != kAnywhereValue && more() && !(notice && board.AnimationSkipped())) choice = wait(500);
     return choice;
 }
 
@@ -187,7 +196,10 @@ void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int 
     // the waits just run out.
     board.AddButton(0, 0, kBoardWidth, kBoardHeight, kAnywhereValue, kAnywhereKind);
     int more = kPauseMoreWaits;
-    WaitForClickAnywhere(board, [&more] { return more-- > 0; });
+    {
+        AnimationScope pause(board);
+        WaitForClickAnywhere(board, true, [&more] { return more-- > 0; });
+    }
 
     board.DrawBitmap(kRankingPanelBitmap, 110, 90, 0, 0, 0, 0, -1);
     DrawHeadline(board, outcome.table, outcome.index);
@@ -197,9 +209,9 @@ void ShowRankingScreen(BoardCommands& board, const SaveFolder& scoreFolder, int 
     Clock& clock = CurrentClock();
     std::int64_t deadline = 0;
     bool first_wait = true;
-    WaitForClickAnywhere(board, [&] {
+    WaitForClickAnywhere(board, false, [&] {
         if (first_wait) {
-            deadline = clock.Seconds() + kFinalWaitSeconds;
+            deadline = clock.Seconds() + board.PacedMs(kFinalWaitSeconds * 1000) / 1000;
             first_wait = false;
         }
         return clock.Seconds() <= deadline;

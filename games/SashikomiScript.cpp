@@ -89,6 +89,7 @@ void SashikomiScript::DealCards() {
 
 void SashikomiScript::Discard(int card) {
     discards_.push_back(card);
+    AnimationScope animation(Commands());
     Commands().RestoreArea();
     Commands().PlaySound(kDealSound, 0);
     Commands().Wait(kDealSoundDelayMs);

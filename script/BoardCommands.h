@@ -126,6 +126,24 @@ public:
     // Each player's points and who deals, as key S repeats them.
     virtual void SetSpokenScoreboard(std::string_view /*text*/) {}
 
+    // --- the pace --------------------------------------------------------------
+    // In the fast pace (the player's choice; the normal one is as ever) every
+    // wait that runs out by itself takes a third of its time, and a click or
+    // Space on the play area ends the notice or animation under way at once.
+    // A notice is a timed wait for a button the player need not press (it
+    // returns 0 when ended so); an animation is a group of waits between
+    // BeginAnimation and EndAnimation (the Board's card turns, panel slides
+    // and wipe are one each, every other Wait one of its own). A wait for
+    // the player's decision is never shortened.
+    virtual int WaitNotice(int mask, int timeoutMs) { return WaitChoice(mask, timeoutMs); }
+    virtual void BeginAnimation() {}
+    virtual void EndAnimation() {}
+    // True once the player has ended the animation under way: what is left
+    // of it goes straight to its last picture.
+    virtual bool AnimationSkipped() const { return false; }
+    // A length of time as the current pace gives it.
+    virtual int PacedMs(int ms) const { return ms; }
+
     // --- the demo ------------------------------------------------------------
     // True while the computer plays the human's seat. Scripts then name,
     // before each decision of the human, the value of the button a computer
@@ -145,6 +163,19 @@ public:
     virtual bool CoachOn() const { return false; }
     // The computer seats play by the odds (the Strong level).
     virtual bool StrongOpponents() const { return false; }
+};
+
+// Begin and EndAnimation around a scope (EndAnimation also when an abort
+// unwinds it).
+class AnimationScope {
+public:
+    explicit AnimationScope(BoardCommands& board) : board_(board) { board_.BeginAnimation(); }
+    ~AnimationScope() { board_.EndAnimation(); }
+    AnimationScope(const AnimationScope&) = delete;
+    AnimationScope& operator=(const AnimationScope&) = delete;
+
+private:
+    BoardCommands& board_;
 };
 
 }  // namespace tsukimado
