@@ -89,7 +89,7 @@ int RunGame(const CommandLine& options) {
         GameClientConfig config;
         SaveLocations saves = CurrentSaveLocations(options.dataDirectory);
         config.settings = std::move(saves.settings);
-        config.seed = options.seed;
+        config.seed = options.daily ? DailySeed(CurrentClock().Today()) : options.seed;
         config.demo = options.demo;
         config.speech = options.speech;
         config.scores = std::move(saves.scores);

@@ -57,6 +57,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             c.action = CommandLine::Action::Version;
             return c;
         }
+        if (arg == "--daily") {
+            if (hasValue) return Error("--daily takes no value");
+            c.daily = true;
+            continue;
+        }
         if (arg == "--demo") {
             if (hasValue) return Error("--demo takes no value");
             c.demo = true;
@@ -92,7 +97,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         return Error("unknown option: " + args[i]);
     }
+    if (c.daily && c.seed) return Error("--daily and --seed choose the seed both");
     return c;
+}
+
+std::uint32_t DailySeed(const LocalDate& date) {
+    return static_cast<std::uint32_t>(date.year * 10000 + date.month * 100 + date.day);
 }
 
 std::string UsageText(const std::string& program) {
@@ -105,8 +115,9 @@ std::string UsageText(const std::string& program) {
            "                  (default: beside a portable copy, else the XDG folders)\n"
            "  --lang ja|en    play the Japanese or the English edition\n"
            "                  (default: Japanese when the locale is ja*, else English)\n"
-           "  --seed N        seed the cards with N (0 to 4294967295) instead of the time\n"
-           "                  (the waits and pointer moves still move the generator)\n"
+           "  --seed N        deal from seed N (0 to 4294967295) instead of the time,\n"
+           "                  so the same answers replay the same match\n"
+           "  --daily         deal from the seed of today's date (as --seed)\n"
            "  --demo          the computer plays your seat, match after match;\n"
            "                  no ranking is written\n"
            "  --speech        speak every prompt, card and result through the\n"

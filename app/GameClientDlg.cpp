@@ -71,6 +71,10 @@ bool CGameClientDlg::OnInitDialog() {
     const std::string startup = StartupFilePath(config_.settings.directory);
     SwitchCoach(StartupHasWord(startup, kCoachWord), false);
     SwitchStrong(StartupHasWord(startup, kStrongWord), false);
+    menu.AppendSeparator();
+    menu.Append(std::string(Tr(kNormalPaceMenuText)), kNormalPaceCommand);
+    menu.Append(std::string(Tr(kFastPaceMenuText)), kFastPaceCommand);
+    const bool fastPace = StartupSaysFastPace(startup);
     const std::string versionItem(Tr(kAboutMenuText));
     if (!versionItem.empty()) {
         menu.AppendSeparator();
@@ -89,10 +93,15 @@ bool CGameClientDlg::OnInitDialog() {
     board_window_.Show();
 
     BoardConfig boardConfig = config_.board ? config_.board() : TitleBoardConfig();
-    if (config_.seed) boardConfig.seed = config_.seed;
+    if (config_.seed) {
+        boardConfig.seed = config_.seed;
+        boardConfig.replay = true;
+    }
+    boardConfig.fastPace = fastPace;
     boardConfig.demo = config_.demo;
     board_->Initialise(&board_window_, std::move(boardConfig));
     SwitchSpeech(config_.speech || StartupHasWord(StartupFilePath(config_.settings.directory), kSpeechWord));
+    SwitchPace(fastPace);
     board_->StartGameThread();
 
     PaintCaptionNow();
@@ -171,6 +180,14 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
             if (config_.settings.Prepare(path, sound_off_)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
             break;
         }
+        case kNormalPaceCommand:
+        case kFastPaceCommand: {
+            const bool fast = (command & 0xFFF0) == kFastPaceCommand;
+            if (closing_ || fast == board_->FastPace()) break;
+            SwitchPace(fast);
+            SaveWord(kFastPace, fast);
+            break;
+        }
         case kHintCommand:
             if (!closing_) board_->ShowHint();
             break;
@@ -232,6 +249,12 @@ void CGameClientDlg::SwitchSpeech(bool on) {
     }
     board_->Speech().SetEnabled(on);
     SystemMenu().CheckItem(kSpeechCommand, on);
+}
+
+void CGameClientDlg::SwitchPace(bool fast) {
+    board_->SetFastPace(fast);
+    SystemMenu().CheckItem(kNormalPaceCommand, !fast);
+    SystemMenu().CheckItem(kFastPaceCommand, fast);
 }
 
 void CGameClientDlg::OnKeyDown(int key, int modifiers) {

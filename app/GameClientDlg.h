@@ -36,6 +36,9 @@ constexpr int kHintCommand = 160;
 constexpr int kCoachCommand = 176;
 constexpr int kNormalCommand = 192;
 constexpr int kStrongCommand = 208;
+// The pace: normal (as ever) or fast.
+constexpr int kNormalPaceCommand = 0x100;
+constexpr int kFastPaceCommand = 0x110;
 constexpr std::intptr_t kOpenedAtStart = 1234;  // lParam of the welcome command posted at start
 inline constexpr const char* kWelcomeMenuText = N_("ようこそ月窓（雅楽堂選集）へ(&W)...");
 inline constexpr const char* kAboutMenuText = N_("月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...");
@@ -48,11 +51,14 @@ inline constexpr const char* kStrongMenuText = N_("相手：強い");
 // a word in startup.ini.
 constexpr int kSpeechCommand = 0x130;
 inline constexpr const char* kSpeechMenuText = N_("読み上げ");
+inline constexpr const char* kNormalPaceMenuText = N_("普通の速さ");
+inline constexpr const char* kFastPaceMenuText = N_("速く進める");
 
 struct GameClientConfig {
     // Where startup.ini is kept.
     SaveFolder settings;
-    // The game generator's seed; none: the time.
+    // The game generator's seed; none: the time. A seed given replays: the
+    // same answers play the same match (BoardConfig::replay).
     std::optional<std::uint32_t> seed;
     // The computer plays the human's seat, match after match; the welcome
     // dialog does not open by itself.
@@ -96,6 +102,7 @@ public:
     std::atomic<bool>& NewYearPicturePending() { return *new_year_pending_; }
     bool SoundSwitchedOff() const { return sound_off_; }
     bool SpeechSwitchedOn() const { return speech_on_; }
+    bool FastPace() const { return board_->FastPace(); }
 
 protected:
     bool OnInitDialog() override;
@@ -129,6 +136,7 @@ private:
     // Speech on or off, its menu item ticked; the service is reached the
     // first time it is switched on.
     void SwitchSpeech(bool on);
+    void SwitchPace(bool fast);
     void RunDialog(CFramedDialog& dialog);
 
     BoardOwner board_;

@@ -22,6 +22,8 @@ bool StartupSaysNoWelcome(std::string_view path) { return StartupHasWord(path, k
 
 bool StartupSaysNoSound(std::string_view path) { return StartupHasWord(path, kNoSound); }
 
+bool StartupSaysFastPace(std::string_view path) { return StartupHasWord(path, kFastPace); }
+
 void SaveStartupWord(std::string_view path, std::string_view word, bool on, unsigned mode) {
     if (path.empty() || word.empty()) return;
     // The file is written again with just the words that are on, so that

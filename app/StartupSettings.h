@@ -1,8 +1,9 @@
 #pragma once
 // startup.ini: the welcome dialog stays closed at start when the file's
 // text holds "NoWelcome" anywhere, the sound is off when it holds "NoSound",
-// and the game speaks when it holds "Speech". Each is written or removed
-// without touching the others.
+// the game speaks when it holds "Speech", and it goes at the fast pace when
+// it holds "FastPace". Each is written or removed without touching the
+// others.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ inline constexpr const char* kNoSound = "NoSound";
 inline constexpr const char* kCoachWord = "Coach";
 inline constexpr const char* kStrongWord = "Strong";
 inline constexpr const char* kSpeechWord = "Speech";
+inline constexpr const char* kFastPace = "FastPace";
 // Every word the file keeps, in the order it writes them.
-inline constexpr const char* kStartupWords[] = {kNoWelcome, kNoSound, kCoachWord, kStrongWord, kSpeechWord};
+inline constexpr const char* kStartupWords[] = {kNoWelcome, kNoSound, kCoachWord, kStrongWord, kSpeechWord, kFastPace};
 
 // directory/startup.ini; "" for an empty directory.
 std::string StartupFilePath(std::string_view directory);
@@ -32,6 +34,7 @@ inline constexpr std::size_t kStartupSearchBytes = 1024 * 1024;
 bool StartupHasWord(std::string_view path, std::string_view word);
 bool StartupSaysNoWelcome(std::string_view path);
 bool StartupSaysNoSound(std::string_view path);
+bool StartupSaysFastPace(std::string_view path);
 // Writes the file (with mode) with the words that are on: this one as
 // given, the others as the file holds them, one a line; with none the file
 // is deleted. Ticking the welcome box thus writes just "NoWelcome" when the

@@ -181,6 +181,8 @@ BoardHarness::BoardHarness(HarnessOptions options)
     config.sounds = std::move(sounds);
     config.demo = options.demo;
     config.seed = options.seed;
+    config.replay = options.replay;
+    config.fastPace = options.fastPace;
     config.ranking = std::move(options.ranking);
     config.cards = std::move(options.cards);
     board_.Initialise(&window_, std::move(config));

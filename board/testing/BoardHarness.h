@@ -140,6 +140,9 @@ struct HarnessOptions {
     // showing the Surface there costs nothing; WindowPicture is then empty
     // and SaveWindowBmp fails. Everything else runs as ever.
     bool windowPixels = true;
+    // As BoardConfig::replay and BoardConfig::fastPace.
+    bool replay = false;
+    bool fastPace = false;
 };
 
 class BoardHarness : private BoardListener {
