@@ -128,6 +128,19 @@ private:
     std::mt19937 rng_;
 };
 
+// Answers every wait at once with one of the buttons it accepts, at random
+// but the same for a seed.
+class PromptHuman : public RandomHuman {
+public:
+    using RandomHuman::RandomHuman;
+
+    PlayerAction operator()(const WaitInfo& w) {
+        const std::vector<ButtonInfo> offered = Offered(w);
+        if (offered.empty()) return PlayerAction::None();
+        return PlayerAction::At(ScriptedPlayer::Centre(offered[Roll(static_cast<int>(offered.size()))]));
+    }
+};
+
 // A policy that answers some waits itself and leaves the rest to `rest`.
 using Choice = std::function<std::optional<PlayerAction>(const WaitInfo&)>;
 inline ScriptedPlayer::Policy Prefer(Choice choice, ScriptedPlayer::Policy rest) {
@@ -394,6 +407,123 @@ protected:
         }
     }
 
+    // A settlement as the player sees its outcome.
+    struct Settled {
+        int deal, player, dealer, result;
+        std::array<int, kPlayerCount> after;
+        friend bool operator==(const Settled&, const Settled&) = default;
+    };
+
+    // The same whole match at the normal and at the fast pace (the human
+    // made afresh for each): the same settlements, and the fast one over in
+    // at most 35 % of the normal one's virtual time.
+    void PlayInBothPaces(std::uint32_t seed, const std::function<ScriptedPlayer::Policy()>& human) {
+        std::vector<Settled> settled[2];
+        std::int64_t took[2] = {};
+        for (bool fast : {false, true}) {
+            log_ = {};
+            g_ranking = {};
+            std::filesystem::remove(ScoreFilePath(g_scoreDir));
+            {
+                Table h({.seed = seed, .windowPixels = false, .fastPace = fast});
+                h.player().SetPolicy(human());
+                Start(h);
+                ASSERT_TRUE(h.RunToEnd());
+                took[fast] = h.clock().NowMs();
+            }
+            ASSERT_EQ(g_ranking.calls, 1);
+            for (const auto& s : log_.settlements)
+                settled[fast].push_back({s.deal, s.player, s.dealer, s.comparison.result, s.after});
+        }
+        ASSERT_FALSE(settled[0].empty());
+        EXPECT_EQ(settled[1], settled[0]);
+        EXPECT_LE(took[1] * 100, took[0] * 35) << took[1] << " ms against " << took[0] << " ms";
+        RecordProperty("fast_to_normal_percent_seed_" + std::to_string(seed), static_cast<int>(took[1] * 100 / took[0]));
+    }
+
+    // How a replayed match is played: each untimed wait answered after the
+    // next of these delays (in turn; timed ones at once, as a later answer
+    // would be another one), the pointer moved twice during each delay, at
+    // a pace.
+    struct Pacing {
+        std::vector<int> delaysMs;
+        bool pointerMoves = false;
+        bool fast = false;
+        bool replay = true;
+    };
+    struct Replayed {
+        std::vector<std::array<int, Deck::kSize>> decks;  // as each deal found them
+        std::vector<Settled> settlements;
+    };
+    // A whole match with the same answers (PromptHuman of the seed) given as
+    // pacing says.
+    void PlayPaced(std::uint32_t seed, const Pacing& pacing, Replayed& out) {
+        log_ = {};
+        g_ranking = {};
+        std::filesystem::remove(ScoreFilePath(g_scoreDir));
+        {
+            Table h({.seed = seed, .windowPixels = false, .replay = pacing.replay, .fastPace = pacing.fast});
+            PromptHuman human(seed);
+            std::optional<PlayerAction> held;
+            int delay = 0;
+            std::size_t untimed = 0;
+            h.player().SetPolicy([&](const WaitInfo& w) {
+                PlayerAction action = human(w);
+                delay = w.timeoutMs == 0 && !pacing.delaysMs.empty() ? pacing.delaysMs[untimed++ % pacing.delaysMs.size()] : 0;
+                if (delay == 0) return action;
+                held = action;
+                return PlayerAction::None();
+            });
+            Start(h);
+            int moves = 0;
+            while (h.RunUntilWaits(1)) {
+                if (!held) continue;
+                const std::int64_t start = h.player().Waits().back().startMs;
+                if (pacing.pointerMoves) {
+                    for (int part : {1, 2}) {
+                        ASSERT_TRUE(h.RunUntil([&] { return h.clock().NowMs() >= start + delay * part / 3; }));
+                        ++moves;
+                        h.MovePointer({20 + 37 * moves % 600, 30 + 53 * moves % 340});
+                    }
+                }
+                ASSERT_TRUE(h.RunUntil([&] { return h.clock().NowMs() >= start + delay; }));
+                for (const PlayerClick& click : held->clicks) h.Click(click.point, click.right);
+                held.reset();
+            }
+            ASSERT_TRUE(h.ThreadEnded() || g_ranking.calls == 1);
+        }
+        ASSERT_EQ(g_ranking.calls, 1);
+        for (const auto& d : log_.deals) out.decks.push_back(d.deck);
+        for (const auto& s : log_.settlements)
+            out.settlements.push_back({s.deal, s.player, s.dealer, s.comparison.result, s.after});
+    }
+    // The table of pacings that replay one match, and one that does not
+    // without replay.
+    void CheckReplays(std::uint32_t seed) {
+        const std::vector<int> slow = {700, 2300, 5100, 0, 9900};
+        const Pacing pacings[] = {
+            {{}, false, false},
+            {slow, false, false},
+            {slow, true, false},
+            {slow, true, true},
+            {{}, false, true},
+        };
+        Replayed first;
+        ASSERT_NO_FATAL_FAILURE(PlayPaced(seed, pacings[0], first));
+        ASSERT_FALSE(first.settlements.empty());
+        for (std::size_t i = 1; i < std::size(pacings); ++i) {
+            Replayed again;
+            ASSERT_NO_FATAL_FAILURE(PlayPaced(seed, pacings[i], again));
+            EXPECT_EQ(again.decks, first.decks) << "pacing " << i;
+            EXPECT_EQ(again.settlements, first.settlements) << "pacing " << i;
+        }
+        // Without replay the pointer and the slices move the generator, as
+        // ever: the same answers given otherwise deal other cards.
+        Replayed unreplayed;
+        ASSERT_NO_FATAL_FAILURE(PlayPaced(seed, {slow, true, false, false}, unreplayed));
+        EXPECT_NE(unreplayed.decks, first.decks);
+    }
+
     Log log_;
 
 private:
@@ -404,11 +534,6 @@ private:
         int x = 0, y = 0;
         Rect box, ink;
         int prompt = 0;
-    };
-    struct Settled {
-        int deal, player, dealer, result;
-        std::array<int, kPlayerCount> after;
-        friend bool operator==(const Settled&, const Settled&) = default;
     };
     struct EditionRun {
         std::vector<DrawnText> texts;

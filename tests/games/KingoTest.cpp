@@ -520,6 +520,20 @@ TEST_F(Kingo, TitleChoiceTwoPlaysAMatchAndComesBackToTheTitle) {
     PlayFromTheTitle(2, "　 きんご", 20, RandomHuman(3));
 }
 
+TEST_F(Kingo, ASeedReplaysTheMatchWhateverTheAnswersTimingPointerAndPace) {
+    for (std::uint32_t seed : {5u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(CheckReplays(seed));
+    }
+}
+
+TEST_F(Kingo, TheFastPaceSettlesTheSameMatchesInAThirdOfTheTime) {
+    for (std::uint32_t seed : {1u, 7u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayInBothPaces(seed, [seed] { return PromptHuman(seed); }));
+    }
+}
+
 TEST_F(Kingo, EnglishEditionSettlesTheSameMatchesWithItsTextsInPlace) {
     for (std::uint32_t seed : {1u, 7u, 4242u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));

@@ -586,6 +586,20 @@ TEST_F(OichoKabu, TitleChoiceOnePlaysAMatchAndComesBackToTheTitle) {
     PlayFromTheTitle(1, "おいちょかぶ", 30, OichoKabuRandomHuman(3));
 }
 
+TEST_F(OichoKabu, ASeedReplaysTheMatchWhateverTheAnswersTimingPointerAndPace) {
+    for (std::uint32_t seed : {5u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(CheckReplays(seed));
+    }
+}
+
+TEST_F(OichoKabu, TheFastPaceSettlesTheSameMatchesInAThirdOfTheTime) {
+    for (std::uint32_t seed : {1u, 7u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayInBothPaces(seed, [seed] { return PromptHuman(seed); }));
+    }
+}
+
 TEST_F(OichoKabu, EnglishEditionSettlesTheSameMatchesWithItsTextsInPlace) {
     for (std::uint32_t seed : {1u, 7u, 4242u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));

@@ -277,6 +277,20 @@ TEST_F(Sashikomi, TitleChoiceThreePlaysAMatchAndComesBackToTheTitle) {
     PlayFromTheTitle(3, "　  指込", 40, RandomHuman(3));
 }
 
+TEST_F(Sashikomi, ASeedReplaysTheMatchWhateverTheAnswersTimingPointerAndPace) {
+    for (std::uint32_t seed : {5u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(CheckReplays(seed));
+    }
+}
+
+TEST_F(Sashikomi, TheFastPaceSettlesTheSameMatchesInAThirdOfTheTime) {
+    for (std::uint32_t seed : {1u, 7u, 4242u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayInBothPaces(seed, [seed] { return PromptHuman(seed); }));
+    }
+}
+
 TEST_F(Sashikomi, EnglishEditionSettlesTheSameMatchesWithItsTextsInPlace) {
     for (std::uint32_t seed : {1u, 7u, 4242u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
