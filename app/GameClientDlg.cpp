@@ -7,12 +7,14 @@
 #include "app/AppIcon.h"
 #include "app/AppInfo.h"
 #include "app/StartupSettings.h"
+#include "app/StatisticsDialog.h"
 #include "app/WelcomeDialog.h"
 #include "games/TitleScript.h"
 #include "gfx/Screen.h"
 #include "platform/PopupMenu.h"
 #include "games/RankingScreen.h"
 #include "platform/SpeechDispatcher.h"
+#include "score/Statistics.h"
 #include "sound/SoundDevice.h"
 #include "util/Clock.h"
 #include "util/Language.h"
@@ -43,6 +45,7 @@ BoardConfig CGameClientDlg::TitleBoardConfig() {
         return std::make_unique<TitleScript>(commands, config_.games, new_year_pending_);
     };
     board.ranking = ScoreRanking(config_.scores);
+    board.statistics = StatisticsRecorder(config_.scores);
     return board;
 }
 
@@ -75,6 +78,7 @@ bool CGameClientDlg::OnInitDialog() {
     menu.Append(std::string(Tr(kNormalPaceMenuText)), kNormalPaceCommand);
     menu.Append(std::string(Tr(kFastPaceMenuText)), kFastPaceCommand);
     const bool fastPace = StartupSaysFastPace(startup);
+    menu.Append(std::string(Tr(kStatisticsMenuText)), kStatisticsCommand);
     const std::string versionItem(Tr(kAboutMenuText));
     if (!versionItem.empty()) {
         menu.AppendSeparator();
@@ -180,6 +184,9 @@ void CGameClientDlg::OnSysCommand(int command, std::intptr_t lparam) {
             if (config_.settings.Prepare(path, sound_off_)) SaveNoSound(path, sound_off_, config_.settings.fileMode);
             break;
         }
+        case kStatisticsCommand:
+            RunStatistics();
+            break;
         case kNormalPaceCommand:
         case kFastPaceCommand: {
             const bool fast = (command & 0xFFF0) == kFastPaceCommand;
@@ -263,6 +270,10 @@ void CGameClientDlg::OnKeyDown(int key, int modifiers) {
         guide_.Open(board_->GameMode(), board_->GameSubPage());
         return;
     }
+    if (key == kKeyF2 && !(modifiers & (kModCtrl | kModAlt))) {
+        RunStatistics();
+        return;
+    }
     board_->Key(key, modifiers);
 }
 
@@ -287,6 +298,13 @@ void CGameClientDlg::RunWelcome(bool openedByPlayer) {
 void CGameClientDlg::RunAbout() {
     if (closing_ || open_dialog_) return;
     CAboutDlg dialog(board_->Seed());
+    if (!dialog.Create(this)) return;
+    RunDialog(dialog);
+}
+
+void CGameClientDlg::RunStatistics() {
+    if (closing_ || open_dialog_) return;
+    CStatisticsDlg dialog(config_.scores);
     if (!dialog.Create(this)) return;
     RunDialog(dialog);
 }

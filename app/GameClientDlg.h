@@ -39,6 +39,7 @@ constexpr int kStrongCommand = 208;
 // The pace: normal (as ever) or fast.
 constexpr int kNormalPaceCommand = 0x100;
 constexpr int kFastPaceCommand = 0x110;
+constexpr int kStatisticsCommand = 0x120;  // opens the statistics window (also F2)
 constexpr std::intptr_t kOpenedAtStart = 1234;  // lParam of the welcome command posted at start
 inline constexpr const char* kWelcomeMenuText = N_("ようこそ月窓（雅楽堂選集）へ(&W)...");
 inline constexpr const char* kAboutMenuText = N_("月窓（雅楽堂選集）のﾊﾞｰｼﾞｮﾝ情報(&A)...");
@@ -53,6 +54,7 @@ constexpr int kSpeechCommand = 0x130;
 inline constexpr const char* kSpeechMenuText = N_("読み上げ");
 inline constexpr const char* kNormalPaceMenuText = N_("普通の速さ");
 inline constexpr const char* kFastPaceMenuText = N_("速く進める");
+inline constexpr const char* kStatisticsMenuText = N_("成績(&S)...\tF2");
 
 struct GameClientConfig {
     // Where startup.ini is kept.
@@ -128,6 +130,7 @@ private:
     BoardConfig TitleBoardConfig();
     void RunWelcome(bool openedByPlayer);
     void RunAbout();
+    void RunStatistics();
     void SwitchSound(bool off);
     // A learning switch (coach, strong) set, shown and kept in startup.ini.
     void SwitchCoach(bool on, bool save);

@@ -123,6 +123,7 @@ void Board::Initialise(Window* window, BoardConfig config) {
     animation_depth_ = 0;
     suggestion_.store(0);
     ranking_ = std::move(config.ranking);
+    statistics_ = std::move(config.statistics);
     cards_ = config.cards ? std::move(config.cards) : std::make_shared<CardSet>();
     sounds_->LoadAll();
     // Point sizes scaled so that the fonts keep 14 and 12 pixels at any dpi.
@@ -980,6 +981,11 @@ void Board::StopSound(int slot) {
 }
 
 void Board::SuggestChoice(int value) { suggestion_.store(value, std::memory_order_release); }
+
+void Board::RecordMatch(const MatchSummary& match) {
+    if (demo_) return;  // a demo's matches count for nobody
+    if (statistics_) statistics_(*this, match);
+}
 
 void Board::ShowRanking(int won, int first, int second, int game) {
     if (demo_) return;  // a demo's matches are nobody's

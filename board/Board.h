@@ -86,6 +86,8 @@ struct BoardConfig {
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> script;
     // What ShowRanking shows; null: nothing.
     RankingScreen ranking;
+    // Where RecordMatch counts; null: nowhere.
+    StatisticsHook statistics;
     // The cards to draw, shared with other Boards of the process; null: the
     // Board cuts its own.
     std::shared_ptr<CardSet> cards;
@@ -185,6 +187,7 @@ public:
     void PlaySound(int slot, int mode) override;
     void StopSound(int slot) override;
     void ShowRanking(int won, int first, int second, int game) override;
+    void RecordMatch(const MatchSummary& match) override;
     bool ComputerPlaysHuman() const override { return demo_; }
     void SuggestChoice(int value) override;
     void OfferHint(HintSource source) override;
@@ -372,6 +375,7 @@ private:
     std::unique_ptr<BoardSounds> sounds_;
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> make_script_;
     RankingScreen ranking_;
+    StatisticsHook statistics_;
     std::atomic<BoardListener*> listener_{nullptr};
     KeyboardFocus focus_{*this};  // window thread
     AdviceBox advice_{*this};     // window thread

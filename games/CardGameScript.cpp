@@ -184,7 +184,10 @@ void CardGameScript::DealLoop() {
         state_.StartDeal();
         coach_note_ = {};
         said_cards_ = {};
+        const bool humanDeals = state_.HumanDeals();
+        const int pointsBefore = state_.points[kHuman];
         PlayDeal();
+        if (state_.points[kHuman] > pointsBefore) ++(humanDeals ? deals_won_as_dealer_ : deals_won_as_player_);
 
         EndOfDeal();
         ++state_.deal;
@@ -351,7 +354,14 @@ void CardGameScript::FinishMatch() {
     Commands().Say(JoinSpoken({kMatchOverText, ScoreboardLine(state_, true)}));
     Commands().Wait(5000);
     const int leader = state_.Leader();
-    if (!state_.bankrupt[kHuman] && leader == kHuman) {
+    const bool won = !state_.bankrupt[kHuman] && leader == kHuman;
+    Commands().RecordMatch({.game = game_.number,
+                            .won = won,
+                            .bankrupt = state_.bankrupt[kHuman] != 0,
+                            .finalPoints = state_.points[kHuman],
+                            .dealsWonAsPlayer = deals_won_as_player_,
+                            .dealsWonAsDealer = deals_won_as_dealer_});
+    if (won) {
         Commands().ShowRanking(1, state_.points[kHuman], 0, game_.number);
     } else {
         Commands().ShowRanking(0, 0, state_.points[leader], game_.number);

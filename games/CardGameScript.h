@@ -211,6 +211,9 @@ private:
     CoachNote coach_note_;
     bool dealer_chosen_ = false;  // the first-dealer lot is over
     std::array<std::string, kPlayerCount> said_cards_;  // this deal's last line of each player's cards
+    // Deals the human ended with more points, staking and dealing.
+    int deals_won_as_player_ = 0;
+    int deals_won_as_dealer_ = 0;
 };
 
 }  // namespace tsukimado

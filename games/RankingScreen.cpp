@@ -224,4 +224,9 @@ void ScoreRanking::operator()(BoardCommands& board, int won, int first, int seco
     ShowRankingScreen(board, folder_, won, first, second, game);
 }
 
+void StatisticsRecorder::operator()(BoardCommands& board, const MatchSummary& match) const {
+    UpdateStatistics(
+        folder_, [&match](Statistics& s) { CountMatch(s, match); }, [&board](int ms) { board.Wait(ms); });
+}
+
 }  // namespace tsukimado

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "score/ScoreFile.h"
+#include "score/Statistics.h"
 
 namespace tsukimado {
 
@@ -57,6 +58,17 @@ public:
     explicit ScoreRanking(SaveFolder folder) : folder_(std::move(folder)) {}
     void operator()(BoardCommands& board, int won, int first, int second, int game) const;
     const std::string& Directory() const { return folder_.directory; }
+
+private:
+    SaveFolder folder_;
+};
+
+// The Board's statistics hook (BoardConfig::statistics): counts each match
+// into Stats.dat of a folder, waiting for its lock through the Board's waits.
+class StatisticsRecorder {
+public:
+    explicit StatisticsRecorder(SaveFolder folder) : folder_(std::move(folder)) {}
+    void operator()(BoardCommands& board, const MatchSummary& match) const;
 
 private:
     SaveFolder folder_;

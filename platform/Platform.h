@@ -104,6 +104,7 @@ constexpr int kKeyDown = 0x40000051;
 constexpr int kKeyUp = 0x40000052;
 constexpr int kKeyPadEnter = 0x40000058;
 constexpr int kKeyF1 = 0x4000003A;
+constexpr int kKeyF2 = 0x4000003B;
 constexpr int kKeyF4 = 0x4000003D;
 constexpr int kModShift = 1;
 constexpr int kModCtrl = 2;

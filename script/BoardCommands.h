@@ -14,6 +14,7 @@
 
 #include "gfx/GdiTypes.h"
 #include "script/Hint.h"
+#include "rules/MatchSummary.h"
 
 namespace tsukimado {
 
@@ -112,6 +113,8 @@ public:
     // The guide chapter and page the help button opens.
     virtual void SetGameMode(int mode, int subPage) = 0;
     virtual void ShowRanking(int won, int first, int second, int game) = 0;
+    // Counts a finished match in the player's statistics (before ShowRanking).
+    virtual void RecordMatch(const MatchSummary& match) {}
 
     // --- speech -----------------------------------------------------------
     // Heard only while the player has speech on; texts are given as the

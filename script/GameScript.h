@@ -34,5 +34,7 @@ using GameScriptFactory = std::unique_ptr<GameScript> (*)(BoardCommands& command
 // The screen at the end of a match (the ranking): the human won or not, the
 // two values recorded, the game number.
 using RankingScreen = std::function<void(BoardCommands& commands, int won, int first, int second, int game)>;
+// Where a finished match is counted for the player's statistics.
+using StatisticsHook = std::function<void(BoardCommands& commands, const MatchSummary& match)>;
 
 }  // namespace tsukimado

@@ -101,12 +101,16 @@ TEST(CommandLine, SeedDemoAndWhetherAScaleWasAskedFor) {
         {{"--seed", "-1"}, Action::Error, std::nullopt, false, false},
         {{"--seed", "12a"}, Action::Error, std::nullopt, false, false},
         {{"--demo=yes"}, Action::Error, std::nullopt, false, false},
+        {{"--daily", "--demo"}, Action::Run, std::nullopt, true, false},
+        {{"--daily=1"}, Action::Error, std::nullopt, false, false},
+        {{"--daily", "--seed", "3"}, Action::Error, std::nullopt, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Joined(c.args));
         const CommandLine line = ParseCommandLine(c.args);
         EXPECT_EQ(line.action, c.action);
         if (c.action == Action::Error) continue;
+        EXPECT_EQ(line.daily, Joined(c.args).find("--daily") != std::string::npos);
         EXPECT_EQ(line.seed, c.seed);
         EXPECT_EQ(line.demo, c.demo);
         EXPECT_EQ(line.scaleGiven, c.scaleGiven);
@@ -133,10 +137,16 @@ TEST(CommandLine, Speech) {
     }
 }
 
+TEST(CommandLine, TheDailySeedIsTheDateItself) {
+    EXPECT_EQ(DailySeed({2027, 1, 2}), 20270102u);
+    EXPECT_EQ(DailySeed({2026, 12, 31}), 20261231u);
+    EXPECT_NE(DailySeed({2027, 1, 2}), DailySeed({2027, 1, 3}));
+}
+
 TEST(CommandLine, UsageNamesEveryOption) {
     const std::string usage = UsageText("tsukimado");
     for (const char* option :
-         {"--scale N", "--data-dir DIR", "--seed N", "--demo", "--speech", "--help", "--version", "Score.dat", "startup.ini"})
+         {"--scale N", "--data-dir DIR", "--seed N", "--daily", "--demo", "--speech", "--help", "--version", "Score.dat", "startup.ini"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -360,6 +360,50 @@ TEST_F(MainWindow, AboutBoxShowsTheSeedInUse) {
     }
 }
 
+TEST_F(MainWindow, ThePaceItemsTickOneOfTwoAndKeepTheirWord) {
+    WriteStartup("NoSound");
+    std::vector<std::string> files;
+    std::vector<std::pair<bool, bool>> ticks;  // normal, fast
+    std::vector<bool> fast;
+    auto note = [&] {
+        auto bytes = ReadWholeFile(StartupFilePath(dir));
+        files.push_back(bytes ? std::string(bytes->begin(), bytes->end()) : "(none)");
+        std::pair<bool, bool> tick;
+        for (const MenuItem& item : dlg->SystemMenu().Items()) {
+            if (item.command == kNormalPaceCommand) tick.first = item.checked;
+            if (item.command == kFastPaceCommand) tick.second = item.checked;
+        }
+        ticks.push_back(tick);
+        fast.push_back(dlg->GetBoard().FastPace());
+    };
+    Run([&] {
+        const auto& items = dlg->SystemMenu().Items();
+        for (const char* text : {"普通の速さ", "速く進める"})
+            EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const MenuItem& i) { return i.text == text; }), 1)
+                << text;
+        note();
+        for (int command : {kFastPaceCommand, kFastPaceCommand, kNormalPaceCommand}) {
+            dlg->Post(WM_SYSCOMMAND, command, 0);
+            Pump();
+            note();
+        }
+    });
+    EXPECT_EQ(files, (std::vector<std::string>{"NoSound", "NoSound\nFastPace", "NoSound\nFastPace", "NoSound"}));
+    EXPECT_EQ(ticks, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}, {false, true}, {true, false}}));
+    EXPECT_EQ(fast, (std::vector<bool>{false, true, true, false}));
+    SetSoundSilenced(SoundSilence::SwitchedOff, false);
+
+    // Kept for the next start, which begins at the fast pace.
+    WriteStartup("FastPace");
+    dlg.reset();
+    MakeDialog();
+    ticks.clear();
+    fast.clear();
+    Run(note);
+    EXPECT_EQ(ticks, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_EQ(fast, (std::vector<bool>{true}));
+}
+
 TEST_F(MainWindow, TheSoundItemSwitchesEverySoundAndKeepsItsWord) {
     WriteStartup("NoWelcome");
     std::vector<std::string> files;

@@ -132,7 +132,7 @@ TEST_F(StartupFile, TickingWritesAndClearingDeletes) {
     EXPECT_FALSE(FileExists(path));
 }
 
-TEST_F(StartupFile, TheTwoWordsAreReadAndKeptApart) {
+TEST_F(StartupFile, TheWordsAreReadAndKeptApart) {
     const std::optional<std::string> none;
     struct Case {
         std::optional<std::string> before;  // none: no file
@@ -157,23 +157,35 @@ TEST_F(StartupFile, TheTwoWordsAreReadAndKeptApart) {
         {"a NoWelcome b", kNoSound, false, "NoWelcome"},
         {"neither here", kNoSound, false, none},
         {"nosound NoSounds", kNoWelcome, false, "NoSound"},  // the word anywhere, as NoWelcome
+        // The pace's word beside the other two, written after them.
+        {none, kFastPace, true, "FastPace"},
+        {"FastPace", kFastPace, false, none},
+        {"NoSound", kFastPace, true, "NoSound\nFastPace"},
+        {"FastPace\nNoWelcome", kNoSound, true, "NoWelcome\nNoSound\nFastPace"},
+        {"NoWelcome\nNoSound\nFastPace", kFastPace, false, "NoWelcome\nNoSound"},
+        {"NoWelcome\nNoSound\nFastPace", kNoWelcome, false, "NoSound\nFastPace"},
+        {"xFastPacey", kNoSound, false, "FastPace"},
     };
+    auto holds = [](const std::string& text, const char* word) { return text.find(word) != std::string::npos; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before.value_or("(none)") + std::string(" / ") + c.word + (c.on ? " on" : " off"));
         std::remove(path.c_str());
         if (c.before) Write(*c.before);
         if (c.before) {
-            EXPECT_EQ(StartupSaysNoWelcome(path), c.before->find(kNoWelcome) != std::string::npos);
-            EXPECT_EQ(StartupSaysNoSound(path), c.before->find(kNoSound) != std::string::npos);
+            EXPECT_EQ(StartupSaysNoWelcome(path), holds(*c.before, kNoWelcome));
+            EXPECT_EQ(StartupSaysNoSound(path), holds(*c.before, kNoSound));
+            EXPECT_EQ(StartupSaysFastPace(path), holds(*c.before, kFastPace));
         }
         if (std::string_view(c.word) == kNoSound) SaveNoSound(path, c.on);
-        else SaveNoWelcome(path, c.on);
+        else if (std::string_view(c.word) == kNoWelcome) SaveNoWelcome(path, c.on);
+        else SaveStartupWord(path, c.word, c.on);
         const auto bytes = ReadWholeFile(path);
         ASSERT_EQ(bytes.has_value(), c.after.has_value());
         if (!c.after) continue;
         EXPECT_EQ(std::string(bytes->begin(), bytes->end()), *c.after);
-        EXPECT_EQ(StartupSaysNoWelcome(path), c.after->find(kNoWelcome) != std::string::npos);
-        EXPECT_EQ(StartupSaysNoSound(path), c.after->find(kNoSound) != std::string::npos);
+        EXPECT_EQ(StartupSaysNoWelcome(path), holds(*c.after, kNoWelcome));
+        EXPECT_EQ(StartupSaysNoSound(path), holds(*c.after, kNoSound));
+        EXPECT_EQ(StartupSaysFastPace(path), holds(*c.after, kFastPace));
     }
 }
 
