@@ -63,7 +63,11 @@ void ReportUnreadable(std::string_view path, std::string_view problem) {
 std::int64_t GameStatistics::AveragePoints() const {
     if (played == 0) return 0;
     const std::int64_t n = played;
-    return totalPoints >= 0 ? (totalPoints + n / 2) / n : -((-totalPoints + n / 2) / n);
+    const std::int64_t quotient = totalPoints / n, remainder = totalPoints % n;
+    // Halves away from zero; the remainder's double stays within range as |remainder| < n < 2^32.
+    if (2 * remainder >= n) return quotient + 1;
+    if (2 * remainder <= -n) return quotient - 1;
+    return quotient;
 }
 
 GameStatistics* Statistics::Game(int game) {
@@ -82,7 +86,14 @@ void CountMatch(Statistics& statistics, const MatchSummary& match) {
     // won + lost stays played.
     if (g->played == std::numeric_limits<std::uint32_t>::max()) return;
     Add(g->played, 1);
-    g->totalPoints += match.finalPoints;
+    // A sum that a file could hold near its end stops there too.
+    const std::int64_t most = std::numeric_limits<std::int64_t>::max(), least = std::numeric_limits<std::int64_t>::min();
+    if (match.finalPoints > 0 && g->totalPoints > most - match.finalPoints)
+        g->totalPoints = most;
+    else if (match.finalPoints < 0 && g->totalPoints < least - match.finalPoints)
+        g->totalPoints = least;
+    else
+        g->totalPoints += match.finalPoints;
     if (match.won) {
         Add(g->won, 1);
         Add(g->currentRun, 1);

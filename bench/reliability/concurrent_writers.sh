@@ -1,6 +1,7 @@
 #!/bin/bash
 # WRITERS copies of the score writer at once, each recording EACH distinct
-# results: none may be lost, and no temporary file may stay.
+# results and counting them in the statistics: none may be lost, and no
+# temporary file may stay.
 # Usage: concurrent_writers.sh SCORE_WRITER WRITERS EACH (WRITERS x EACH <= 1000)
 set -u
 writer=$1
@@ -17,4 +18,4 @@ state=$("$writer" --check "$dir")
 left=$(find "$dir" -name '.tsukimado-*.tmp' | wc -l)
 expected=$((writers * each))
 echo "writers $writers records $expected kept ${state#ok } temporary-files $left"
-[ "$state" = "ok $expected" ] && [ "$left" = 0 ]
+[ "$state" = "ok $expected $expected" ] && [ "$left" = 0 ]

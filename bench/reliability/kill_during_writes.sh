@@ -1,6 +1,7 @@
 #!/bin/bash
 # kill -9 of a writer in the middle of its writes, KILLS times: Score.dat
-# must never be corrupt, and the next write must leave no temporary file.
+# and Stats.dat must never be corrupt, and the next write must leave no
+# temporary file.
 # Usage: kill_during_writes.sh SCORE_WRITER KILLS
 set -u
 writer=$1

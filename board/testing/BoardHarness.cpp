@@ -184,6 +184,7 @@ BoardHarness::BoardHarness(HarnessOptions options)
     config.replay = options.replay;
     config.fastPace = options.fastPace;
     config.ranking = std::move(options.ranking);
+    config.statistics = std::move(options.statistics);
     config.cards = std::move(options.cards);
     board_.Initialise(&window_, std::move(config));
     board_.SetListener(this);

@@ -133,6 +133,7 @@ struct HarnessOptions {
     int scale = 1;
     bool demo = false;  // the computer plays the human's seat
     RankingScreen ranking{};  // what ShowRanking shows; null: nothing
+    StatisticsHook statistics{};  // where RecordMatch counts; null: nowhere
     // The Board's cards, kept by a caller that runs many harnesses one after
     // another (the turns' narrowed copies are made once); null: its own.
     std::shared_ptr<CardSet> cards{};

@@ -246,3 +246,17 @@ TEST_F(WaitTest, ShowRankingGoesToTheInstalledScreen) {
     EXPECT_EQ(calls[0].game, 3);
     EXPECT_EQ(h.GameSleeps(), std::vector<int>{100});
 }
+
+TEST_F(WaitTest, AMatchIsCountedWhereInstalledButNotInTheDemo) {
+    static std::vector<MatchSummary> counted;
+    counted.clear();
+    const MatchSummary match{.game = 2, .won = true, .finalPoints = 230, .dealsWonAsDealer = 4};
+    for (bool demo : {false, true}) {
+        BoardHarness h({.demo = demo, .statistics = [](BoardCommands&, const MatchSummary& m) { counted.push_back(m); }});
+        ASSERT_TRUE(h.RunScript([&](Board& s) { s.RecordMatch(match); }));
+    }
+    ASSERT_EQ(counted.size(), 1u);
+    EXPECT_EQ(counted[0].game, 2);
+    EXPECT_EQ(counted[0].finalPoints, 230);
+    EXPECT_EQ(counted[0].dealsWonAsDealer, 4);
+}

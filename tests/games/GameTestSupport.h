@@ -289,6 +289,7 @@ struct RankingCall {
 };
 inline std::string g_scoreDir;
 inline RankingCall g_ranking;
+inline std::vector<MatchSummary> g_counted;  // what the statistics were given
 
 // Notes what the match handed over, then shows the real ranking screen,
 // which writes Score.dat.
@@ -307,6 +308,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         g_scoreDir = pattern;
         g_ranking = {};
+        g_counted.clear();
     }
     void TearDown() override { std::filesystem::remove_all(g_scoreDir); }
 
@@ -315,6 +317,7 @@ protected:
         explicit Table(HarnessOptions options = {}) : BoardHarness(Recording(std::move(options))) {}
         static HarnessOptions Recording(HarnessOptions options) {
             options.ranking = &RecordRanking;
+            options.statistics = [](BoardCommands&, const MatchSummary& m) { g_counted.push_back(m); };
             return options;
         }
     };
@@ -351,6 +354,7 @@ protected:
     void RunWholeMatch(std::uint32_t seed, ScriptedPlayer::Policy human, std::function<void(BoardHarness&)> after) {
         log_ = {};
         g_ranking = {};
+        g_counted.clear();
         std::filesystem::remove(ScoreFilePath(g_scoreDir));
         {
             Table h({.seed = seed, .windowPixels = false});  // looks at no window
@@ -621,6 +625,29 @@ private:
     }
 
 protected:
+    // After a whole match: the statistics were given it once, before the
+    // ranking, as the log has it: the result as ranked, the human's final
+    // points and bankruptcy, and the deals whose settlements left the human
+    // more points, staking and dealing.
+    void CheckCountedMatch(int game) const {
+        ASSERT_EQ(g_counted.size(), 1u);
+        const MatchSummary& m = g_counted[0];
+        EXPECT_EQ(m.game, game);
+        EXPECT_EQ(m.won, g_ranking.won == 1);
+        ASSERT_FALSE(log_.settlements.empty());
+        EXPECT_EQ(m.finalPoints, log_.settlements.back().after[kHuman]);
+        EXPECT_EQ(m.bankrupt, m.finalPoints <= 0);
+        int asPlayer = 0, asDealer = 0;
+        for (const auto& d : log_.deals) {
+            int gained = 0;
+            for (const auto& s : log_.settlements)
+                if (s.deal == d.deal) gained += s.after[kHuman] - s.before[kHuman];
+            if (gained > 0) ++(d.dealer == kHuman ? asDealer : asPlayer);
+        }
+        EXPECT_EQ(m.dealsWonAsPlayer, asPlayer);
+        EXPECT_EQ(m.dealsWonAsDealer, asDealer);
+    }
+
     // After a whole match: the frame handed the result over once, for this
     // game, and its record landed in the game's table alone.
     void CheckRankingRecord(int game) const {

@@ -586,6 +586,19 @@ TEST_F(OichoKabu, TitleChoiceOnePlaysAMatchAndComesBackToTheTitle) {
     PlayFromTheTitle(1, "おいちょかぶ", 30, OichoKabuRandomHuman(3));
 }
 
+TEST_F(OichoKabu, TheStatisticsAreGivenWhatEachMatchLeft) {
+    int bankrupt = 0, dealerWins = 0;
+    for (std::uint32_t seed : {1u, 7u, 20260615u, 4242u, 99u, 31337u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayWholeMatch(seed, OichoKabuRandomHuman(seed)));
+        ASSERT_NO_FATAL_FAILURE(CheckCountedMatch(1));
+        bankrupt += g_counted[0].bankrupt;
+        dealerWins += g_counted[0].dealsWonAsDealer;
+    }
+    EXPECT_GT(dealerWins, 0);
+    RecordProperty("bankrupt_matches", bankrupt);
+}
+
 TEST_F(OichoKabu, ASeedReplaysTheMatchWhateverTheAnswersTimingPointerAndPace) {
     for (std::uint32_t seed : {5u, 4242u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));

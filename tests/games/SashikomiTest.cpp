@@ -277,6 +277,19 @@ TEST_F(Sashikomi, TitleChoiceThreePlaysAMatchAndComesBackToTheTitle) {
     PlayFromTheTitle(3, "　  指込", 40, RandomHuman(3));
 }
 
+TEST_F(Sashikomi, TheStatisticsAreGivenWhatEachMatchLeft) {
+    int bankrupt = 0, dealerWins = 0;
+    for (std::uint32_t seed : {1u, 7u, 20260615u, 4242u, 99u, 31337u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(PlayWholeMatch(seed, RandomHuman(seed)));
+        ASSERT_NO_FATAL_FAILURE(CheckCountedMatch(3));
+        bankrupt += g_counted[0].bankrupt;
+        dealerWins += g_counted[0].dealsWonAsDealer;
+    }
+    EXPECT_GT(dealerWins, 0);
+    RecordProperty("bankrupt_matches", bankrupt);
+}
+
 TEST_F(Sashikomi, ASeedReplaysTheMatchWhateverTheAnswersTimingPointerAndPace) {
     for (std::uint32_t seed : {5u, 4242u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
