@@ -1,7 +1,8 @@
 # Sourced by the real-window test scripts (bash, under with_x.sh) with
 # EXECUTABLE OUTPUT_DIR as their arguments: starts the game with a fresh
-# data folder (the welcome dialog off) and the options in GAME_ARGS (if
-# set), finds its main window and sets
+# data folder (startup.ini holding the lines of STARTUP_WORDS, default
+# NoWelcome: the welcome dialog off) and the options in GAME_ARGS (if set),
+# finds its main window and sets
 # exe, out, data, pid, wid and the window's X, Y, WIDTH, HEIGHT; fail()
 # ends the test with a message. GAME_ARGS adds options to the command line;
 # GAME_CAPTION is a pattern of the main window's caption (default "version").
@@ -12,7 +13,7 @@ mkdir -p "$out"
 rm -f "$out"/*.png
 data=$(mktemp -d)
 trap 'kill $pid 2>/dev/null; rm -rf "$data"' EXIT
-echo NoWelcome > "$data/startup.ini"
+printf '%b\n' "${STARTUP_WORDS:-NoWelcome}" > "$data/startup.ini"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
