@@ -20,7 +20,10 @@ constexpr const char* kRowLabels[kStatisticsRows] = {
     N_("平均得点"), N_("最長連勝"), N_("子で勝った回"), N_("親で勝った回"),
 };
 
-std::string Points(std::int64_t points, int game) { return std::to_string(points) + std::string(ScoreUnitWord(game)); }
+// A number of points and the game's unit word ("260文", "260 mon").
+std::string Points(std::int64_t points, int game) {
+    return FormatText(TrContext("statistics", "%1%2"), {std::to_string(points), std::string(ScoreUnitWord(game))});
+}
 
 }  // namespace
 

@@ -31,6 +31,7 @@ class CResetStatisticsDlg : public CFramedDialog {
 public:
     bool Create(Window* owner);
     CButton& ResetButton() { return reset_; }
+    CButton& KeepButton() { return keep_; }
 
 private:
     CStatic question_;

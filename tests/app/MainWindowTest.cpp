@@ -22,6 +22,7 @@
 #include "app/AboutDialog.h"
 #include "app/GameClientDlg.h"
 #include "app/StartupSettings.h"
+#include "app/StatisticsDialog.h"
 #include "app/WelcomeDialog.h"
 #include "script/GameScript.h"
 #include "board/testing/RecordingSounds.h"
@@ -69,6 +70,7 @@ protected:
                     std::function<std::unique_ptr<GameScript>(BoardCommands&)> script = {}) {
         GameClientConfig config;
         config.settings = dir;
+        config.scores = dir;
         config.soundDevice = false;
         config.seed = seed;
         if (!script) script = [](BoardCommands& board) { return std::make_unique<IdleScript>(board); };
@@ -90,6 +92,7 @@ protected:
         ShutdownPlatform();
         SetCurrentClock(nullptr);
         std::remove(StartupFilePath(dir).c_str());
+        std::remove(StatisticsFilePath(dir).c_str());
         rmdir(dir.c_str());
     }
     // Runs the window modally; body runs inside its loop, then the window
@@ -358,6 +361,62 @@ TEST_F(MainWindow, AboutBoxShowsTheSeedInUse) {
         });
         EXPECT_EQ(text, "乱数の種 " + std::to_string(dlg->GetBoard().Seed()));
     }
+}
+
+TEST_F(MainWindow, TheStatisticsWindowShowsTheFileAndResetsItOnlyWhenTheAnswerIsYes) {
+    Statistics saved;
+    CountMatch(saved, {.game = 1, .won = true, .finalPoints = 260, .dealsWonAsPlayer = 3});
+    CountMatch(saved, {.game = 3, .won = false, .bankrupt = true, .finalPoints = -20});
+    ASSERT_TRUE(WriteStatistics(StatisticsFilePath(dir), saved));
+    // Rows 0 (played), 3 (bankrupt), 4 (best) and 7 (deals won staking) of
+    // the three games, before and after the reset's question, each time.
+    std::vector<std::string> shown;
+    auto note = [&](CStatisticsDlg& stats) {
+        std::string line;
+        for (int row : {0, 3, 4, 7})
+            for (int game = 1; game <= 3; ++game) line += stats.Value(row, game).GetWindowText() + " ";
+        shown.push_back(line);
+    };
+    Run([&] {
+        const auto& items = dlg->SystemMenu().Items();
+        EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                                [](const MenuItem& i) { return i.command == kStatisticsCommand; }),
+                  1);
+        for (bool yes : {false, true}) {
+            if (yes)
+                headless::Key(*dlg, kKeyF2);
+            else
+                dlg->Post(WM_SYSCOMMAND, kStatisticsCommand, 0);
+            Then([&, yes] {
+                auto* stats = dynamic_cast<CStatisticsDlg*>(dlg->OpenDialog());
+                ASSERT_NE(stats, nullptr);
+                note(*stats);
+                // Answered inside the question's own loop, once it runs.
+                std::function<void()> answer = [&answer, stats, yes] {
+                    CResetStatisticsDlg* question = stats->Question();
+                    if (!question) return stats->PostTask(answer);
+                    headless::Click(yes ? question->ResetButton() : question->KeepButton(), {10, 10});
+                    Pump();
+                };
+                stats->PostTask(answer);
+                headless::Click(stats->ResetButton(), {10, 10});
+                Pump();
+                EXPECT_EQ(stats->Question(), nullptr);
+                note(*stats);
+                headless::Key(*stats, kKeyEscape);
+                Pump();
+            });
+            Pump();
+            EXPECT_EQ(dlg->OpenDialog(), nullptr);
+        }
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "1 0 1 0 0 1 260文 — -20貫 3 0 0 ",
+                         "1 0 1 0 0 1 260文 — -20貫 3 0 0 ",
+                         "1 0 1 0 0 1 260文 — -20貫 3 0 0 ",
+                         "0 0 0 0 0 0 — — — 0 0 0 ",
+                     }));
+    EXPECT_EQ(ReadStatistics(StatisticsFilePath(dir)), Statistics{});
 }
 
 TEST_F(MainWindow, ThePaceItemsTickOneOfTwoAndKeepTheirWord) {
