@@ -13,6 +13,18 @@ bool CFramedDialog::CreateFramed(Window* owner, int contentWidth, int contentHei
     return true;
 }
 
+void CFramedDialog::EndWithNested(int result) {
+    if (nested_) nested_->EndWithNested(result);
+    EndDialog(result);
+}
+
+int CFramedDialog::RunNested(CFramedDialog& dialog) {
+    nested_ = &dialog;
+    const int result = dialog.DoModal();
+    nested_ = nullptr;
+    return result;
+}
+
 Rect CFramedDialog::Place(int x, int y, int w, int h) const {
     const Rect c = FrameContentRect(ClientRect().Width(), ClientRect().Height());
     return {c.left + x, c.top + y, c.left + x + w, c.top + y + h};

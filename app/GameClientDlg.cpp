@@ -324,7 +324,7 @@ void CGameClientDlg::OnClose() {
     closing_ = true;
     // A quit request (a signal, a logout) may come while a dialog runs over
     // this window: it ends with the rest; its loop returns once we have.
-    if (open_dialog_) open_dialog_->EndDialog(IDCANCEL);
+    if (open_dialog_) open_dialog_->EndWithNested(IDCANCEL);
     KillTimer(kStartupTimer);
     board_->Deactivate();
     // The play area stops forwarding to the Board as well.

@@ -110,7 +110,7 @@ void CStatisticsDlg::OnCommand(int id, int code) {
     CResetStatisticsDlg question;
     if (!question.Create(this)) return;
     question_ = &question;
-    const int answer = question.DoModal();
+    const int answer = RunNested(question);
     question_ = nullptr;
     if (answer != IDOK) return;
     UpdateStatistics(folder_, [](Statistics& s) { s = {}; });

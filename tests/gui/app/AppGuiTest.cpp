@@ -514,6 +514,23 @@ TEST_F(Game, TermOverTheAboutBoxEndsTheProgram) {
     ExpectEndsWithin6s();
 }
 
+// The statistics window from its menu item, its reset's question over it:
+// a quit request ends both and the program.
+TEST_F(Game, TermOverTheStatisticsResetQuestionEndsTheProgram) {
+    WriteIni("NoWelcome");
+    Start();
+    OpenSystemMenuAndType("s");
+    const std::string statistics = WaitForWindow(pid, "成績", 15000);
+    ASSERT_FALSE(statistics.empty()) << "no statistics window";
+    const std::size_t before = VisibleWindows().size();
+    // The reset button, left of 閉じる at the window's foot.
+    const Geometry g = GeometryOf(statistics);
+    Click(g.x + g.width - 150, g.y + g.height - 25);
+    ASSERT_TRUE(WaitUntil([&] { return VisibleWindows().size() > before; })) << "no question";
+    kill(pid, SIGTERM);
+    ExpectEndsWithin6s();
+}
+
 TEST_F(Game, TermOnTheTitleScreenEndsTheProgram) {
     WriteIni("NoWelcome");
     Start();
