@@ -19,26 +19,7 @@ play() (
   set -- "$exe" "$shots/$mode"
   . "$(dirname "$0")/../start_game.sh"
   OX=$((X + 2)); OY=$((Y + 24))
-  cur=$(mktemp --suffix=.png -p "$data")
-  grab() { import -window root -crop 640x400+$OX+$OY +repage "$cur"; }
-  at() { convert "$cur" -format "%[fx:int(255*p{$1}.r+0.5)] %[fx:int(255*p{$1}.g+0.5)] %[fx:int(255*p{$1}.b+0.5)]" info:; }
-  coloured() {
-    local r g b mx mn
-    read -r r g b <<< "$(at "$1")"
-    mx=$r; mn=$r
-    for c in $g $b; do [ $c -gt $mx ] && mx=$c; [ $c -lt $mn ] && mn=$c; done
-    [ $mx -gt 120 ] && [ $((mx - mn)) -gt 60 ]
-  }
-  whitish() { local r g b; read -r r g b <<< "$(at "$1")"; [ $r -ge 190 ] && [ $g -ge 190 ] && [ $b -ge 170 ]; }
-  invited() {
-    [ "$(convert "$cur" -crop 252x58+198+200 -fill black +opaque "#F0E000" -fill white -opaque "#F0E000" \
-          -format "%[fx:int(mean*w*h+0.5)]" info:)" -gt 40 ]
-  }
-  await() {
-    local end=$((SECONDS + $1))
-    while [ $SECONDS -lt $end ]; do grab; $2 "$3" && return 0; sleep 0.2; done
-    return 1
-  }
+  . "$(dirname "$0")/../looks.sh"
   # Before each answer of the slow run: a pause, and the pointer over the
   # play area (the keys go to the window under it).
   dawdle() {
