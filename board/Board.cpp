@@ -956,20 +956,16 @@ void Board::EndChoice(int value, bool answered) {
 }
 
 void Board::Wait(int ms) {
-    PacedSleep(ms);
-    EndStep();
-}
-
-void Board::PacedSleep(int ms) {
     if (ms <= 0) return;
     const int paced = PacedMs(ms);
     if (paced <= 0 || AnimationSkipped()) {
         AbortCheck();  // still an abort point
-        return;
+    } else {
+        const int slept = CurrentClock().SleepSlices(
+            paced, 100, wake_, [this] { return AbortPending() || AnimationSkipped(); }, [this] { AbortCheck(); });
+        if (slept < paced) AbortCheck();
     }
-    const int slept = CurrentClock().SleepSlices(
-        paced, 100, wake_, [this] { return AbortPending() || AnimationSkipped(); }, [this] { AbortCheck(); });
-    if (slept < paced) AbortCheck();
+    EndStep();
 }
 
 void Board::PlaySound(int slot, int mode) {

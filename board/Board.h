@@ -299,8 +299,6 @@ private:
     void DrawShapeOn(CDC& dc, int x1, int y1, int x2, int y2, int colour, int shape);
     void Nudge();
     int WaitFor(int mask, int timeoutMs, bool notice);
-    // Wait's sleep alone, which leaves an animation's skip for the rest of it.
-    void PacedSleep(int ms);
     // The end of a step the player may cut short: an animation, a lone Wait
     // or a notice; a skip asked for during it is spent.
     void EndStep();
