@@ -114,7 +114,7 @@ public:
     virtual void SetGameMode(int mode, int subPage) = 0;
     virtual void ShowRanking(int won, int first, int second, int game) = 0;
     // Counts a finished match in the player's statistics (before ShowRanking).
-    virtual void RecordMatch(const MatchSummary& match) {}
+    virtual void RecordMatch(const MatchSummary&) {}
 
     // --- speech -----------------------------------------------------------
     // Heard only while the player has speech on; texts are given as the
