@@ -84,15 +84,9 @@ DealerEnds CountDealerEnds(CardPool& pool) {
     return ends;
 }
 
-// The same pools come back again and again (a deal's cards less a few):
-// each thread keeps the last few thousand it counted.
 const DealerEnds& DealerEndsFrom(CardPool& pool) {
-    constexpr std::size_t kKept = 20000;
     thread_local std::unordered_map<std::uint32_t, DealerEnds> kept;
-    const std::uint32_t key = pool.Key();
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    if (kept.size() >= kKept) kept.clear();
-    return kept.emplace(key, CountDealerEnds(pool)).first->second;
+    return Remembered(kept, 20000, pool.Key(), [&] { return CountDealerEnds(pool); });
 }
 
 // A player's box against a dealer who plays by the fixed rules from its

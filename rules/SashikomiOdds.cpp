@@ -45,15 +45,9 @@ ValueChances CountComputerDealerValues(CardPool& pool) {
     return v;
 }
 
-// The same pools come back again and again: each thread keeps the last few
-// thousand it counted.
 const ValueChances& ComputerDealerValues(CardPool& pool) {
-    constexpr std::size_t kKept = 50000;
     thread_local std::unordered_map<std::uint32_t, ValueChances> kept;
-    const std::uint32_t key = pool.Key();
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    if (kept.size() >= kKept) kept.clear();
-    return kept.emplace(key, CountComputerDealerValues(pool)).first->second;
+    return Remembered(kept, 50000, pool.Key(), [&] { return CountComputerDealerValues(pool); });
 }
 
 Odds PlayerAgainst(const ValueChances& dealer, int value, int units) {
@@ -126,13 +120,10 @@ ValueChances CountSeatValues(CardPool& pool, const SashikomiDealerView::Seat& se
 }
 
 const ValueChances& SeatValues(CardPool& pool, const SashikomiDealerView::Seat& seat) {
-    constexpr std::size_t kKept = 50000;
     thread_local std::unordered_map<std::uint64_t, ValueChances> kept;
     const std::uint64_t key = std::uint64_t{pool.Key()} << 8 | static_cast<std::uint64_t>(seat.exchanged + 1) << 5 |
                               static_cast<std::uint64_t>(seat.discard) << 1 | (seat.followsRule ? 1u : 0u);
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
-    if (kept.size() >= kKept) kept.clear();
-    return kept.emplace(key, CountSeatValues(pool, seat)).first->second;
+    return Remembered(kept, 50000, key, [&] { return CountSeatValues(pool, seat); });
 }
 
 Odds DealerAgainst(const ValueChances& seat, int dealerValue, int units) {

@@ -181,18 +181,42 @@ private:
     std::vector<std::thread> relays_;
 };
 
-TEST(DisplayStart, AConnectionDroppedByAResettingServerIsTriedAgain) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display && display[0] == ':');
-    ResettingServer server(std::atoi(display + 1));
-    ASSERT_GE(server.display(), 0);
-    char data[] = "/tmp/tsukimado-display-XXXXXX";
-    ASSERT_NE(::mkdtemp(data), nullptr);
-    const std::string dataDir = data;
-    ::close(::open((dataDir + "/startup.ini").c_str(), O_WRONLY | O_CREAT, 0644));
+// A data folder of its own with an empty startup.ini, removed at the end.
+struct DataFolder {
+    DataFolder() {
+        char pattern[] = "/tmp/tsukimado-display-XXXXXX";
+        if (::mkdtemp(pattern)) path = pattern;
+        if (!path.empty()) ::close(::open(Ini().c_str(), O_WRONLY | O_CREAT, 0644));
+    }
+    ~DataFolder() {
+        if (path.empty()) return;
+        ::unlink(Ini().c_str());
+        ::rmdir(path.c_str());
+    }
+    std::string Ini() const { return path + "/startup.ini"; }
+    std::string path;
+};
 
-    const pid_t pid = Spawn({TSUKIMADO_EXE, "--data-dir", dataDir},
-                            {"DISPLAY=:" + std::to_string(server.display()), "-WAYLAND_DISPLAY"}, -1);
+// The real display's number (-1 when DISPLAY names none).
+int RealDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && display[0] == ':' ? std::atoi(display + 1) : -1;
+}
+
+// The program on the stand-in's display, with the folder as its data folder.
+pid_t StartOn(const ResettingServer& server, const DataFolder& data) {
+    return Spawn({TSUKIMADO_EXE, "--data-dir", data.path},
+                 {"DISPLAY=:" + std::to_string(server.display()), "-WAYLAND_DISPLAY"}, -1);
+}
+
+TEST(DisplayStart, AConnectionDroppedByAResettingServerIsTriedAgain) {
+    ASSERT_GE(RealDisplay(), 0);
+    ResettingServer server(RealDisplay());
+    ASSERT_GE(server.display(), 0);
+    const DataFolder data;
+    ASSERT_FALSE(data.path.empty());
+
+    const pid_t pid = StartOn(server, data);
     ASSERT_GT(pid, 0);
     // Through the stand-in the program's connections show as passed ones;
     // a program that gave up after the dropped one ends instead.
@@ -222,24 +246,18 @@ TEST(DisplayStart, AConnectionDroppedByAResettingServerIsTriedAgain) {
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    ::unlink((dataDir + "/startup.ini").c_str());
-    ::rmdir(dataDir.c_str());
 }
 
 // A quit request that comes while the program is still opening the display,
 // before there is any window to close, ends it once its window is up.
 TEST(DisplayStart, AQuitRequestDuringTheStartEndsTheProgram) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display && display[0] == ':');
-    ResettingServer server(std::atoi(display + 1));
+    ASSERT_GE(RealDisplay(), 0);
+    ResettingServer server(RealDisplay());
     ASSERT_GE(server.display(), 0);
     server.Hold(true);
-    char data[] = "/tmp/tsukimado-display-XXXXXX";
-    ASSERT_NE(::mkdtemp(data), nullptr);
-    const std::string dataDir = data;
-    ::close(::open((dataDir + "/startup.ini").c_str(), O_WRONLY | O_CREAT, 0644));
-    const pid_t pid = Spawn({TSUKIMADO_EXE, "--data-dir", dataDir},
-                            {"DISPLAY=:" + std::to_string(server.display()), "-WAYLAND_DISPLAY"}, -1);
+    const DataFolder data;
+    ASSERT_FALSE(data.path.empty());
+    const pid_t pid = StartOn(server, data);
     ASSERT_GT(pid, 0);
     // Its second try is waiting for the server: the signal handlers are in place.
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -260,8 +278,6 @@ TEST(DisplayStart, AQuitRequestDuringTheStartEndsTheProgram) {
     }
     EXPECT_TRUE(ended) << "the quit request was lost";
     EXPECT_TRUE(ended && WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ::unlink((dataDir + "/startup.ini").c_str());
-    ::rmdir(dataDir.c_str());
 }
 
 TEST(DisplayStart, ADisplayThatCannotBeOpenedPrintsOneLine) {
@@ -305,21 +321,18 @@ bool WindowShows(pid_t pid) {
 // through its own stop (GameThread first) with status 1 and one line, not
 // through the display library's exit from whichever thread met the break.
 TEST(DisplayLoss, ABrokenConnectionEndsTheProgramThroughItsOwnStop) {
-    const char* display = std::getenv("DISPLAY");
-    ASSERT_TRUE(display && display[0] == ':');
-    char data[] = "/tmp/tsukimado-display-XXXXXX";
-    ASSERT_NE(::mkdtemp(data), nullptr);
-    const std::string dataDir = data;
-    ::close(::open((dataDir + "/startup.ini").c_str(), O_WRONLY | O_CREAT, 0644));
+    ASSERT_GE(RealDisplay(), 0);
+    const DataFolder data;
+    ASSERT_FALSE(data.path.empty());
     // Broken at the title with its music, and in the middle of a demo match
     // (GameThread drawing and waiting).
     for (const char* mode : {"title", "--demo"}) {
         SCOPED_TRACE(mode);
-        ResettingServer server(std::atoi(display + 1), false);
+        ResettingServer server(RealDisplay(), false);
         ASSERT_GE(server.display(), 0);
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
-        std::vector<std::string> args = {TSUKIMADO_EXE, "--data-dir", dataDir, "--seed", "7"};
+        std::vector<std::string> args = {TSUKIMADO_EXE, "--data-dir", data.path, "--seed", "7"};
         if (std::string(mode) == "--demo") args.push_back(mode);
         const pid_t pid = Spawn(args, {"DISPLAY=:" + std::to_string(server.display()), "-WAYLAND_DISPLAY",
                                        "SDL_AUDIODRIVER=dummy"}, fds[1]);
@@ -355,8 +368,6 @@ TEST(DisplayLoss, ABrokenConnectionEndsTheProgramThroughItsOwnStop) {
             EXPECT_EQ(printed, line);
         }
     }
-    ::unlink((dataDir + "/startup.ini").c_str());
-    ::rmdir(dataDir.c_str());
 }
 
 }  // namespace
