@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Cursor.h"
+#include "platform/Gamepads.h"
 #include "platform/X11Buttons.h"
 #include "platform/X11Errors.h"
 #include "platform/X11Window.h"
@@ -141,6 +142,19 @@ void Handle(const SDL_Event& e) {
         in.key = e.key.keysym.sym;
         in.modifiers = Modifiers(e.key.keysym.mod);
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERDEVICEREMAPPED:
+    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        if (!GamepadEvent(e, &in.key) || !in.key) return;
+        // A controller is one more keyboard: its key goes where a key would.
+        in.type = RawInput::Key;
+        if (SDL_Window* focus = SDL_GetKeyboardFocus()) in.window = OurId(SDL_GetWindowID(focus));
+        if (!in.window)
+            if (SDL_Window* under = SDL_GetMouseFocus()) in.window = OurId(SDL_GetWindowID(under));
+        break;
     case SDL_QUIT:
         // SDL asks only once: a request that comes while the program is
         // still starting waits for the main window.
@@ -221,6 +235,7 @@ Size UsableDisplaySize() {
 }
 
 void Quit() {
+    StopGamepads();
     ReleaseAllNativeCursors();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -239,10 +254,12 @@ bool PumpEvents(int wait_ms, std::uint32_t) {
         any = !quit_pending;
     }
     SDL_Event e;
+    wait_ms = GamepadWait(wait_ms);
     if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) {
         any = true;
         Handle(e);
     }
+    ReadGamepads();
     while (WindowSystem::Get().Running() && SDL_PollEvent(&e)) {
         any = true;
         Handle(e);

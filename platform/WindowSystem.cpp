@@ -8,6 +8,7 @@
 
 #include "gfx/Screen.h"
 #include "platform/Cursor.h"
+#include "platform/Gamepads.h"
 #include "platform/X11Errors.h"
 #include "util/Clock.h"
 
@@ -170,6 +171,7 @@ bool WindowSystem::Init(const PlatformOptions& options) {
     capture = 0;
     app_focused_ = true;
     ever_focused_ = false;
+    gamepads_started_ = false;
     running_.store(true, std::memory_order_release);
     return true;
 }
@@ -610,6 +612,7 @@ bool WindowSystem::Pump(int wait_ms) {
     // After the whole round: the focus passing between two of our windows
     // is no loss of it.
     NoteFocus();
+    StartGamepadsAfterFirstFrame();
     return handled;
 }
 
@@ -678,6 +681,18 @@ void WindowSystem::HandleInput(const RawInput& input) {
     }
 }
 
+// Controllers are a second way to play, not needed for the first frame:
+// their start (a look at every input device) waits until a window shows.
+void WindowSystem::StartGamepadsAfterFirstFrame() {
+    if (headless_ || gamepads_started_) return;
+    for (Window* top : tops_) {
+        if (top->kind_ != WindowKind::Normal || !top->visible_) continue;
+        gamepads_started_ = true;
+        sdl::StartGamepads(wake_event_);
+        return;
+    }
+}
+
 void WindowSystem::NoteFocus() {
     bool focused = false;
     for (Window* top : tops_) focused |= top->kind_ == WindowKind::Normal && top->active_;
@@ -685,6 +700,7 @@ void WindowSystem::NoteFocus() {
     ever_focused_ |= focused;
     if (!ever_focused_ || focused == app_focused_) return;
     app_focused_ = focused;
+    if (!headless_) sdl::GamepadsFocused(focused);
     if (focus_hook_) focus_hook_(focused);
 }
 

@@ -179,6 +179,8 @@ private:
     bool app_focused_ = true;
     bool ever_focused_ = false;
     void NoteFocus();
+    bool gamepads_started_ = false;
+    void StartGamepadsAfterFirstFrame();
 
     // Headless drag by the caption.
     std::uint32_t drag_window_ = 0;

@@ -23,9 +23,11 @@
 #include <vector>
 
 #include "platform/Cursor.h"
+#include "platform/Gamepads.h"
 #include "platform/Platform.h"
 #include "platform/PopupMenu.h"
 #include "platform/Window.h"
+#include "tests/platform/VirtualPad.h"
 
 extern char** environ;
 
@@ -129,6 +131,7 @@ protected:
     void OnLButtonUp(Point p) override { Note("LUp", p); }
     void OnRButtonUp(Point p) override { Note("RUp", p); }
     void OnClose() override { log->push_back(name + ":Close"); }
+    void OnKeyDown(int key, int) override { log->push_back(name + ":Key " + std::to_string(key)); }
     void OnNcActivate(bool active) override { log->push_back(name + (active ? ":Activate" : ":Deactivate")); }
     void OnSysCommand(int command, std::intptr_t) override {
         log->push_back(name + ":SysCommand " + std::to_string(command));
@@ -255,6 +258,35 @@ TEST_P(RealWindow, EveryKindOfCursorCanBeShown) {
         EXPECT_NE(c->Native(), nullptr) << (c == Cursor::Arrow() ? "arrow" : c == Cursor::UpArrow() ? "up" : c == mono.get() ? "mono" : "colour") << " " << SDL_GetError();
         PumpUntil([] { return false; }, 50);
     }
+}
+
+// A controller's buttons reach the window with the focus as the keys they
+// stand for, and controllers can come and go while the window runs.
+TEST_P(RealWindow, AControllerIsOneMoreKeyboard) {
+    Point d = Desktop({100, 20});
+    ASSERT_EQ(Xdo({"mousemove", "--sync", std::to_string(d.x), std::to_string(d.y)}), "ok");
+    ASSERT_TRUE(Logged("top:Activate"));
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    const SDL_VirtualJoystickDesc desc = test::VirtualPad();
+    auto press = [&](SDL_GameControllerButton button, int key) {
+        SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(0));
+        ASSERT_NE(stick, nullptr);
+        SDL_JoystickSetVirtualButton(stick, button, 1);
+        EXPECT_TRUE(Logged("top:Key " + std::to_string(key))) << "button " << button;
+        SDL_JoystickSetVirtualButton(stick, button, 0);
+    };
+    for (int plugged = 0; plugged < 2; ++plugged) {
+        log.clear();
+        ASSERT_EQ(SDL_JoystickAttachVirtualEx(&desc), 0) << SDL_GetError();
+        ASSERT_TRUE(PumpUntil([] { return sdl::OpenGamepads() == 1; }, 20000));
+        press(SDL_CONTROLLER_BUTTON_A, kKeyReturn);
+        press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kKeyRight);
+        press(SDL_CONTROLLER_BUTTON_B, kKeyEscape);
+        press(SDL_CONTROLLER_BUTTON_START, kKeyF1);
+        SDL_JoystickDetachVirtual(0);
+        ASSERT_TRUE(PumpUntil([] { return sdl::OpenGamepads() == 0; }, 20000));
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, RealWindow, ::testing::Values(1, 2));
