@@ -168,6 +168,18 @@ TEST_F(Controllers, ButtonsAndTheStickOfEveryControllerGiveKeysAndControllersCom
     EXPECT_THAT(TurnAfterPoll(), ElementsAre('h'));
 }
 
+TEST_F(Controllers, AControllerAttachedBeforeTheStartIsOpenedAtIt) {
+    sdl::StopGamepads();
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);  // keeps the virtual controller
+    const SDL_JoystickID pad = Attach();
+    ASSERT_TRUE(sdl::StartGamepads(wake_));
+    EXPECT_THAT(Turn(), IsEmpty());
+    EXPECT_EQ(sdl::OpenGamepads(), 1);
+    SDL_JoystickSetVirtualButton(Stick(pad), SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_THAT(TurnAfterPoll(), ElementsAre(kKeyReturn));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
 TEST_F(Controllers, WithoutTheFocusNothingIsReadAndTheWaitStaysAWait) {
     const SDL_JoystickID pad = Attach();
     Turn();
