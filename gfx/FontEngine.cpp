@@ -73,14 +73,10 @@ std::string MappedFamily(std::string_view face, bool* serif) {
 
 FaceFile MatchFace(std::string_view face) {
     FaceFile out;
-    static const bool ready = [] {
-        if (!FcInit()) return false;
-        // Gives fontconfig's own start-up allocations back at exit; nothing
-        // of it is held between matches.
-        std::atexit(FcFini);
-        return true;
-    }();
-    if (!ready) return out;
+    // Never finalised (FcFini): fontconfig is the whole process's, and
+    // libraries beside ours (the Wayland decorations' text) may still hold
+    // its caches at exit, which FcFini answers with an abort.
+    if (!FcInit()) return out;
     bool serif = false;
     std::string family = MappedFamily(face, &serif);
     auto match = [&](const std::string& fam) {

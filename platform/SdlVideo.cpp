@@ -8,6 +8,7 @@
 
 #include "platform/Cursor.h"
 #include "platform/Gamepads.h"
+#include "platform/WaylandCanvas.h"
 #include "platform/X11Buttons.h"
 #include "platform/X11Errors.h"
 #include "platform/X11Window.h"
@@ -22,6 +23,9 @@ namespace sdl {
 namespace {
 
 constexpr const char* kDataKey = "tsukimado.window";
+constexpr const char* kCanvasKey = "tsukimado.canvas";  // a WaylandCanvas we own
+
+WaylandCanvas* CanvasOf(SDL_Window* w) { return static_cast<WaylandCanvas*>(SDL_GetWindowData(w, kCanvasKey)); }
 
 Window* FromSdl(std::uint32_t sdl_id) {
     SDL_Window* w = SDL_GetWindowFromID(sdl_id);
@@ -203,6 +207,9 @@ bool Init(std::uint32_t* wake_event, std::string* error) {
     // The plain software window surface: an OpenGL-backed one would cost
     // tens of megabytes and a thread per core for copying a few rectangles.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Our windows draw their own captions: Wayland's client-side frames
+    // would only bring a text stack (and its fonts) into the process.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     // Before SDL's X11 video starts: it keeps the handler it finds, passes
     // errors on to it and puts it back when it closes its connections.
     IgnoreLateWakeUpErrors();
@@ -237,6 +244,7 @@ Size UsableDisplaySize() {
 void Quit() {
     StopGamepads();
     ReleaseAllNativeCursors();
+    ReleaseWaylandShm();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -274,6 +282,7 @@ void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const s
     SDL_Window* w = SDL_CreateWindow(title.c_str(), desktop.left, desktop.top, desktop.Width(), desktop.Height(), flags);
     if (!w) return nullptr;
     SDL_SetWindowData(w, kDataKey, window);
+    if (auto canvas = WaylandCanvas::For(w)) SDL_SetWindowData(w, kCanvasKey, canvas.release());
     SetUtf8WmName(w, title);
     if (kind == WindowKind::Normal) {
         SDL_SetWindowHitTest(w, HitTest, window);
@@ -285,6 +294,8 @@ void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const s
 void DestroyWindow(void* native) {
     auto* w = static_cast<SDL_Window*>(native);
     SDL_SetWindowData(w, kDataKey, nullptr);
+    delete CanvasOf(w);
+    SDL_SetWindowData(w, kCanvasKey, nullptr);
     SDL_DestroyWindow(w);
 }
 
@@ -352,15 +363,48 @@ void SetIcons(void* native, const std::vector<WindowIcon>& icons) {
     SetNetWmIcons(w, icons);
 }
 
+namespace {
+
+void PresentOnCanvas(WaylandCanvas& canvas, SDL_Window* window, PictureBuffer& front, std::vector<Rect> parts,
+                     int scale) {
+    Bitmap* bitmap = front.Pixels();
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    std::uint32_t* pixels = nullptr;
+    int pitch = 0;
+    if (!bitmap || !canvas.Begin(width, height, &parts, &pixels, &pitch)) {
+        canvas.OweAll(parts);
+        return;
+    }
+    const Rect shown{0, 0, width / scale, height / scale};
+    std::vector<Rect> drawn;
+    {
+        ImageLockGuard guard(front.lock);
+        for (const Rect& part : parts) {
+            Rect r = part.Intersect(bitmap->Bounds()).Intersect(shown);
+            if (r.IsEmpty()) continue;
+            CopyScaled(*bitmap, r, pixels, pitch, scale, r.left * scale, r.top * scale);
+            drawn.push_back(r);
+        }
+    }
+    canvas.Commit(drawn, scale);
+}
+
+}  // namespace
+
 void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects, int scale, bool full) {
     auto* window = static_cast<SDL_Window*>(native);
+    std::vector<Rect> parts;
+    if (full && front.Pixels()) parts.push_back(front.Pixels()->Bounds());
+    else parts = rects;
+    if (WaylandCanvas* canvas = CanvasOf(window)) {
+        PresentOnCanvas(*canvas, window, front, std::move(parts), scale);
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     Bitmap* bitmap = front.Pixels();
     if (!surface || !bitmap) return;
     const Rect shown{0, 0, surface->w / scale, surface->h / scale};
-    std::vector<Rect> parts;
-    if (full) parts.push_back(bitmap->Bounds());
-    else parts = rects;
     const bool direct = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
                         surface->format->format == SDL_PIXELFORMAT_RGB888;
     std::vector<SDL_Rect> out;
