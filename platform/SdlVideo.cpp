@@ -277,12 +277,17 @@ bool PumpEvents(int wait_ms, std::uint32_t) {
 
 void* CreateWindow(Window* window, const Rect& desktop, WindowKind kind, const std::string& title, void* owner) {
     Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
-    if (kind == WindowKind::Tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
-    if (kind == WindowKind::PopupMenu) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+    const bool overlay = kind != WindowKind::Normal && owner && OnWayland();
+    if (!overlay) {
+        if (kind == WindowKind::Tooltip) flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+        if (kind == WindowKind::PopupMenu)
+            flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP;
+    }
     SDL_Window* w = SDL_CreateWindow(title.c_str(), desktop.left, desktop.top, desktop.Width(), desktop.Height(), flags);
     if (!w) return nullptr;
     SDL_SetWindowData(w, kDataKey, window);
-    if (auto canvas = WaylandCanvas::For(w)) SDL_SetWindowData(w, kCanvasKey, canvas.release());
+    auto canvas = overlay ? WaylandCanvas::OverlayFor(w, static_cast<SDL_Window*>(owner)) : WaylandCanvas::For(w);
+    if (canvas) SDL_SetWindowData(w, kCanvasKey, canvas.release());
     SetUtf8WmName(w, title);
     if (kind == WindowKind::Normal) {
         SDL_SetWindowHitTest(w, HitTest, window);
@@ -301,6 +306,12 @@ void DestroyWindow(void* native) {
 
 void ShowWindow(void* native, bool activate) {
     auto* w = static_cast<SDL_Window*>(native);
+    if (WaylandCanvas* canvas = CanvasOf(w); canvas && canvas->IsOverlay()) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(w, &x, &y);
+        canvas->Place(x, y);
+        return;
+    }
     if (!activate) {
         SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");
         SDL_ShowWindow(w);
@@ -318,6 +329,7 @@ void FocusWindow(void* native) {
 
 void HideWindow(void* native) {
     auto* w = static_cast<SDL_Window*>(native);
+    if (WaylandCanvas* canvas = CanvasOf(w)) canvas->Hide();
     ReleaseButtonsHeldOn(w);
     SDL_HideWindow(w);
 }
@@ -330,7 +342,11 @@ void RaiseWindow(void* native) {
     // (Alt+F4 among them) would reach no window.
     if (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) SDL_SetWindowInputFocus(w);
 }
-void SetPosition(void* native, int x, int y) { SDL_SetWindowPosition(static_cast<SDL_Window*>(native), x, y); }
+void SetPosition(void* native, int x, int y) {
+    auto* w = static_cast<SDL_Window*>(native);
+    SDL_SetWindowPosition(w, x, y);
+    if (WaylandCanvas* canvas = CanvasOf(w); canvas && canvas->IsOverlay()) canvas->Place(x, y);
+}
 void SetSize(void* native, int width, int height) { SDL_SetWindowSize(static_cast<SDL_Window*>(native), width, height); }
 
 Point GetPosition(void* native) {
@@ -434,10 +450,12 @@ void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects,
     if (!out.empty()) SDL_UpdateWindowSurfaceRects(window, out.data(), static_cast<int>(out.size()));
 }
 
-Point GlobalMouse() {
-    int x = 0, y = 0;
-    SDL_GetGlobalMouseState(&x, &y);
-    return {x, y};
+bool GlobalMouse(Point* desktop) {
+    // Wayland tells a client where the pointer is only over its own
+    // windows (SDL then answers with the last position in one of them).
+    if (OnWayland()) return false;
+    SDL_GetGlobalMouseState(&desktop->x, &desktop->y);
+    return true;
 }
 
 bool PointerInOurWindow() { return SDL_GetMouseFocus() != nullptr; }

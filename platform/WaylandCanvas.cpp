@@ -21,16 +21,26 @@ constexpr std::size_t kMaxOwedRects = 8;
 
 // wl_shm, bound on a queue of our own so that its buffers' events never
 // wait for SDL's dispatch, nor SDL's for ours.
+// The compositor's interfaces for the overlays' own surfaces likewise.
 struct Shm {
     wl_display* display = nullptr;
     wl_event_queue* queue = nullptr;
     wl_shm* shm = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
 };
 Shm shared;  // window thread
 
-void OnGlobal(void* data, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
-    if (std::string_view(interface) == wl_shm_interface.name)
-        *static_cast<wl_shm**>(data) = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+void OnGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
+    const std::string_view id(interface);
+    if (id == wl_shm_interface.name) {
+        shared.shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (id == wl_compositor_interface.name && version >= 4) {
+        shared.compositor = static_cast<wl_compositor*>(wl_registry_bind(registry, name, &wl_compositor_interface, 4));
+    } else if (id == wl_subcompositor_interface.name) {
+        shared.subcompositor =
+            static_cast<wl_subcompositor*>(wl_registry_bind(registry, name, &wl_subcompositor_interface, 1));
+    }
 }
 void OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
@@ -47,7 +57,7 @@ bool BindShm(wl_display* display) {
     wl_registry* registry = wl_display_get_registry(wrapper);
     wl_proxy_wrapper_destroy(wrapper);
     if (!registry) return false;
-    wl_registry_add_listener(registry, &kRegistryListener, &shared.shm);
+    wl_registry_add_listener(registry, &kRegistryListener, nullptr);
     wl_display_roundtrip_queue(display, shared.queue);
     wl_registry_destroy(registry);
     return shared.shm != nullptr;
@@ -109,18 +119,72 @@ std::unique_ptr<WaylandCanvas::Buffer> NewBuffer(int width, int height) {
 
 }  // namespace
 
+bool OnWayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::string_view(driver) == "wayland";
+}
+
+namespace {
+
+bool WaylandInfo(SDL_Window* window, SDL_SysWMinfo* info) {
+    SDL_VERSION(&info->version);
+    return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_WAYLAND &&
+           BindShm(info->info.wl.display);
+}
+
+}  // namespace
+
 std::unique_ptr<WaylandCanvas> WaylandCanvas::For(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
-    if (!BindShm(info.info.wl.display)) return nullptr;
+    if (!WaylandInfo(window, &info)) return nullptr;
     return std::unique_ptr<WaylandCanvas>(new WaylandCanvas(info.info.wl.display, info.info.wl.surface));
+}
+
+std::unique_ptr<WaylandCanvas> WaylandCanvas::OverlayFor(SDL_Window* window, SDL_Window* owner) {
+    SDL_SysWMinfo info, owner_info;
+    if (!WaylandInfo(window, &info) || !WaylandInfo(owner, &owner_info)) return nullptr;
+    if (!shared.compositor || !shared.subcompositor) return nullptr;
+    wl_surface* surface = wl_compositor_create_surface(shared.compositor);
+    if (!surface) return nullptr;
+    std::unique_ptr<WaylandCanvas> canvas(new WaylandCanvas(info.info.wl.display, surface));
+    canvas->parent_ = owner_info.info.wl.surface;
+    canvas->owner_ = owner;
+    canvas->subsurface_ = wl_subcompositor_get_subsurface(shared.subcompositor, surface, canvas->parent_);
+    if (!canvas->subsurface_) return nullptr;
+    // Its own commits show at once, not with the owner's next one.
+    wl_subsurface_set_desync(canvas->subsurface_);
+    if (wl_region* none = wl_compositor_create_region(shared.compositor)) {
+        wl_surface_set_input_region(surface, none);
+        wl_region_destroy(none);
+    }
+    return canvas;
 }
 
 WaylandCanvas::WaylandCanvas(wl_display* display, wl_surface* surface) : display_(display), surface_(surface) {}
 
 WaylandCanvas::~WaylandCanvas() {
     buffers_.clear();
+    if (subsurface_) {
+        wl_subsurface_destroy(subsurface_);
+        wl_surface_destroy(surface_);
+    }
+    wl_display_flush(display_);
+}
+
+void WaylandCanvas::Place(int x, int y) {
+    if (!subsurface_) return;
+    int owner_x = 0, owner_y = 0;
+    SDL_GetWindowPosition(owner_, &owner_x, &owner_y);
+    wl_subsurface_set_position(subsurface_, x - owner_x, y - owner_y);
+    // A sub-surface moves with its parent's next commit.
+    wl_surface_commit(parent_);
+    wl_display_flush(display_);
+}
+
+void WaylandCanvas::Hide() {
+    if (!subsurface_) return;
+    wl_surface_attach(surface_, nullptr, 0, 0);
+    wl_surface_commit(surface_);
     wl_display_flush(display_);
 }
 
@@ -184,6 +248,8 @@ void WaylandCanvas::OweAll(const std::vector<Rect>& rects) {
 }
 
 void ReleaseWaylandShm() {
+    if (shared.subcompositor) wl_subcompositor_destroy(shared.subcompositor);
+    if (shared.compositor) wl_compositor_destroy(shared.compositor);
     if (shared.shm) wl_shm_destroy(shared.shm);
     if (shared.queue) wl_event_queue_destroy(shared.queue);
     shared = {};

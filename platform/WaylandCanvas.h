@@ -12,14 +12,28 @@
 struct SDL_Window;
 struct wl_display;
 struct wl_surface;
+struct wl_subsurface;
 
 namespace tsukimado::sdl {
+
+// Whether SDL's video is its Wayland driver.
+bool OnWayland();
 
 class WaylandCanvas {
 public:
     // The canvas of a window of SDL's Wayland video; null on another driver.
     static std::unique_ptr<WaylandCanvas> For(SDL_Window* window);
+    // A tooltip's or menu's: this SDL's Wayland popups break the connection
+    // (their positioner lacks a size), so the picture is a surface of ours
+    // above the owner's, placed in its coordinates, taking no input (the
+    // owner gets the pointer over it). The SDL window is never shown.
+    static std::unique_ptr<WaylandCanvas> OverlayFor(SDL_Window* window, SDL_Window* owner);
     ~WaylandCanvas();
+
+    bool IsOverlay() const { return subsurface_ != nullptr; }
+    // An overlay's place, at desktop (x, y) as SDL has its owner.
+    void Place(int x, int y);
+    void Hide();
 
     // The next buffer to draw into, width x height pixels (ARGB with the
     // alpha byte ignored). Adds to *rects, in picture pixels, what that
@@ -41,6 +55,10 @@ private:
 
     wl_display* display_;
     wl_surface* surface_;
+    // An overlay's own: the sub-surface role of surface_ on the owner's.
+    wl_subsurface* subsurface_ = nullptr;
+    wl_surface* parent_ = nullptr;
+    SDL_Window* owner_ = nullptr;
     std::vector<std::unique_ptr<Buffer>> buffers_;
     Buffer* drawing_ = nullptr;
 };

@@ -337,9 +337,10 @@ void WindowSystem::RequestPointerMove(Point screen) {
 Point WindowSystem::CursorPos() {
     // Inside our windows every move reaches us, so the cached position is
     // exact (also right after a warp, which the display reports late);
-    // outside them, ask the display.
-    if (!headless_ && OnWindowThread() && !sdl::PointerInOurWindow()) {
-        Point desktop = sdl::GlobalMouse();
+    // outside them, ask the display, if it tells (else the last position
+    // seen stays).
+    Point desktop;
+    if (!headless_ && OnWindowThread() && !sdl::PointerInOurWindow() && sdl::GlobalMouse(&desktop)) {
         Point screen{FloorDiv(desktop.x, scale_), FloorDiv(desktop.y, scale_)};
         for (Window* top : tops_) {
             if (!top->visible_ || top->minimized_) continue;

@@ -217,7 +217,8 @@ Point GetPosition(void* native);
 void SetTitle(void* native, const std::string& title);
 void SetIcons(void* native, const std::vector<WindowIcon>& icons);
 void Present(void* native, PictureBuffer& front, const std::vector<Rect>& rects, int scale, bool full);
-Point GlobalMouse();
+// The pointer's desktop position; false when the display does not tell.
+bool GlobalMouse(Point* desktop);
 bool PointerInOurWindow();
 void WarpMouse(int x, int y);
 bool CaptureMouse(bool on);  // all pointer input to the window under the pointer
