@@ -3,9 +3,10 @@
 # no X display of its own: weston runs in the X server of with_x.sh (its
 # x11 backend, whose seat is that server's keyboard and pointer, so
 # xdotool's clicks on weston's window reach the game, and the root window's
-# screenshots show what weston composes). The title is drawn, a click on
-# おいちょかぶ begins the game (its confirmation shows), and the caption's
-# close button ends the program with status 0 within 6 s.
+# screenshots show what weston composes). The title is drawn, the caption's
+# icon opens the system menu and Escape closes it, a click on おいちょかぶ
+# begins the game (its confirmation shows), and the caption's close button
+# ends the program with status 0 within 6 s.
 # Usage: under_weston.sh EXECUTABLE OUTPUT_DIR   (under with_x.sh)
 set -u
 exe=$1
@@ -77,13 +78,22 @@ await 30 coloured 240,70 || fail "no title logo"
 await 30 invited - || fail "no invitation under the names"
 keep 01-title
 red 277,283 && fail "the confirmation shows before any click"
+# The caption's icon opens the system menu over the window (its grey body
+# over the cloth at 298,276), and Escape closes it again.
+whitish 298,276 && fail "a menu before any click"
+xdotool mousemove $((X + 10)) $((Y + 12)) click 1
+await 15 whitish 298,276 || fail "the caption's icon opens no system menu"
+keep 02-system-menu
+xdotool key Escape
+for i in $(seq 1 75); do grab; whitish 298,276 || break; sleep 0.2; done
+whitish 298,276 && fail "Escape does not close the system menu"
 # A click in the moment before the names wait for one is dropped by design:
 # clicked again only when the confirmation has not shown long after.
 for try in 1 2 3; do
   click 318 169
   await 15 red 277,283 && break
 done
-keep 02-confirmation
+keep 03-confirmation
 red 277,283 || fail "a click on おいちょかぶ does not ask for it"
 
 # The caption's close button.
