@@ -244,7 +244,7 @@ Size UsableDisplaySize() {
 void Quit() {
     StopGamepads();
     ReleaseAllNativeCursors();
-    ReleaseWaylandShm();
+    ReleaseWaylandGlobals();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -19,17 +19,17 @@ constexpr std::size_t kMaxBuffers = 3;
 // Rectangles a buffer lacks beyond this many become their bounding box.
 constexpr std::size_t kMaxOwedRects = 8;
 
-// wl_shm, bound on a queue of our own so that its buffers' events never
-// wait for SDL's dispatch, nor SDL's for ours.
-// The compositor's interfaces for the overlays' own surfaces likewise.
-struct Shm {
+// The compositor's interfaces that the canvases use (buffers, the overlays'
+// surfaces), bound on a queue of our own so that their events never wait
+// for SDL's dispatch, nor SDL's for ours.
+struct Globals {
     wl_display* display = nullptr;
     wl_event_queue* queue = nullptr;
     wl_shm* shm = nullptr;
     wl_compositor* compositor = nullptr;
     wl_subcompositor* subcompositor = nullptr;
 };
-Shm shared;  // window thread
+Globals shared;  // window thread
 
 void OnGlobal(void*, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t version) {
     const std::string_view id(interface);
@@ -45,7 +45,7 @@ void OnGlobal(void*, wl_registry* registry, std::uint32_t name, const char* inte
 void OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
-bool BindShm(wl_display* display) {
+bool BindGlobals(wl_display* display) {
     if (shared.display == display && shared.shm) return true;
     if (shared.display) return false;  // one display per run
     shared.display = display;
@@ -129,7 +129,7 @@ namespace {
 bool WaylandInfo(SDL_Window* window, SDL_SysWMinfo* info) {
     SDL_VERSION(&info->version);
     return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_WAYLAND &&
-           BindShm(info->info.wl.display);
+           BindGlobals(info->info.wl.display);
 }
 
 }  // namespace
@@ -247,7 +247,7 @@ void WaylandCanvas::OweAll(const std::vector<Rect>& rects) {
         for (const Rect& r : rects) b->Owe(r);
 }
 
-void ReleaseWaylandShm() {
+void ReleaseWaylandGlobals() {
     if (shared.subcompositor) wl_subcompositor_destroy(shared.subcompositor);
     if (shared.compositor) wl_compositor_destroy(shared.compositor);
     if (shared.shm) wl_shm_destroy(shared.shm);

@@ -64,6 +64,6 @@ private:
 };
 
 // Before SDL's video closes the display: what the canvases share on it.
-void ReleaseWaylandShm();
+void ReleaseWaylandGlobals();
 
 }  // namespace tsukimado::sdl
