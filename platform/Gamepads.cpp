@@ -68,8 +68,6 @@ public:
         started_ = false;
     }
 
-    bool Started() const { return started_; }
-
     int Wait(int wait_ms) {
         if (!started_ || !focused_ || !AnyPolled()) return wait_ms;
         const int until = static_cast<int>(next_poll_ - SDL_GetTicks());
@@ -174,7 +172,6 @@ Pads pads;
 
 bool StartGamepads(std::uint32_t wake_event) { return pads.Start(wake_event); }
 void StopGamepads() { pads.Stop(); }
-bool GamepadsStarted() { return pads.Started(); }
 int GamepadWait(int wait_ms) { return pads.Wait(wait_ms); }
 void ReadGamepads() { pads.Read(); }
 bool GamepadEvent(const SDL_Event& event, int* key) { return pads.Event(event, key); }

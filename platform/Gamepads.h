@@ -9,7 +9,7 @@
 // when the input device watch has seen something (a device that came or
 // went, input on a controller), and only while one of our windows has the
 // focus; a controller whose device cannot be watched (a virtual one) is
-// read every kPollMs meanwhile.
+// read every kPadPollMs meanwhile.
 #include <cstdint>
 
 union SDL_Event;
@@ -23,7 +23,6 @@ constexpr int kPadPollMs = 16;
 // SDL's controller support cannot start (the game goes on without).
 bool StartGamepads(std::uint32_t wake_event);
 void StopGamepads();
-bool GamepadsStarted();
 // The longest the window thread may wait for events now.
 int GamepadWait(int wait_ms);
 // Reads the controllers when something is to be read; their events are

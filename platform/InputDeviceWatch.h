@@ -4,7 +4,6 @@
 // watched controller's device. The controllers are then read on the window
 // thread; in between nothing wakes, where reading them on a timer would
 // wake the program a hundred times a second with nobody playing.
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>

@@ -170,31 +170,26 @@ void Handle(const SDL_Event& e) {
     if (in.window) sys.HandleInput(in);
 }
 
-// A hang-up (the terminal or the session gone) is a quit request as much
-// as TERM and INT, whose handlers SDL installs: it is passed on as TERM. A
-// hang-up that was ignored when we started (nohup) stays ignored.
-void ForwardHangUp(int) { ::raise(SIGTERM); }
-
-void HandleHangUpAsTerm() {
+// Gives a signal its handler unless the one we started with is not the
+// default (a signal ignored by nohup, say, stays ignored).
+void HandleIfDefault(int signal, void (*handler)(int)) {
     struct sigaction old{};
-    if (::sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
+    if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
     struct sigaction action{};
-    action.sa_handler = ForwardHangUp;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGHUP, &action, nullptr);
+    ::sigaction(signal, &action, nullptr);
 }
+
+// A hang-up (the terminal or the session gone) is a quit request as much
+// as TERM and INT, whose handlers SDL installs: it is passed on as TERM.
+void ForwardHangUp(int) { ::raise(SIGTERM); }
+void HandleHangUpAsTerm() { HandleIfDefault(SIGHUP, ForwardHangUp); }
 
 // A peer that closes a socket while we write to it (an X server that drops
 // connections as it resets) makes the write fail, which the connection's
 // opener reports and we try again, instead of ending the process by SIGPIPE.
-void IgnoreBrokenPipes() {
-    struct sigaction old{};
-    if (::sigaction(SIGPIPE, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) return;
-    struct sigaction action{};
-    action.sa_handler = SIG_IGN;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGPIPE, &action, nullptr);
-}
+void IgnoreBrokenPipes() { HandleIfDefault(SIGPIPE, SIG_IGN); }
 
 }  // namespace
 

@@ -48,12 +48,8 @@ void Report(benchmark::State& state, std::vector<double>& waits) {
     state.counters["median_ms"] = waits[waits.size() / 2];
 }
 
-void BM_WindowPaintWhileGameThreadDraws(benchmark::State& state) {
-    Pictures p;
-    std::atomic<bool> stop{false};
-    std::thread game([&] {
-        for (int step = 0; !stop.load(std::memory_order_relaxed); ++step) DrawStep(p, step);
-    });
+// Times each paint of the benchmark's iterations and reports them.
+void MeasurePaints(benchmark::State& state, Pictures& p) {
     std::vector<double> waits;
     for (auto _ : state) {
         const Steady::time_point start = Steady::now();
@@ -62,23 +58,25 @@ void BM_WindowPaintWhileGameThreadDraws(benchmark::State& state) {
         // The next expose or blink comes a little later.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    Report(state, waits);
+}
+
+void BM_WindowPaintWhileGameThreadDraws(benchmark::State& state) {
+    Pictures p;
+    std::atomic<bool> stop{false};
+    std::thread game([&] {
+        for (int step = 0; !stop.load(std::memory_order_relaxed); ++step) DrawStep(p, step);
+    });
+    MeasurePaints(state, p);
     stop = true;
     game.join();
-    Report(state, waits);
 }
 BENCHMARK(BM_WindowPaintWhileGameThreadDraws)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same paint with GameThread idle.
 void BM_WindowPaintAlone(benchmark::State& state) {
     Pictures p;
-    std::vector<double> waits;
-    for (auto _ : state) {
-        const Steady::time_point start = Steady::now();
-        Paint(p);
-        waits.push_back(Milliseconds(Steady::now() - start));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    Report(state, waits);
+    MeasurePaints(state, p);
 }
 BENCHMARK(BM_WindowPaintAlone)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 

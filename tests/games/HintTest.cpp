@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/games/KeyPlay.h"
 #include "tests/games/TitleSetup.h"
 #include "board/KeyboardFocus.h"
 #include "board/testing/BoardHarness.h"
@@ -17,30 +18,13 @@ using namespace tsukimado::testing;
 
 namespace {
 
-constexpr const char* kInvitation = "　どうぞ御選び下さい、　";
-
-std::vector<FocusStop> StopsOf(const WaitInfo& w) {
-    ButtonTable table;
-    for (const ButtonInfo& b : w.buttons)
-        table.Add(b.rect.left, b.rect.top, b.rect.right - b.rect.left + 1, b.rect.bottom - b.rect.top + 1, b.value,
-                  b.kind);
-    return FocusStops(table, w.mask);
-}
-
 class LearningMatches : public ::testing::Test, protected TitleSetup {
 protected:
     void SetUp() override {
-        RegisterOichoKabuScript();
-        RegisterKingoScript();
-        RegisterSashikomiScript();
+        RegisterAllGames();
     }
     void TearDown() override {
         for (int game = 1; game <= 3; ++game) RegisterGameScript(game, nullptr);
-    }
-    static int Invitations(BoardHarness& h) {
-        int n = 0;
-        for (const auto& t : h.Texts()) n += t.text == kInvitation;
-        return n;
     }
 
     struct Played {
@@ -66,7 +50,7 @@ protected:
             return action;
         });
         h.Start(Title());
-        EXPECT_TRUE(h.RunUntil([&] { return Invitations(h) == 4; }, 6 * 3'600'000)) << h.ScriptFailure() << h.ThreadEnded();
+        EXPECT_TRUE(h.RunUntil([&] { return TitleInvitations(h) == 4; }, 6 * 3'600'000)) << h.ScriptFailure() << h.ThreadEnded();
         return {h.Cards(), h.Texts(), static_cast<int>(h.player().Waits().size())};
     }
 };

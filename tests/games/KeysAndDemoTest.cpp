@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/games/KeyPlay.h"
 #include "tests/games/TitleSetup.h"
 #include "board/KeyboardFocus.h"
 #include "board/testing/BoardHarness.h"
@@ -21,19 +22,8 @@ using namespace tsukimado::testing;
 namespace {
 
 constexpr int kTitleMode = 10;
-constexpr const char* kInvitation = "　どうぞ御選び下さい、　";
-
 std::vector<int> g_rankedGames;
 void NoteRanking(BoardCommands&, int, int, int, int game) { g_rankedGames.push_back(game); }
-
-// The wait's focus stops, as the keys see them.
-std::vector<FocusStop> StopsOf(const WaitInfo& w) {
-    ButtonTable table;
-    for (const ButtonInfo& b : w.buttons)
-        table.Add(b.rect.left, b.rect.top, b.rect.right - b.rect.left + 1, b.rect.bottom - b.rect.top + 1, b.value,
-                  b.kind);
-    return FocusStops(table, w.mask);
-}
 
 int LetterOf(int value) {
     switch (value) {
@@ -86,18 +76,11 @@ private:
 class WholeMatches : public ::testing::Test, protected TitleSetup {
 protected:
     void SetUp() override {
-        RegisterOichoKabuScript();
-        RegisterKingoScript();
-        RegisterSashikomiScript();
+        RegisterAllGames();
         g_rankedGames.clear();
     }
     void TearDown() override {
         for (int game = 1; game <= 3; ++game) RegisterGameScript(game, nullptr);
-    }
-    static int Invitations(BoardHarness& h) {
-        int n = 0;
-        for (const auto& t : h.Texts()) n += t.text == kInvitation;
-        return n;
     }
     // The game modes the Board went through, each change once.
     static bool NoteMode(BoardHarness& h, std::vector<int>& modes) {
@@ -130,7 +113,7 @@ TEST_F(WholeMatches, EachGamePlayedByKeysAlone) {
         });
         h.Start(Title());
         std::vector<int> modes;
-        ASSERT_TRUE(h.RunUntil([&] { return NoteMode(h, modes) || Invitations(h) == 2; }, 6 * 3'600'000));
+        ASSERT_TRUE(h.RunUntil([&] { return NoteMode(h, modes) || TitleInvitations(h) == 2; }, 6 * 3'600'000));
         EXPECT_EQ(modes, (std::vector<int>{kTitleMode, c.mode, kTitleMode}));
         EXPECT_EQ(g_rankedGames, (std::vector<int>{c.game}));
         EXPECT_EQ(headless::DragCount(), 0);
@@ -190,7 +173,7 @@ TEST_F(WholeMatches, TheSameSeedAndKeysGiveTheSameMatchToTheCard) {
         h.player().When(kAllBlinkButtons, [](const WaitInfo&) { return PlayerAction::Keys({'a'}); });
         h.player().SetPolicy(KeyPlayer(5));
         h.Start(Title());
-        EXPECT_TRUE(h.RunUntil([&] { return Invitations(h) == 2; }, 6 * 3'600'000));
+        EXPECT_TRUE(h.RunUntil([&] { return TitleInvitations(h) == 2; }, 6 * 3'600'000));
         return h.Cards();
     };
     const auto first = play(424242);

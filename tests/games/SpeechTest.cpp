@@ -22,6 +22,7 @@
 #include "po/EnglishCatalogue.h"
 #include "rules/HandValues.h"
 #include "script/ButtonKinds.h"
+#include "tests/games/KeyPlay.h"
 #include "tests/games/TitleSetup.h"
 #include "util/Language.h"
 
@@ -165,14 +166,6 @@ TEST(Speech, TheTitleSaysItsChoicesAndTheConfirmation) {
 }
 
 // --- whole matches by ear ---------------------------------------------------------
-
-std::vector<FocusStop> StopsOf(const WaitInfo& w) {
-    ButtonTable table;
-    for (const ButtonInfo& b : w.buttons)
-        table.Add(b.rect.left, b.rect.top, b.rect.right - b.rect.left + 1, b.rect.bottom - b.rect.top + 1, b.value,
-                  b.kind);
-    return FocusStops(table, w.mask);
-}
 
 // The keys a prompt names: "question K, label; K, label; ...".
 std::vector<char> KeysNamedIn(const std::string& prompt) {
@@ -318,9 +311,7 @@ class MatchesByEar : public ::testing::TestWithParam<std::tuple<int, Language>>,
 TEST_P(MatchesByEar, APlayerWhoOnlyHearsAndPressesKeysPlaysAWholeMatch) {
     const auto [game, language] = GetParam();
     ScopedEdition edition(language, language == Language::English ? &EnglishCatalogue() : nullptr);
-    RegisterOichoKabuScript();
-    RegisterKingoScript();
-    RegisterSashikomiScript();
+    RegisterAllGames();
     g_ranked.clear();
     for (std::uint32_t seed : {3u, 29u}) {
         SCOPED_TRACE(seed);

@@ -21,6 +21,11 @@ protected:
     void RegisterOichoKabuScript() { tsukimado::RegisterOichoKabuScript(games_); }
     void RegisterKingoScript() { tsukimado::RegisterKingoScript(games_); }
     void RegisterSashikomiScript() { tsukimado::RegisterSashikomiScript(games_); }
+    void RegisterAllGames() {
+        RegisterOichoKabuScript();
+        RegisterKingoScript();
+        RegisterSashikomiScript();
+    }
     std::function<std::unique_ptr<GameScript>(BoardCommands&)> Title() {
         return [this](BoardCommands& commands) {
             return std::make_unique<TitleScript>(commands, games_, new_year_pending_);

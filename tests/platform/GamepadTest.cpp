@@ -83,7 +83,7 @@ protected:
         ASSERT_TRUE(sdl::StartGamepads(wake_)) << SDL_GetError();
     }
     void TearDown() override {
-        for (int index : attached_) SDL_JoystickDetachVirtual(IndexOf(index));
+        for (SDL_JoystickID id : attached_) SDL_JoystickDetachVirtual(IndexOf(id));
         sdl::StopGamepads();
     }
     // Attaches a virtual controller; its instance id.

@@ -172,8 +172,17 @@ struct Policy {
     bool strongDealer = false;
 };
 
-Played Finish(const MatchState& state) {
-    return {state.points[kSeat] - kStartingPoints, state.points[kDealer] - kStartingPoints, {}, false};
+// The deal's result for the seat and the dealer, with the hint's forecast
+// when the seat followed the hint.
+Played Finish(const MatchState& state, const Odds& predicted, const Policy& policy) {
+    return {state.points[kSeat] - kStartingPoints, state.points[kDealer] - kStartingPoints, predicted,
+            policy.hintSeat};
+}
+
+bool AnyAwaitsSettlement(const MatchState& state) {
+    for (int p = 0; p < kPlayerCount; ++p)
+        if (state.AwaitsSettlement(p)) return true;
+    return false;
 }
 
 // --- Oicho-Kabu ---------------------------------------------------------------------
@@ -221,16 +230,11 @@ Played PlayOichoKabu(Deck deck, GameRandom& random, Policy policy, Engines& e) {
                 settleBox(p);
             }
         }
-        bool left = false;
-        for (int p = 0; p < kPlayerCount; ++p) left |= state.AwaitsSettlement(p);
-        if (left) deal.TakeDealerCard(deck);
+        if (AnyAwaitsSettlement(state)) deal.TakeDealerCard(deck);
     }
     for (int p = 0; p < kPlayerCount; ++p)
         if (state.AwaitsSettlement(p)) settle(p);
-    Played played = Finish(state);
-    played.predicted = predicted;
-    played.hasPrediction = policy.hintSeat;
-    return played;
+    return Finish(state, predicted, policy);
 }
 
 // --- Kingo ----------------------------------------------------------------------------
@@ -266,8 +270,7 @@ Played PlayKingo(Deck deck, GameRandom& random, Policy policy, Engines& e) {
     if (!KingoDealerStandsOnTwo(hands.DealerHand())) {
         for (int p = 0; p < kPlayerCount; ++p)
             if (state.AwaitsSettlement(p) && KingoSettledBeforeDealerDraws(hands.Hand(hands.seatOf[p]))) settle(p);
-        bool left = false;
-        for (int p = 0; p < kPlayerCount; ++p) left |= state.AwaitsSettlement(p);
+        const bool left = AnyAwaitsSettlement(state);
         while (left && hands.dealerCount < kMaxSeatCards) {
             bool wants = WantsCard(random, HandTotal(hands.DealerHand()));
             if (policy.strongDealer) wants = e.KingoDealer(KingoDealerViewFor(hands, state, false)).Best() == kAnswerDraw;
@@ -277,10 +280,7 @@ Played PlayKingo(Deck deck, GameRandom& random, Policy policy, Engines& e) {
     }
     for (int p = 0; p < kPlayerCount; ++p)
         if (state.AwaitsSettlement(p)) settle(p);
-    Played played = Finish(state);
-    played.predicted = predicted;
-    played.hasPrediction = policy.hintSeat;
-    return played;
+    return Finish(state, predicted, policy);
 }
 
 // --- Sashikomi ------------------------------------------------------------------------
@@ -323,10 +323,7 @@ Played PlaySashikomi(Deck deck, GameRandom& random, Policy policy, Engines& e) {
         const std::array<int, 3> dealer{d[0], d[1], d[2]};
         state.Settle(p, CompareSashikomi(dealer, hands.Hand(hands.seatOf[p])).result);
     }
-    Played played = Finish(state);
-    played.predicted = predicted;
-    played.hasPrediction = policy.hintSeat;
-    return played;
+    return Finish(state, predicted, policy);
 }
 
 // --- the report -------------------------------------------------------------------------
